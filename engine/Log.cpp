@@ -1,9 +1,8 @@
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
-
-#include <algorithm>
 
 namespace Quellhorn::Engine {
 
@@ -50,7 +49,9 @@ void Log::Write(LogLevel level, std::string_view message) {
         Logger().log(ToSpdlog(level), "{}", message);
 }
 
-void Log::Exception(const std::exception& error) { Write(LogLevel::Exception, error.what()); }
+void Log::Exception(const std::exception& error) {
+    Write(LogLevel::Exception, error.what());
+}
 
 LogCapture::LogCapture(bool silentCapture) : silent(silentCapture) {
     std::lock_guard lock(captureMutex);
@@ -81,8 +82,8 @@ bool LogCapture::Contains(LogLevel level, std::string_view text) const {
 
 int LogCapture::Count(LogLevel level) const {
     std::lock_guard lock(mutex);
-    return static_cast<int>(
-        std::count_if(entries.begin(), entries.end(), [&](const Entry& entry) { return entry.level == level; }));
+    return static_cast<int>(std::count_if(entries.begin(), entries.end(),
+                                          [&](const Entry& entry) { return entry.level == level; }));
 }
 
 void LogCapture::Clear() {

@@ -1,0 +1,235 @@
+#pragma once
+
+#include "engine/Backend.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+#include "engine/StartupHooks.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace Quellhorn::Engine {
+
+class Component;
+class GameObject;
+class Collider2D;
+
+// A per-engine service that joins the frame at fixed places (physics, input, animation,
+// drawing). Systems are made on first use and run in the order they were made.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    // Frame step 1, after the backend's events.
+    virtual void OnPlatformEvents() {}
+    // Frame step 3, once per fixed step.
+    virtual void OnFixedStep() {}
+    // Frame step 4: input actions and UI.
+    virtual void OnInput() {}
+    // Frame step 8: timelines, animators, particles, trails.
+    virtual void OnAnimate() {}
+    // Frame step 11, before the backend presents.
+    virtual void OnRender() {}
+};
+
+// The flags of the executable that the engine itself reads.
+struct EngineOptions {
+    bool headless = false;
+    int64_t frames = -1;   // quit after this many frames; -1 runs until quit
+    double fixedDelta = 0; // seconds added to both clocks each frame; 0 uses real time
+    std::string userDir;   // the per-user data folder; empty keeps the default
+    std::string scene;     // the first scene; empty takes the first of the build
+    std::string screenshot;
+};
+
+// Components sorted by execution order, then creation. Removal leaves a hole that the next
+// walk compacts; additions during a walk wait until the walk ends, so a walk never sees a
+// component that joined during it.
+class ComponentList {
+public:
+    void Add(Component& component);
+    void Remove(Component& component);
+    template <class F> void ForEach(F&& call) {
+        Settle();
+        ++walking;
+        size_t count = entries.size();
+        for (size_t i = 0; i < count; ++i)
+            if (Component* component = entries[i].component)
+                call(*component);
+        --walking;
+        Settle();
+    }
+    size_t size() const { return entries.size() + pending.size() - holes; }
+
+private:
+    struct Entry {
+        int order;
+        uint64_t sequence;
+        Component* component;
+    };
+    void Settle();
+
+    std::vector<Entry> entries;
+    std::vector<Entry> pending;
+    size_t holes = 0;
+    int walking = 0;
+};
+
+// The engine: the scenes, the component lists, the routines, the systems and the frame loop.
+// One exists at a time; the window and the tests each make one with their backend.
+class Engine {
+public:
+    explicit Engine(std::unique_ptr<Backend> backend);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The running engine; the game may only ask while one exists.
+    static Engine& Current();
+    static bool Exists() { return current != nullptr; }
+
+    // Runs the start-up hooks and loads the first scene (or `sceneName`) synchronously.
+    bool Start(const std::string& sceneName = {});
+    // Runs one frame that advances both clocks by `realDelta` seconds.
+    void Step(double realDelta);
+    // Runs `count` frames of `realDelta` seconds each.
+    void StepFrames(int count, double realDelta);
+    // Runs frames until a quit is requested or `options.frames` have run, then shuts down.
+    int Run(const EngineOptions& options);
+    // Asks the loop to end after the current frame.
+    void RequestQuit() { quitRequested = true; }
+    bool quitRequestedFlag() const { return quitRequested; }
+    // The quit path: focus lost, the quit callbacks, then every scene destroyed, in that order.
+    void Shutdown();
+
+    Backend& backend() { return *platform; }
+    RoutineScheduler& routines() { return scheduler; }
+    bool hasFocus() const { return focused; }
+    // Called by backends (and tests) when the application gains or loses focus.
+    void NotifyFocus(bool focus);
+
+    template <class T> T& System() {
+        auto found = systemIndex.find(typeid(T));
+        if (found != systemIndex.end())
+            return static_cast<T&>(*systems[found->second]);
+        auto made = std::make_unique<T>();
+        T& system = *made;
+        systemIndex.emplace(typeid(T), systems.size());
+        systems.push_back(std::move(made));
+        return system;
+    }
+    template <class T> T* FindSystem() {
+        auto found = systemIndex.find(typeid(T));
+        return found == systemIndex.end() ? nullptr : static_cast<T*>(systems[found->second].get());
+    }
+
+    // Queues destruction at the end of the frame.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    // Destroys at once (scene unloads, shutdown).
+    void DestroyImmediate(GameObject& object);
+    // Moves a root object (or the root of `object`) into the persistent scene.
+    void KeepAcrossSceneLoads(GameObject& object);
+
+    const std::vector<std::unique_ptr<Scene>>& loadedScenes() const { return scenes; }
+    Scene& activeScene() { return *active; }
+    // Where `GameObject::Create` puts a new root: the scene being built, else the active one.
+    Scene& SceneForNewObjects() { return buildingScene ? *buildingScene : *active; }
+    Scene& persistentScene();
+
+    // Lifecycle hooks used by game objects and components.
+    void RunCreationPass(std::vector<Component*> components);
+    void ActivateObjects(const std::vector<GameObject*>& objects);
+    void DeactivateObjects(const std::vector<GameObject*>& objects);
+    void RefreshLiveness(Component& component);
+    uint64_t NextSequence() { return ++sequenceCounter; }
+    size_t updatingCount() const { return updateList.size(); }
+
+private:
+    friend class SceneManager;
+    struct PendingOperation {
+        std::shared_ptr<AsyncOperation> operation;
+        std::string name;
+        LoadSceneMode mode;
+        bool unload;
+        int framesLeft;
+    };
+
+    void SetLive(Component& component, bool live);
+    void RunStartPass();
+    void ProcessSceneOperations();
+    bool ActivateScene(const std::string& name, LoadSceneMode mode);
+    void DestroyScene(Scene& scene);
+    void DestroyNow(GameObject& object);
+    void DestroyNow(Component& component);
+    void ProcessDestroyQueue();
+    template <class F> void ForEachSystem(F&& call) {
+        for (size_t i = 0; i < systems.size(); ++i)
+            call(*systems[i]);
+    }
+
+    static inline Engine* current = nullptr;
+
+    std::unique_ptr<Backend> platform;
+    RoutineScheduler scheduler;
+    std::vector<std::unique_ptr<EngineSystem>> systems;
+    std::unordered_map<std::type_index, size_t> systemIndex;
+
+    std::vector<std::unique_ptr<Scene>> scenes;
+    Scene* active = nullptr;
+    Scene* persistent = nullptr;
+    Scene* buildingScene = nullptr;
+    std::vector<PendingOperation> sceneOperations;
+    int loadFrames = 2;
+
+    ComponentList updateList, lateUpdateList, focusList, quitList;
+    std::vector<Component*> startQueue;
+    std::vector<Ref<GameObject>> objectDestroyQueue;
+    std::vector<Ref<Component>> componentDestroyQueue;
+
+    double fixedAccumulator = 0;
+    uint64_t sequenceCounter = 0;
+    bool quitRequested = false;
+    bool focused = true;
+    bool shutDown = false;
+};
+
+// Queues `object` (and its subtree) for destruction at the end of the frame; twice is harmless.
+void Destroy(GameObject& object);
+// Queues one component for destruction at the end of the frame; its object stays.
+void Destroy(Component& component);
+void KeepAcrossSceneLoads(GameObject& object);
+
+// The first live (or, on request, any) component of type T in the loaded scenes, walked in
+// hierarchy order; base classes and interfaces match.
+template <class T> T* FindObjectOfType(bool includeInactive = false);
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+
+} // namespace Quellhorn::Engine
+
+#include "engine/GameObject.h"
+
+namespace Quellhorn::Engine {
+
+template <class T> T* FindObjectOfType(bool includeInactive) {
+    for (const auto& scene : Engine::Current().loadedScenes())
+        for (Transform* root : scene->rootTransforms())
+            if (T* found = root->gameObject().GetComponentInChildren<T>(includeInactive))
+                return found;
+    return nullptr;
+}
+
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive) {
+    std::vector<T*> found;
+    for (const auto& scene : Engine::Current().loadedScenes())
+        for (Transform* root : scene->rootTransforms()) {
+            std::vector<T*> more = root->gameObject().GetComponentsInChildren<T>(includeInactive);
+            found.insert(found.end(), more.begin(), more.end());
+        }
+    return found;
+}
+
+} // namespace Quellhorn::Engine

@@ -1,0 +1,121 @@
+#include "engine/GameObject.h"
+
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+
+#include <algorithm>
+
+namespace Quellhorn::Engine {
+
+GameObject::GameObject(std::string name, Scene& scene)
+    : objectName(std::move(name)), place(*this), owningScene(&scene) {}
+
+GameObject::~GameObject() {
+    EndLife();
+    for (auto& component : components)
+        component.reset();
+}
+
+GameObject& GameObject::Create(std::string name) {
+    return Engine::Current().SceneForNewObjects().CreateObject(std::move(name));
+}
+
+GameObject& GameObject::Create(std::string name, Transform& parent) {
+    GameObject& made = parent.gameObject().scene().CreateObject(std::move(name));
+    made.transform().SetParent(&parent, false);
+    return made;
+}
+
+void GameObject::SetActive(bool value) {
+    if (activeOwn == value)
+        return;
+    activeOwn = value;
+    std::vector<GameObject*> changed;
+    RefreshActiveTree(changed);
+    if (changed.empty())
+        return;
+    if (activeTree)
+        Engine::Current().ActivateObjects(changed);
+    else
+        Engine::Current().DeactivateObjects(changed);
+}
+
+void GameObject::SetLayer(int value) {
+    layerIndex = std::clamp(value, 0, 31);
+}
+
+void GameObject::RefreshActiveTree(std::vector<GameObject*>& changed) {
+    bool parentActive = place.parent() ? place.parent()->gameObject().activeTree : true;
+    bool now = activeOwn && !held && parentActive;
+    if (now == activeTree)
+        return;
+    activeTree = now;
+    changed.push_back(this);
+    for (Transform* child : place.children())
+        child->gameObject().RefreshActiveTree(changed);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component, int order, uint32_t callbacks) {
+    Component& added = *component;
+    added.owner = this;
+    added.order = order;
+    added.callbacks = callbacks;
+    added.sequence = Engine::Current().NextSequence();
+    components.push_back(std::move(component));
+    if (activeTree)
+        Engine::Current().RunCreationPass({&added});
+}
+
+std::vector<Transform*>& GameObject::SceneRootTransforms() const {
+    return owningScene->roots;
+}
+
+void GameObject::MoveToScene(Scene& target) {
+    if (&target == owningScene)
+        return;
+    std::unique_ptr<GameObject> self = owningScene->Release(*this);
+    owningScene = &target;
+    target.Adopt(std::move(self));
+    for (Transform* child : place.children())
+        child->gameObject().MoveToScene(target);
+}
+
+void GameObject::Reparent(GameObject* parentObject) {
+    std::vector<Transform*>& oldSiblings =
+        place.parentTransform ? place.parentTransform->childList : owningScene->roots;
+    oldSiblings.erase(std::remove(oldSiblings.begin(), oldSiblings.end(), &place), oldSiblings.end());
+    place.parentTransform = parentObject ? &parentObject->place : nullptr;
+    if (parentObject) {
+        held = false; // only a root can hold its subtree back
+        MoveToScene(*parentObject->owningScene);
+        parentObject->place.childList.push_back(&place);
+    } else {
+        owningScene->roots.push_back(&place);
+    }
+    std::vector<GameObject*> changed;
+    RefreshActiveTree(changed);
+    if (changed.empty())
+        return;
+    if (activeTree)
+        Engine::Current().ActivateObjects(changed);
+    else
+        Engine::Current().DeactivateObjects(changed);
+}
+
+void GameObject::SendTriggerEnter(Collider2D& other) {
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component& component = *components[i];
+        if (component.live && (component.callbacks & CallsTriggers))
+            component.OnTriggerEnter(other);
+    }
+}
+
+void GameObject::SendTriggerExit(Collider2D& other) {
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component& component = *components[i];
+        if (component.live && (component.callbacks & CallsTriggers))
+            component.OnTriggerExit(other);
+    }
+}
+
+} // namespace Quellhorn::Engine

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "engine/Math.h"
+
+#include <string_view>
+#include <vector>
+
+namespace Quellhorn::Engine {
+
+class GameObject;
+
+// The place of a game object: its parent and ordered children, and its local position, rotation
+// and scale. World values are cached and recomputed only when the transform or an ancestor has
+// changed since they were last read, because thousands of objects move every frame.
+class Transform {
+public:
+    explicit Transform(GameObject& object) : owner(&object) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return *owner; }
+
+    Vector3 localPosition() const { return localPos; }
+    void SetLocalPosition(Vector3 value);
+    Quaternion localRotation() const { return localRot; }
+    void SetLocalRotation(Quaternion value);
+    Vector3 localScale() const { return localScl; }
+    void SetLocalScale(Vector3 value);
+    // Sets position, rotation and scale back to the identity.
+    void ResetLocal();
+
+    // World position.
+    Vector3 position() const;
+    void SetPosition(Vector3 value);
+    // World rotation.
+    Quaternion rotation() const;
+    void SetRotation(Quaternion value);
+    // The world scale, ignoring any skew from rotated parents.
+    Vector3 lossyScale() const;
+    // The angle about z of the world rotation, in degrees.
+    float eulerZ() const { return rotation().ZDegrees(); }
+    void SetEulerZ(float degrees) { SetRotation(Quaternion::AroundZ(degrees)); }
+    void SetLocalEulerZ(float degrees) { SetLocalRotation(Quaternion::AroundZ(degrees)); }
+    // The world direction of the local y and x axes.
+    Vector3 up() const { return rotation() * Vector3{0, 1, 0}; }
+    Vector3 right() const { return rotation() * Vector3{1, 0, 0}; }
+    // Moves by `offset` in world space.
+    void Translate(Vector3 offset) { SetPosition(position() + offset); }
+
+    const Matrix4x4& localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().InverseAffine(); }
+    Vector3 TransformPoint(Vector3 local) const { return localToWorldMatrix().MultiplyPoint(local); }
+    Vector3 InverseTransformPoint(Vector3 world) const { return worldToLocalMatrix().MultiplyPoint(world); }
+    Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+    Vector3 InverseTransformDirection(Vector3 world) const { return rotation().Inverse() * world; }
+
+    Transform* parent() const { return parentTransform; }
+    // Moves under `newParent` (null for a scene root). With `keepWorld` the world position,
+    // rotation and scale stay as they were; otherwise the local values stay.
+    void SetParent(Transform* newParent, bool keepWorld = true);
+    Transform* root();
+    int childCount() const { return static_cast<int>(childList.size()); }
+    Transform* GetChild(int index) const { return childList.at(static_cast<size_t>(index)); }
+    const std::vector<Transform*>& children() const { return childList; }
+    // The index among the parent's children (or among the scene's roots).
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+    // A child by name, or a path of names separated by '/'; null when there is none.
+    Transform* Find(std::string_view path) const;
+    // The first descendant with `name`, depth first; null when there is none.
+    Transform* FindDescendant(std::string_view name) const;
+    bool IsChildOf(const Transform& ancestor) const;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    void MarkDirty();
+    void UpdateWorld() const;
+
+    GameObject* owner;
+    Transform* parentTransform = nullptr;
+    std::vector<Transform*> childList;
+    Vector3 localPos;
+    Quaternion localRot;
+    Vector3 localScl = Vector3::One();
+
+    mutable bool dirty = true;
+    mutable Matrix4x4 worldMatrix;
+    mutable Quaternion worldRot;
+};
+
+} // namespace Quellhorn::Engine

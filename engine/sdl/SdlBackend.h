@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/Backend.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace Quellhorn::Engine {
+
+// The window backend: one SDL window with its renderer, the operating system's events and a
+// real clock.
+class SdlBackend : public Backend {
+public:
+    SdlBackend() = default;
+    ~SdlBackend() override;
+    // Opens the window; false (with `error` filled) when no display is available.
+    bool Open(std::string& error);
+
+    const char* Name() const override { return "window"; }
+    bool IsHeadless() const override { return false; }
+    void PollEvents(Engine& engine) override;
+    double RealSeconds() override;
+    void Present(Engine& engine) override;
+
+    SDL_Window* window() const { return sdlWindow; }
+    SDL_Renderer* renderer() const { return sdlRenderer; }
+
+private:
+    SDL_Window* sdlWindow = nullptr;
+    SDL_Renderer* sdlRenderer = nullptr;
+    bool initialised = false;
+};
+
+} // namespace Quellhorn::Engine

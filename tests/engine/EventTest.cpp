@@ -1,0 +1,96 @@
+#include "engine/Event.h"
+
+#include "engine/Engine.h"
+#include "tests/support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace Quellhorn::Engine;
+using Quellhorn::Testing::EngineTest;
+
+namespace {
+
+class Listener : public Component {
+public:
+    void OnHit(int amount) { received.push_back(amount); }
+    std::vector<int> received;
+};
+
+struct PlainListener {
+    void OnHit(int amount) { total += amount; }
+    int total = 0;
+};
+
+int freeCalls = 0;
+void FreeHandler(int) {
+    ++freeCalls;
+}
+
+class EventTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Start();
+    }
+};
+
+} // namespace
+
+TEST_F(EventTest, CallsInSubscriptionOrderAndRemovesByIdentity) {
+    Event<int> event;
+    std::vector<std::string> order;
+    Listener& listener = GameObject::Create().AddComponent<Listener>();
+    PlainListener plain;
+    event.Add([&](int) { order.push_back("first"); });
+    event.Add(&listener, &Listener::OnHit);
+    event.Add(&listener, &Listener::OnHit); // duplicates are allowed
+    event.Add(&plain, &PlainListener::OnHit);
+    event.Add([&](int) { order.push_back("last"); });
+    event.Invoke(2);
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "last"}));
+    EXPECT_EQ(listener.received, (std::vector<int>{2, 2}));
+    EXPECT_EQ(plain.total, 2);
+
+    event.Remove(&listener, &Listener::OnHit); // takes one of the two
+    event.Remove(&plain, &PlainListener::OnHit);
+    event.Remove(&plain, &PlainListener::OnHit); // unknown now: nothing happens
+    event.Invoke(3);
+    EXPECT_EQ(listener.received, (std::vector<int>{2, 2, 3}));
+    EXPECT_EQ(plain.total, 2);
+
+    freeCalls = 0;
+    event.Add(&FreeHandler);
+    event.Invoke(1);
+    event.Remove(&FreeHandler);
+    event.Invoke(1);
+    EXPECT_EQ(freeCalls, 1);
+}
+
+TEST_F(EventTest, CallWalksTheSnapshotTakenWhenItBegan) {
+    Event<> event;
+    int added = 0, removedCalls = 0;
+    EventToken removable = 0;
+    event.Add([&] {
+        event.Add([&] { ++added; });
+        event.Remove(removable);
+    });
+    removable = event.Add([&] { ++removedCalls; });
+    event.Invoke();
+    EXPECT_EQ(added, 0) << "a handler added during the call is not called";
+    EXPECT_EQ(removedCalls, 1) << "a handler removed during the call still is";
+    event.Invoke();
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(removedCalls, 1);
+}
+
+TEST_F(EventTest, SkipsHandlersOfDestroyedOwners) {
+    Event<int> event;
+    Listener& listener = GameObject::Create().AddComponent<Listener>();
+    int lambdaCalls = 0;
+    event.Add(&listener, &Listener::OnHit);
+    event.Add(Ref<Listener>(&listener), [&](int) { ++lambdaCalls; });
+    Destroy(listener.gameObject());
+    Step();
+    event.Invoke(5); // must not touch the freed listener
+    EXPECT_EQ(lambdaCalls, 0);
+}

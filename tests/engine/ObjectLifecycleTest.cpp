@@ -1,0 +1,296 @@
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Templates.h"
+#include "engine/Time.h"
+#include "tests/support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace Quellhorn::Engine;
+using Quellhorn::Testing::EngineTest;
+using Quellhorn::Testing::Journal;
+
+namespace {
+
+Journal* journal = nullptr;
+
+// Writes every callback as "<callback> <tag>".
+class Recorder : public Component {
+public:
+    explicit Recorder(std::string name) : tag(std::move(name)) {}
+    void OnCreate() override { journal->Add("create " + tag); }
+    void OnEnable() override { journal->Add("enable " + tag); }
+    void OnStart() override { journal->Add("start " + tag); }
+    void OnUpdate() override { journal->Add("update " + tag); }
+    void OnLateUpdate() override { journal->Add("late " + tag); }
+    void OnDisable() override { journal->Add("disable " + tag); }
+    void OnDestroy() override { journal->Add("destroy " + tag); }
+    void OnFocusChanged(bool focus) override { journal->Add(std::string(focus ? "focus " : "blur ") + tag); }
+    void OnQuit() override { journal->Add("quit " + tag); }
+    std::string tag;
+};
+
+class EarlyRecorder : public Recorder {
+public:
+    static constexpr int ExecutionOrder = -100;
+    using Recorder::Recorder;
+};
+
+class LateRecorder : public Recorder {
+public:
+    static constexpr int ExecutionOrder = 50;
+    using Recorder::Recorder;
+};
+
+// Overrides nothing: must never be walked per frame.
+class Idle : public Component {};
+
+class Counter : public Component {
+public:
+    void OnUpdate() override { ++updates; }
+    int updates = 0;
+};
+
+struct Interface {
+    virtual ~Interface() = default;
+    virtual int Value() const = 0;
+};
+class Implementer : public Component, public Interface {
+public:
+    int Value() const override { return 7; }
+};
+
+class LifecycleTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        journal = &log;
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        journal = nullptr;
+    }
+    Journal log;
+};
+
+} // namespace
+
+TEST_F(LifecycleTest, SceneCreationPassFollowsExecutionOrderThenCreationOrder) {
+    SceneManager::Register("Ordered", [](Scene& scene) {
+        scene.CreateObject("late").AddComponent<LateRecorder>("late");
+        scene.CreateObject("plain-a").AddComponent<Recorder>("a");
+        GameObject& parent = scene.CreateObject("parent");
+        GameObject::Create("child", parent.transform()).AddComponent<EarlyRecorder>("save");
+        scene.CreateObject("plain-b").AddComponent<Recorder>("b");
+        EXPECT_TRUE(journal->lines.empty()) << "no callback runs while the scene is being built";
+    });
+    Start("Ordered");
+    EXPECT_EQ(log.With("create"),
+              (std::vector<std::string>{"create save", "create a", "create b", "create late"}));
+    SceneManager::ClearBuild();
+}
+
+TEST_F(LifecycleTest, StartPrecedesFirstUpdateAndPassesRunInFrameOrder) {
+    Start();
+    GameObject& object = GameObject::Create("thing");
+    object.AddComponent<Recorder>("r");
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"create r", "enable r"}));
+    log.lines.clear();
+    Step();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"start r", "update r", "late r"}));
+    log.lines.clear();
+    Step();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"update r", "late r"}));
+}
+
+TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
+    class Spawner : public Component {
+    public:
+        void OnUpdate() override {
+            if (!spawned)
+                gameObject().AddComponent<Recorder>("late-comer");
+            spawned = true;
+        }
+        bool spawned = false;
+    };
+    Start();
+    GameObject& object = GameObject::Create("spawner");
+    object.AddComponent<Spawner>();
+    Step();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"create late-comer", "enable late-comer"}))
+        << "neither update nor after-frame may run before the start";
+    log.lines.clear();
+    Step();
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"start late-comer", "update late-comer", "late late-comer"}));
+}
+
+TEST_F(LifecycleTest, IdleComponentsStayOffTheUpdateList) {
+    Start();
+    for (int i = 0; i < 50; ++i)
+        GameObject::Create().AddComponent<Idle>();
+    Counter& counter = GameObject::Create().AddComponent<Counter>();
+    Step();
+    EXPECT_EQ(engine->updatingCount(), 1u);
+    EXPECT_EQ(counter.updates, 1);
+}
+
+TEST_F(LifecycleTest, DeactivationAndReactivation) {
+    Start();
+    GameObject& parent = GameObject::Create("parent");
+    GameObject& child = GameObject::Create("child", parent.transform());
+    child.AddComponent<Recorder>("c");
+    Step();
+    log.lines.clear();
+    parent.SetActive(false);
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+    Step();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"disable c"})) << "an inactive object gets no callbacks";
+    log.lines.clear();
+    parent.SetActive(true);
+    Step();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"enable c", "update c", "late c"}))
+        << "creation and start run once only";
+}
+
+TEST_F(LifecycleTest, DisabledComponentGetsNoUpdateButIsCreated) {
+    Start();
+    GameObject& object = GameObject::Create();
+    object.SetActive(false);
+    Recorder& recorder = object.AddComponent<Recorder>("r");
+    recorder.SetEnabled(false);
+    EXPECT_TRUE(log.lines.empty()) << "an inactive object's components are not created";
+    object.SetActive(true);
+    Step();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"create r"}));
+    recorder.SetEnabled(true);
+    Step();
+    EXPECT_EQ(log.With("start"), (std::vector<std::string>{"start r"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndEmptiesRefs) {
+    class Killer : public Component {
+    public:
+        void OnUpdate() override {
+            if (victim) {
+                Destroy(*victim);
+                Destroy(*victim); // twice is harmless
+                stillThere = static_cast<bool>(victim);
+            }
+        }
+        Ref<GameObject> victim;
+        bool stillThere = false;
+    };
+    Start();
+    GameObject& victim = GameObject::Create("victim");
+    victim.AddComponent<Recorder>("v");
+    GameObject::Create("victim-child", victim.transform()).AddComponent<Recorder>("vc");
+    Ref<GameObject> ref(&victim);
+    Ref<Recorder> componentRef(victim.GetComponent<Recorder>());
+    Killer& killer = GameObject::Create("killer").AddComponent<Killer>();
+    killer.victim = ref;
+    log.lines.clear();
+    Step();
+    EXPECT_TRUE(killer.stillThere) << "destroy takes effect at the end of the frame";
+    EXPECT_EQ(log.With("late"), (std::vector<std::string>{"late v", "late vc"}))
+        << "the victim lives out the frame";
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(componentRef);
+    EXPECT_EQ(log.With("destroy"), (std::vector<std::string>{"destroy v", "destroy vc"}));
+    EXPECT_EQ(log.With("disable").size(), 2u);
+}
+
+TEST_F(LifecycleTest, DestroyingOneComponentKeepsItsObject) {
+    Start();
+    GameObject& object = GameObject::Create();
+    Recorder& recorder = object.AddComponent<Recorder>("r");
+    object.AddComponent<Idle>();
+    Destroy(recorder);
+    Step();
+    EXPECT_TRUE(Ref<GameObject>(&object));
+    EXPECT_EQ(object.GetComponent<Recorder>(), nullptr);
+    EXPECT_NE(object.GetComponent<Idle>(), nullptr);
+}
+
+TEST_F(LifecycleTest, TemplatesRunCreationInsideInstantiate) {
+    Template::Register("Probe", [](GameObject& root) {
+        root.AddComponent<LateRecorder>("root");
+        GameObject::Create("inner", root.transform()).AddComponent<EarlyRecorder>("inner");
+        EXPECT_TRUE(journal->lines.empty()) << "no callback runs while the template is being built";
+    });
+    Start();
+    GameObject* made = Instantiate(Template::Named("Probe"), Vector3{3, 4, 0}, Quaternion::AroundZ(90));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"create inner", "enable inner", "create root", "enable root"}));
+    EXPECT_EQ(made->transform().position(), (Vector3{3, 4, 0}));
+    EXPECT_NEAR(made->transform().eulerZ(), 90.0f, 1e-4);
+    LogCapture capture;
+    EXPECT_TRUE(Template::Named("Missing").empty());
+    EXPECT_EQ(Instantiate(Template::Named("Missing")), nullptr);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Missing"));
+}
+
+TEST_F(LifecycleTest, FindsMatchBaseClassesInterfacesAndOptionallyInactive) {
+    Start();
+    GameObject& parent = GameObject::Create("parent");
+    GameObject& hidden = GameObject::Create("hidden", parent.transform());
+    hidden.AddComponent<Implementer>();
+    hidden.SetActive(false);
+    EXPECT_EQ(FindObjectOfType<Interface>(), nullptr);
+    ASSERT_NE(FindObjectOfType<Interface>(true), nullptr);
+    EXPECT_EQ(FindObjectOfType<Interface>(true)->Value(), 7);
+    EXPECT_NE(parent.GetComponentInChildren<Component>(true), nullptr);
+    EXPECT_EQ(parent.transform().Find("hidden"), &hidden.transform());
+    EXPECT_EQ(parent.transform().Find("nothing"), nullptr);
+    Ref<Interface> byInterface(hidden.GetComponent<Interface>());
+    EXPECT_TRUE(byInterface);
+    Destroy(parent);
+    Step();
+    EXPECT_FALSE(byInterface);
+}
+
+TEST_F(LifecycleTest, QuitRunsFocusLossThenQuitThenDestruction) {
+    Start();
+    GameObject::Create().AddComponent<Recorder>("r");
+    Step();
+    log.lines.clear();
+    engine->Shutdown();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"blur r", "quit r", "disable r", "destroy r"}));
+}
+
+TEST_F(LifecycleTest, TransformCachesWorldValuesThroughParents) {
+    Start();
+    GameObject& parent = GameObject::Create("parent");
+    GameObject& child = GameObject::Create("child", parent.transform());
+    child.transform().SetLocalPosition({1, 0, 0});
+    parent.transform().SetPosition({10, 0, 0});
+    parent.transform().SetEulerZ(90);
+    parent.transform().SetLocalScale({2, 2, 1});
+    Vector3 world = child.transform().position();
+    EXPECT_NEAR(world.x, 10, 1e-5);
+    EXPECT_NEAR(world.y, 2, 1e-5);
+    parent.transform().SetPosition({0, 0, 0});
+    EXPECT_NEAR(child.transform().position().y, 2, 1e-5) << "a parent move reaches its cached children";
+    Vector3 back = child.transform().InverseTransformPoint(child.transform().position());
+    EXPECT_NEAR(back.x, 0, 1e-5);
+    child.transform().SetParent(nullptr, true);
+    EXPECT_NEAR(child.transform().position().y, 2, 1e-5);
+    EXPECT_NEAR(child.transform().localScale().x, 2, 1e-5);
+}
+
+TEST_F(LifecycleTest, StartupHooksRunForEveryEngine) {
+    static int processStarts = 0, beforeFirst = 0, afterFirst = 0;
+    static StartupHook a{StartupPhase::ProcessStart, [] { ++processStarts; }};
+    static StartupHook b{StartupPhase::BeforeFirstScene, [] { ++beforeFirst; }};
+    static StartupHook c{StartupPhase::AfterFirstScene, [] { ++afterFirst; }};
+    int before = processStarts;
+    engine.reset();
+    engine = std::make_unique<Engine>(MakeHeadlessBackend());
+    EXPECT_EQ(processStarts, before + 1);
+    int firstBefore = beforeFirst, firstAfter = afterFirst;
+    Start();
+    EXPECT_EQ(beforeFirst, firstBefore + 1);
+    EXPECT_EQ(afterFirst, firstAfter + 1);
+}
