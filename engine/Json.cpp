@@ -17,19 +17,6 @@ namespace {
 // The largest double that still rounds to FLT_MAX rather than to infinity.
 constexpr double FloatRoundingLimit = 0x1.ffffffp+127;
 
-// Narrows a double to a float the way the hardware rounds, refusing values beyond float range.
-bool NarrowToFloat(double value, float& out) {
-    if (std::fabs(value) <= std::numeric_limits<float>::max()) {
-        out = static_cast<float>(value);
-        return true;
-    }
-    if (std::fabs(value) < FloatRoundingLimit) {
-        out = std::copysign(std::numeric_limits<float>::max(), static_cast<float>(value));
-        return true;
-    }
-    return false;
-}
-
 // Where a visitor is: the stack of objects and lists from the top of the document down.
 template <class Node> struct Frame {
     Node* node;
@@ -170,7 +157,7 @@ public:
         double wide = 0;
         if (!ReadNumber(key, wide))
             return;
-        if (!NarrowToFloat(wide, value))
+        if (!Json::NarrowToFloat(wide, value))
             Fail(key, fmt::format("{} is out of range for a float", wide));
     }
     void Field(std::string_view key, double& value) override { ReadNumber(key, value); }
@@ -302,6 +289,19 @@ void RecordVisitor::Field(std::string_view key, Color& value) {
         Field("a", value.a);
         EndRecord();
     }
+}
+
+bool Json::NarrowToFloat(double value, float& out) {
+    if (std::fabs(value) <= std::numeric_limits<float>::max()) {
+        out = static_cast<float>(value);
+        return true;
+    }
+    // Converting a double beyond float range is undefined, so the last rounding step is done by hand.
+    if (std::fabs(value) < FloatRoundingLimit) {
+        out = value > 0 ? std::numeric_limits<float>::max() : std::numeric_limits<float>::lowest();
+        return true;
+    }
+    return false;
 }
 
 double Json::ShortestDouble(float value) {

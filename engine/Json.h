@@ -154,6 +154,10 @@ template <Record R> bool SaveFile(const std::filesystem::path& path, R& record, 
 // exactly `value`, so 0.1f is written as 0.1. Non-finite input is returned unchanged.
 double ShortestDouble(float value);
 
+// Narrows a stored number to a float the way the hardware rounds; false when it is beyond float
+// range. Values just past FLT_MAX that still round to it (as "3.4028235e+38" does) are accepted.
+bool NarrowToFloat(double value, float& out);
+
 } // namespace Json
 
 } // namespace Quellhorn::Engine

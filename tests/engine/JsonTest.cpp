@@ -358,3 +358,27 @@ TEST(Json, FilesSaveAndLoad) {
     EXPECT_FALSE(Json::LoadFile(folder.Path() / "missing.json", untouched));
     EXPECT_EQ(untouched, StageSave());
 }
+
+TEST(Json, NarrowingToFloatRoundsAtTheTopOfTheRange) {
+    struct Case {
+        double value;
+        bool ok;
+        float expected;
+    };
+    const Case cases[] = {
+        {3.4028235e38, true, FLT_MAX},
+        {-3.4028235e38, true, -FLT_MAX},
+        {0x1.fffffefffffffp+127, true, FLT_MAX},
+        {0x1.ffffffp+127, false, 0}, // halfway to 2^128 rounds to even, which is infinity
+        {1e39, false, 0},
+        {1e-50, true, 0.0f},
+        {0.1, true, 0.1f},
+    };
+    for (const Case& c : cases) {
+        float out = 0;
+        EXPECT_EQ(Json::NarrowToFloat(c.value, out), c.ok) << c.value;
+        if (c.ok) {
+            EXPECT_EQ(out, c.expected) << c.value;
+        }
+    }
+}
