@@ -30,14 +30,7 @@ void GameObject::SetActive(bool value) {
     if (activeOwn == value)
         return;
     activeOwn = value;
-    std::vector<GameObject*> changed;
-    RefreshActiveTree(changed);
-    if (changed.empty())
-        return;
-    if (activeTree)
-        Engine::Current().ActivateObjects(changed);
-    else
-        Engine::Current().DeactivateObjects(changed);
+    ApplyHierarchyChange();
 }
 
 void GameObject::SetLayer(int value) {
@@ -53,6 +46,17 @@ void GameObject::RefreshActiveTree(std::vector<GameObject*>& changed) {
     changed.push_back(this);
     for (Transform* child : place.children())
         child->gameObject().RefreshActiveTree(changed);
+}
+
+void GameObject::ApplyHierarchyChange() {
+    std::vector<GameObject*> changed;
+    RefreshActiveTree(changed);
+    if (changed.empty())
+        return;
+    if (activeTree)
+        Engine::Current().ActivateObjects(changed);
+    else
+        Engine::Current().DeactivateObjects(changed);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component, int order, uint32_t callbacks) {
@@ -92,14 +96,7 @@ void GameObject::Reparent(GameObject* parentObject) {
     } else {
         owningScene->roots.push_back(&place);
     }
-    std::vector<GameObject*> changed;
-    RefreshActiveTree(changed);
-    if (changed.empty())
-        return;
-    if (activeTree)
-        Engine::Current().ActivateObjects(changed);
-    else
-        Engine::Current().DeactivateObjects(changed);
+    ApplyHierarchyChange();
 }
 
 void GameObject::SendTriggerEnter(Collider2D& other) {

@@ -117,6 +117,8 @@ private:
     std::vector<Transform*>& SceneRootTransforms() const;
     // Recomputes the cached hierarchy flag of this subtree; returns the objects whose flag changed.
     void RefreshActiveTree(std::vector<GameObject*>& changed);
+    // Refreshes the subtree's flags and raises the creation, enable or disable callbacks it needs.
+    void ApplyHierarchyChange();
 
     std::string objectName;
     bool activeOwn = true;

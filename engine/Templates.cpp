@@ -72,10 +72,7 @@ GameObject* Build(const Template& source, Transform* parent, const Vector3* posi
     if (rotation)
         root.transform().SetRotation(*rotation);
     root.held = false;
-    std::vector<GameObject*> changed;
-    root.RefreshActiveTree(changed);
-    if (!changed.empty())
-        engine.ActivateObjects(changed);
+    root.ApplyHierarchyChange();
     return &root;
 }
 
