@@ -35,13 +35,6 @@ public:
     std::shared_ptr<IEasingCoroutine> SetTarget(Engine::Object& target) override;
     void Stop() override;
 
-    // Starts stepping on the host (first step inside this call); `Create` calls it.
-    void Start();
-    // The first step: marks the routine active, then runs its kind's first step. True when the
-    // routine has already ended.
-    bool RunFirstStep();
-    // One later step, in the host's routine pass. True when the routine has ended.
-    bool RunStep();
     // True when the routine resumes after a physics step rather than after a frame.
     virtual bool WaitsForFixedStep() const { return false; }
 
@@ -71,6 +64,15 @@ protected:
     Engine::Ref<Engine::Object> target;
 
 private:
+    friend class EasingManager;
+
+    // Starts stepping on the host (first step inside this call).
+    void Start();
+    // The first step: marks the routine active, then runs its kind's first step. True when the
+    // routine has already ended.
+    bool RunFirstStep();
+    // One later step, in the host's routine pass. True when the routine has ended.
+    bool RunStep();
     std::shared_ptr<IEasingCoroutine> Self() { return weak_from_this().lock(); }
 };
 
