@@ -15,6 +15,7 @@ using EasingFunction = float (*)(float t);
 // formula, and the Back and Elastic curves leave the 0 to 1 range on purpose.
 class EasingFunctions {
 public:
+    // The curves, one per `EasingType` value and named after it; each maps a float to a float.
     static float Linear(float t);
     static float QuadIn(float t);
     static float QuadOut(float t);

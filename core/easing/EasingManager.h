@@ -48,7 +48,9 @@ public:
     // Stops the stepping behind `handle` when a host exists; otherwise does nothing.
     static void StopCustomCoroutine(const Engine::RoutineHandle& handle);
 
+    // Becomes the host, or removes itself when another live host exists.
     void OnCreate() override;
+    // Gives up the host role; the engine ends every routine this host was stepping.
     void OnDestroy() override;
 
 private:

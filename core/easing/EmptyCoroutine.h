@@ -26,6 +26,7 @@ public:
         return routine;
     }
 
+    // The handle operations, as the interface describes them.
     bool IsActive() const override { return isActive; }
     std::shared_ptr<IEasingCoroutine> SetEasing(EasingType type) override;
     std::shared_ptr<IEasingCoroutine> SetEasingCurve(const EasingCurve& curve) override;

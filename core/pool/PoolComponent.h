@@ -39,6 +39,7 @@ public:
             entity->gameObject().SetActive(true);
         return entity;
     }
+    // Deactivates the copy's object.
     void DisableEntity(T& entity) override { entity.gameObject().SetActive(false); }
 
 protected:

@@ -34,6 +34,7 @@ public:
         }
         return component;
     }
+    // Deactivates the copy.
     void DisableEntity(Engine::GameObject& entity) override;
 
 protected:

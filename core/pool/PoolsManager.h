@@ -39,6 +39,7 @@ public:
         return pool ? pool->GetEntity<T>() : nullptr;
     }
 
+    // Builds the pools of `preloadedPools`, in order.
     void OnCreate() override;
 
 private:

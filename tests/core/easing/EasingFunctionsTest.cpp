@@ -84,7 +84,7 @@ struct PointCase {
     float expected;
 };
 
-TEST(EasingFunctionsTest, DocumentedValues) {
+TEST(EasingFunctionsTest, ValuesInsideAndPastTheRange) {
     const PointCase cases[] = {
         {EasingType::QuadOutIn, 0.25f, 0.125f},   {EasingType::QuadOutIn, 0.75f, 0.875f},
         {EasingType::BackIn, 0.5f, -0.375f},      {EasingType::BackOut, 0.5f, 1.375f},
