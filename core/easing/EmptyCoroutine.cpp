@@ -40,6 +40,8 @@ std::shared_ptr<IEasingCoroutine> EmptyCoroutine::SetTarget(Engine::Object& obje
 }
 
 void EmptyCoroutine::Stop() {
+    // Stopping ends the host's hold on this routine, which may be the last one.
+    std::shared_ptr<EmptyCoroutine> keepAlive = weak_from_this().lock();
     stopped = true;
     isActive = false;
     // Nothing will run the action any more; dropping it frees what it captured.

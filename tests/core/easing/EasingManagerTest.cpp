@@ -12,6 +12,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace Quellhorn::Core::Easing;
@@ -94,6 +95,17 @@ TEST_F(EasingManagerTest, TweenAtInjectedFramesDeliversEachStepThenEndValueAndFi
     Steps(3, 0.3);
     EXPECT_EQ(delivered.size(), std::size(expected));
     EXPECT_EQ(finished.size(), 1u);
+}
+
+TEST_F(EasingManagerTest, StepsComeAfterTheFrameUpdateAndBeforeTheAfterFramePass) {
+    std::vector<std::string> order;
+    auto& hooks = GameObject::Create("Hooks").AddComponent<Hooks>();
+    Step(0.1);
+    hooks.onUpdate = [&] { order.push_back("update"); };
+    hooks.onLateUpdate = [&] { order.push_back("after frame"); };
+    auto tween = EasingManager::DoFloat(0, 1, 1, [&](float) { order.push_back("step"); });
+    Step(0.1);
+    EXPECT_EQ(order, (std::vector<std::string>{"update", "step", "after frame"}));
 }
 
 TEST_F(EasingManagerTest, DelayHoldsTheTweenAndItsLastFrameCountsWhole) {
