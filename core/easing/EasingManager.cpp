@@ -1,0 +1,82 @@
+#include "core/easing/EasingManager.h"
+
+#include "core/easing/EmptyCoroutine.h"
+#include "core/easing/FloatEasingCoroutine.h"
+#include "core/easing/NextFixedFrameCoroutine.h"
+#include "core/easing/NextFrameCoroutine.h"
+#include "core/easing/WaitCoroutine.h"
+#include "core/easing/WaitForConditionCoroutine.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/StartupHooks.h"
+
+namespace Quellhorn::Core::Easing {
+
+Engine::StartupHook EasingManager::clearInstance{Engine::StartupPhase::ProcessStart, [] { current.Reset(); }};
+
+std::shared_ptr<IEasingCoroutine> EasingManager::DoFloat(float from, float to, float duration,
+                                                         std::function<void(float)> action, float delay) {
+    return EmptyCoroutine::Create<FloatEasingCoroutine>(from, to, duration, std::move(action), delay);
+}
+
+std::shared_ptr<IEasingCoroutine> EasingManager::DoAfter(float seconds, std::function<void()> action,
+                                                         bool unscaledTime) {
+    return EmptyCoroutine::Create<WaitCoroutine>(seconds, std::move(action), unscaledTime);
+}
+
+std::shared_ptr<IEasingCoroutine> EasingManager::DoAfter(std::function<bool()> condition) {
+    return EmptyCoroutine::Create<WaitForConditionCoroutine>(std::move(condition));
+}
+
+std::shared_ptr<IEasingCoroutine> EasingManager::DoNextFrame(std::function<void()> action) {
+    return EmptyCoroutine::Create<NextFrameCoroutine>(std::move(action));
+}
+
+std::shared_ptr<IEasingCoroutine> EasingManager::DoNextFrame() {
+    return EmptyCoroutine::Create<NextFrameCoroutine>();
+}
+
+std::shared_ptr<IEasingCoroutine> EasingManager::DoNextFixedFrame() {
+    return EmptyCoroutine::Create<NextFixedFrameCoroutine>();
+}
+
+Engine::RoutineHandle EasingManager::StartCustomCoroutine(std::shared_ptr<EmptyCoroutine> routine) {
+    EasingManager* host = instance();
+    if (!host) {
+        Engine::Log::Error("A timed routine was started with no EasingManager in the scene");
+        return {};
+    }
+    return host->StartRoutine(host->Drive(std::move(routine)));
+}
+
+void EasingManager::StopCustomCoroutine(const Engine::RoutineHandle& handle) {
+    if (instance())
+        handle.Stop();
+}
+
+void EasingManager::OnCreate() {
+    if (EasingManager* other = instance(); other && other != this) {
+        Engine::Destroy(*this);
+        return;
+    }
+    current = Engine::Ref<EasingManager>(this);
+}
+
+void EasingManager::OnDestroy() {
+    if (instance() == this)
+        current.Reset();
+}
+
+Engine::Routine EasingManager::Drive(std::shared_ptr<EmptyCoroutine> routine) {
+    if (routine->RunFirstStep())
+        co_return;
+    do {
+        if (routine->WaitsForFixedStep())
+            co_await Engine::WaitFixedStep();
+        else
+            co_await Engine::WaitFrame();
+    } while (!routine->RunStep());
+}
+
+} // namespace Quellhorn::Core::Easing

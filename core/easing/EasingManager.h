@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/easing/IEasingCoroutine.h"
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/StartupHooks.h"
+
+#include <functional>
+#include <memory>
+
+namespace Quellhorn::Core::Easing {
+
+class EmptyCoroutine;
+
+// The one host of the game's timed routines: a scene component that steps every delay, wait and
+// value tween started through its static starters, once per frame in the routine pass (after
+// every component's frame update, before the after-frame pass). A routine's first step runs
+// inside the call that starts it. The host is not kept across scene loads: when it is destroyed,
+// or its object deactivated, every routine it steps ends silently (no further step, no finish
+// action) and their handles keep reading active. A second host made while one lives removes
+// itself. Starting a routine with no host logs an error and returns an inactive handle.
+class EasingManager : public Engine::Component {
+public:
+    // The live host, or null.
+    static EasingManager* instance() { return current.Get(); }
+
+    // Tweens a float from `from` to `to` over `duration` seconds, calling `action` with each
+    // step's value; `delay` in seconds (0 for none).
+    static std::shared_ptr<IEasingCoroutine> DoFloat(float from, float to, float duration,
+                                                     std::function<void(float)> action, float delay = 0);
+    // Runs `action` after `seconds` of game time (real time when `unscaledTime` is set).
+    static std::shared_ptr<IEasingCoroutine> DoAfter(float seconds, std::function<void()> action,
+                                                     bool unscaledTime = false);
+    // Finishes on the first frame, from the next one on, where `condition()` is true; chain
+    // `SetOnFinish` for the action.
+    static std::shared_ptr<IEasingCoroutine> DoAfter(std::function<bool()> condition);
+    // Runs `action` on the next frame.
+    static std::shared_ptr<IEasingCoroutine> DoNextFrame(std::function<void()> action);
+    // Finishes on the next frame; chain `SetOnFinish` for the action.
+    static std::shared_ptr<IEasingCoroutine> DoNextFrame();
+    // Finishes right after the next physics step.
+    static std::shared_ptr<IEasingCoroutine> DoNextFixedFrame();
+
+    // Starts stepping `routine` on the host, running its first step inside this call; returns
+    // the host's handle of the stepping, empty when there is no live host.
+    static Engine::RoutineHandle StartCustomCoroutine(std::shared_ptr<EmptyCoroutine> routine);
+    // Stops the stepping behind `handle` when a host exists; otherwise does nothing.
+    static void StopCustomCoroutine(const Engine::RoutineHandle& handle);
+
+    // Becomes the host, or removes itself when another live host exists.
+    void OnCreate() override;
+    // Gives up the host role; the engine ends every routine this host was stepping.
+    void OnDestroy() override;
+
+private:
+    // The engine routine that carries one timed routine; it holds the routine while it runs.
+    Engine::Routine Drive(std::shared_ptr<EmptyCoroutine> routine);
+
+    static inline Engine::Ref<EasingManager> current;
+    static Engine::StartupHook clearInstance;
+};
+
+} // namespace Quellhorn::Core::Easing

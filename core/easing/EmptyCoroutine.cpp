@@ -1,0 +1,90 @@
+#include "core/easing/EmptyCoroutine.h"
+
+#include "core/easing/EasingManager.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+
+namespace Quellhorn::Core::Easing {
+
+std::shared_ptr<IEasingCoroutine> EmptyCoroutine::SetEasing(EasingType type) {
+    easingType = type;
+    useCurve = false;
+    return Self();
+}
+
+std::shared_ptr<IEasingCoroutine> EmptyCoroutine::SetEasingCurve(const EasingCurve& curve) {
+    easingCurve = curve;
+    useCurve = true;
+    return Self();
+}
+
+std::shared_ptr<IEasingCoroutine> EmptyCoroutine::SetOnFinish(std::function<void()> action) {
+    finishCallback = std::move(action);
+    return Self();
+}
+
+std::shared_ptr<IEasingCoroutine> EmptyCoroutine::SetUnscaledTime(bool value) {
+    unscaledTime = value;
+    return Self();
+}
+
+std::shared_ptr<IEasingCoroutine> EmptyCoroutine::SetDelay(float seconds) {
+    delay = seconds;
+    return Self();
+}
+
+std::shared_ptr<IEasingCoroutine> EmptyCoroutine::SetTarget(Engine::Object& object) {
+    target = Engine::Ref<Engine::Object>(&object);
+    hasTarget = true;
+    return Self();
+}
+
+void EmptyCoroutine::Stop() {
+    // Stopping ends the host's hold on this routine, which may be the last one.
+    std::shared_ptr<EmptyCoroutine> keepAlive = weak_from_this().lock();
+    stopped = true;
+    isActive = false;
+    // Nothing will run the action any more; dropping it frees what it captured.
+    finishCallback = {};
+    EasingManager::StopCustomCoroutine(coroutine);
+}
+
+void EmptyCoroutine::Start() {
+    std::shared_ptr<EmptyCoroutine> self = weak_from_this().lock();
+    if (!self) {
+        Engine::Log::Error("A timed routine was started without a shared owner; make it with Create");
+        return;
+    }
+    coroutine = EasingManager::StartCustomCoroutine(std::move(self));
+}
+
+bool EmptyCoroutine::RunFirstStep() {
+    isActive = true;
+    return FirstStep() || stopped;
+}
+
+bool EmptyCoroutine::RunStep() {
+    if (stopped)
+        return true;
+    if (hasTarget && !target) {
+        isActive = false;
+        finishCallback = {};
+        return true;
+    }
+    return Step() || stopped;
+}
+
+void EmptyCoroutine::Complete() {
+    // Moved out first: the action runs once even if it restarts or stops this routine.
+    std::function<void()> action = std::move(finishCallback);
+    finishCallback = {};
+    if (action)
+        action();
+    isActive = false;
+}
+
+float EmptyCoroutine::DeltaTime() const {
+    return unscaledTime ? Engine::Time::unscaledDeltaTime() : Engine::Time::deltaTime();
+}
+
+} // namespace Quellhorn::Core::Easing
