@@ -30,6 +30,8 @@ void GameObject::SetActive(bool value) {
     if (activeOwn == value)
         return;
     activeOwn = value;
+    if (!value)
+        ++releases;
     ApplyHierarchyChange();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/pool/AbstractPool.h"
+#include "engine/GameObject.h"
 #include "engine/Object.h"
 
 #include <algorithm>
@@ -20,15 +21,25 @@ public:
     // Hands out the first free object in list order, or a new one when none is free; null only
     // when no new object can be made (the failure is logged).
     virtual T* GetEntity() {
-        for (size_t i = 0; i < entities.size();) {
+        // Entries before `firstMaybeFree` were in use at the last hand-out, and one in use can only
+        // become free through a deactivation or a destruction, which moves the release epoch. Until
+        // then the walk may start there: the same object is found, without rescanning the front.
+        if (scanEpoch != Engine::GameObject::releaseEpoch())
+            firstMaybeFree = 0;
+        for (size_t i = firstMaybeFree; i < entities.size();) {
             if (!CheckForNull(i))
                 continue;
             T* entity = entities[i].Get();
-            if (ValidateEntity(*entity))
+            if (ValidateEntity(*entity)) {
+                Remember(i);
                 return entity;
+            }
             ++i;
         }
-        return AddNewEntity();
+        T* made = AddNewEntity();
+        if (made)
+            Remember(entities.size() - 1);
+        return made;
     }
     // Makes the object free again, as its holder's own deactivation would.
     virtual void DisableEntity(T& entity) = 0;
@@ -90,6 +101,15 @@ protected:
     virtual void DestroyEntity(T& entity) = 0;
 
     std::vector<Engine::Ref<T>> entities;
+
+private:
+    void Remember(size_t index) {
+        firstMaybeFree = index;
+        scanEpoch = Engine::GameObject::releaseEpoch();
+    }
+
+    size_t firstMaybeFree = 0;
+    uint64_t scanEpoch = 0;
 };
 
 } // namespace Quellhorn::Core::Pool
