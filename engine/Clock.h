@@ -12,6 +12,7 @@ namespace Quellhorn::Engine {
 // pin the date or step time by hand; everything else in the engine asks this class, never the OS.
 class Clock {
 public:
+    // A UTC instant.
     using TimePoint = std::chrono::system_clock::time_point;
 
     // The current UTC time from the active source.

@@ -23,8 +23,11 @@ int WorkerCount();
 // An exception thrown by the loop body is logged and stops the rest of the loop.
 class JobHandle {
 public:
+    // A handle with nothing to wait for.
     JobHandle() noexcept;
+    // Waits for the loop, as Complete does.
     ~JobHandle();
+    // Takes over the other handle's loop, leaving it complete.
     JobHandle(JobHandle&& other) noexcept;
     // Completes this handle's own loop before taking over the other's.
     JobHandle& operator=(JobHandle&& other) noexcept;

@@ -110,6 +110,7 @@ protected:
 // Converts records to and from JSON text and files.
 namespace Json {
 
+// Compact text for saves, or indented text for files people read.
 enum class Style { Compact, Pretty };
 
 // Internal glue that lets the typed helpers below share one compiled writer and reader.
