@@ -266,8 +266,10 @@ private:
     bool ReadHeader(int32_t& rootId) {
         uint8_t type = 0;
         int32_t headerId = 0, major = 0, minor = 0;
-        if (!Byte(type))
+        if (bytes.empty())
             return Fail("the stream is empty");
+        if (!Byte(type))
+            return false;
         if (type != static_cast<uint8_t>(RecordType::SerializationHeader))
             return Fail(fmt::format("the stream starts with record type {}, not a header", type));
         if (!Int32(rootId) || !Int32(headerId) || !Int32(major) || !Int32(minor))
@@ -281,8 +283,10 @@ private:
         for (;;) {
             size_t start = position;
             uint8_t type = 0;
-            if (!Byte(type))
+            if (Remaining() == 0)
                 return Fail("the stream ends before its end record");
+            if (!Byte(type))
+                return false;
             switch (static_cast<RecordType>(type)) {
             case RecordType::MessageEnd:
                 return true;
