@@ -43,6 +43,7 @@ public:
     // Seconds of real time between autosaves; read once, when the autosave starts.
     float autoSaveDelay = 0;
 
+    // Joins a worker thread still running (normally OnDestroy has already done so).
     ~SaveManager() override;
 
     // The live service, or null before one woke and after it is destroyed.
@@ -76,8 +77,11 @@ public:
     // Deletes the save file and clears the whole preferences store.
     static void DeleteSaveFile();
 
+    // Becomes the one service (or removes a second one), loads the save and registers itself.
     void OnCreate() override;
+    // Losing the focus forces a save.
     void OnFocusChanged(bool focus) override;
+    // Lets a running worker write finish, then forces a save of the state at that moment.
     void OnDestroy() override;
 
 private:

@@ -26,15 +26,19 @@ public:
 
     // The save service, or null while none is registered and alive.
     static Save::ISaveManager* SaveManager();
+    // Puts a service in the slot, or empties it with null.
     static void SetSaveManager(Save::ISaveManager* saveManager);
     // The audio service, or null while none is registered and alive.
     static Audio::IAudioManager* AudioManager();
+    // Puts a service in the slot, or empties it with null.
     static void SetAudioManager(Audio::IAudioManager* audioManager);
     // The vibration service, or null while none is registered and alive.
     static Vibration::IVibrationManager* VibrationManager();
+    // Puts a service in the slot, or empties it with null.
     static void SetVibrationManager(Vibration::IVibrationManager* vibrationManager);
     // The input service, or null while none is registered and alive.
     static Input::IInputManager* InputManager();
+    // Puts a service in the slot, or empties it with null.
     static void SetInputManager(Input::IInputManager* inputManager);
 };
 

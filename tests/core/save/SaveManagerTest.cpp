@@ -2,6 +2,7 @@
 
 #include "core/save/NameHash.h"
 #include "core/save/SaveStream.h"
+#include "core/save/SerializationHelper.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -251,12 +252,15 @@ TEST_F(SaveManagerTest, FocusLossDuringAWorkerWriteWritesNothing) {
     auto counter = manager.GetSave<CounterSave>("Stage");
     counter->value = 1;
     manager.Save(true);
+    // The claim is there from the start, before the worker has even created its file.
+    EXPECT_TRUE(SerializationHelper::IsFileLocked("game_save"));
     counter->value = 2;
     LogCapture log;
     engine->NotifyFocus(false);
     FinishWrite(manager);
     EXPECT_EQ(SavedJson("Stage"), "{\"value\":1}");
     EXPECT_TRUE(log.Contains(LogLevel::Info, "A write holds game_save"));
+    EXPECT_FALSE(SerializationHelper::IsFileLocked("game_save"));
 
     // Once the write is over, focus loss writes again.
     engine->NotifyFocus(true);
@@ -371,6 +375,27 @@ TEST_F(SaveManagerTest, GetSaveBeforeTheSaveIsLoadedGivesNone) {
     manager.Save(false);
     manager.ForceSave();
     EXPECT_FALSE(fs::exists(SavePath()));
+
+    int loaded = 0;
+    manager.OnSaveLoaded.Add([&loaded] { ++loaded; });
+    object.SetActive(true);
+    EXPECT_EQ(loaded, 1);
+    EXPECT_TRUE(manager.GetSave<CounterSave>("Stage"));
+}
+
+TEST_F(SaveManagerTest, AWriteWhoseServiceWasDeactivatedIsStillFinished) {
+    SaveManager& manager = MakeManager();
+    auto counter = manager.GetSave<CounterSave>("Stage");
+    counter->value = 1;
+    manager.Save(true);
+    // Deactivation stops the routine that waits for the worker.
+    manager.gameObject().SetActive(false);
+    Steps(3);
+    counter->value = 2;
+    manager.Save(false);
+    EXPECT_FALSE(manager.IsSaving());
+    EXPECT_EQ(SavedJson("Stage"), "{\"value\":2}");
+    EXPECT_FALSE(SerializationHelper::IsFileLocked("game_save"));
 }
 
 TEST_F(SaveManagerTest, ANameUsedWithAnotherRecordTypeGivesNone) {
