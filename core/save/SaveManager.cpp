@@ -32,10 +32,8 @@ void SaveManager::WriteOnWorker(SaveStreamImage image, std::shared_ptr<WorkerRes
         if (!SerializationHelper::SerializePersistent(image, SAVE_FILE_NAME, result->error) &&
             result->error.empty())
             result->error = "the write failed";
-    } catch (const std::exception& failure) {
-        result->error = failure.what();
     } catch (...) {
-        result->error = "an unknown failure";
+        result->exception = std::current_exception();
     }
     // Set last: the main thread reads the error only once it sees this.
     result->done.store(true, std::memory_order_release);
@@ -212,15 +210,16 @@ bool SaveManager::BeginWrite(bool multithreading) {
 
     std::string error;
     bool written = false;
+    bool threw = false;
     try {
         written = SerializationHelper::SerializePersistent(image, SAVE_FILE_NAME, error);
     } catch (const std::exception& failure) {
         Engine::Log::Exception(failure);
-        error = failure.what();
+        threw = true;
     }
     SerializationHelper::UnlockFile(SAVE_FILE_NAME);
     isSaving = false;
-    if (!written)
+    if (!written && !threw)
         ReportWriteFailure(error);
     return true;
 }
@@ -249,8 +248,17 @@ void SaveManager::FinishWorkerWrite() {
     std::shared_ptr<WorkerResult> result = std::move(workerResult);
     workerResult.reset();
     isSaving = false;
-    if (!result->error.empty())
+    if (result->exception) {
+        try {
+            std::rethrow_exception(result->exception);
+        } catch (const std::exception& failure) {
+            Engine::Log::Exception(failure);
+        } catch (...) {
+            ReportWriteFailure("an unknown failure");
+        }
+    } else if (!result->error.empty()) {
         ReportWriteFailure(result->error);
+    }
 }
 
 void SaveManager::KeepUnreadableFileOnce() {

@@ -7,6 +7,7 @@
 #include "engine/Object.h"
 
 #include <atomic>
+#include <exception>
 #include <memory>
 #include <string>
 #include <thread>
@@ -88,7 +89,10 @@ private:
     // What the worker hands back; written by the worker, read after `done` is seen set.
     struct WorkerResult {
         std::atomic<bool> done{false};
+        // Why the write failed, or empty.
         std::string error;
+        // The exception that ended the write, if one did.
+        std::exception_ptr exception;
     };
 
     // The body of the worker thread: writes `image`, then reports into `result`.
