@@ -182,13 +182,13 @@ void SaveManager::StoreInPreferences() {
         ReportWriteFailure("the preferences could not be committed");
 }
 
-bool SaveManager::BeginWrite(bool multithreading) {
+void SaveManager::BeginWrite(bool multithreading) {
     // Taken here, on the main thread, so that no other write can start between this point and
     // the moment the worker's file has replaced the old one.
     if (!SerializationHelper::TryLockFile(SAVE_FILE_NAME)) {
         Engine::Log::Warning("Another write holds {}; the current state is written with the next save",
                              SAVE_FILE_NAME);
-        return false;
+        return;
     }
     KeepUnreadableFileOnce();
     SaveStreamImage image = database.StreamImage();
@@ -201,7 +201,7 @@ bool SaveManager::BeginWrite(bool multithreading) {
             worker = std::thread(WriteOnWorker, std::move(image), result);
             workerResult = std::move(result);
             saveRoutine = StartRoutine(SaveRoutine());
-            return true;
+            return;
         } catch (const std::system_error& failure) {
             Engine::Log::Warning("No worker thread for the save ({}); writing it now", failure.what());
             image = database.StreamImage();
@@ -221,7 +221,6 @@ bool SaveManager::BeginWrite(bool multithreading) {
     isSaving = false;
     if (!written && !threw)
         ReportWriteFailure(error);
-    return true;
 }
 
 Engine::Routine SaveManager::SaveRoutine() {
@@ -273,7 +272,7 @@ void SaveManager::KeepUnreadableFileOnce() {
     if (path.empty() || !std::filesystem::exists(path, error))
         return;
     if (!Engine::Storage::ReadFile(path, bytes) || !Engine::Storage::WriteFileAtomic(kept, bytes))
-        Engine::Log::Error("The unreadable save file could not be kept as {}; the next save replaces it",
+        Engine::Log::Error("The unreadable save file could not be kept as {}; this save replaces it",
                            kept.filename().string());
     else
         Engine::Log::Warning("Kept the unreadable save file as {}", kept.filename().string());

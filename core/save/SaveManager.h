@@ -102,8 +102,8 @@ private:
     Engine::Routine AutoSaveRoutine();
     void StoreInPreferences();
     // Claims the file, keeps an unreadable old file aside once, and writes synchronously or
-    // starts the worker. False when nothing was started.
-    bool BeginWrite(bool multithreading);
+    // starts the worker; writes nothing when another write holds the file.
+    void BeginWrite(bool multithreading);
     // Joins the worker, ends the claim and reports its failure; the write is then over.
     void FinishWorkerWrite();
     void KeepUnreadableFileOnce();
