@@ -3,11 +3,12 @@
 
 PACKAGES := cmake make g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev \
             fonts-dejavu-core nlohmann-json3-dev libtbb-dev libspdlog-dev \
-            libgtest-dev libgmock-dev libbenchmark-dev
+            libgtest-dev libgmock-dev libbenchmark-dev \
+            clang libclang-rt-14-dev
 JOBS     ?= $(shell nproc)
 WERROR   := $(if $(CI),ON,OFF)
 
-.PHONY: all deps build play test test-asan bench format clean
+.PHONY: all deps build play test test-asan bench fuzz format clean
 
 all: build
 
@@ -40,6 +41,9 @@ bench: deps
 	cmake --preset release -DQH_WERROR=$(WERROR) >/dev/null
 	cmake --build --preset release -j $(JOBS) --target quellhorn_bench
 	./build-release/quellhorn_bench
+
+fuzz: deps
+	tools/fuzz/run.sh 60
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -1,0 +1,34 @@
+#include "core/save/SaveCell.h"
+
+#include "engine/Log.h"
+
+#include <fmt/format.h>
+
+namespace Quellhorn::Core::Save {
+
+SaveCell::SaveCell(int32_t cellHash, std::optional<std::string> storedJson)
+    : hash(cellHash), json(std::move(storedJson)), isReassembled(false) {}
+
+SaveCell::SaveCell(int32_t cellHash, std::shared_ptr<ISave> record)
+    : hash(cellHash), save(std::move(record)), isReassembled(true) {}
+
+void SaveCell::Flush() {
+    if (save)
+        save->Flush();
+    if (isReassembled && save)
+        json = Engine::Json::ToText(*save, Engine::Json::Style::Compact);
+}
+
+void SaveCell::Reconstruct(RecordFactory make) {
+    isReassembled = true;
+    save.reset();
+    if (!json || json->empty())
+        return;
+    std::shared_ptr<ISave> record = make();
+    if (!Engine::Json::FromText(*json, *record, fmt::format("save record {}", hash)))
+        Engine::Log::Error("Save record {} could not be read whole; what it lacks starts from the defaults",
+                           hash);
+    save = std::move(record);
+}
+
+} // namespace Quellhorn::Core::Save

@@ -1,0 +1,80 @@
+#include "run/shell/GameController.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "tests/support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace Quellhorn;
+using Core::GameController;
+
+namespace {
+
+struct FakeAudio : Engine::Component, Core::Audio::IAudioManager {};
+struct FakeVibration : Engine::Component, Core::Vibration::IVibrationManager {};
+struct FakeInput : Engine::Component, Core::Input::IInputManager {};
+struct FakeSave : Engine::Component, Core::Save::ISaveManager {
+    using ISaveManager::GetSave;
+    std::shared_ptr<Core::Save::ISave> GetSave(int32_t, Core::Save::RecordFactory) override {
+        return nullptr;
+    }
+    std::shared_ptr<Core::Save::ISave> GetSave(std::string_view, Core::Save::RecordFactory) override {
+        return nullptr;
+    }
+    void Save(bool) override {}
+};
+// A service that is not a scene component cannot be watched by a slot.
+struct LooseAudio : Core::Audio::IAudioManager {};
+
+class GameControllerTest : public Testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Start();
+    }
+};
+
+} // namespace
+
+TEST_F(GameControllerTest, TheLastRegistrationOfEachServiceWins) {
+    Engine::GameObject& object = Engine::GameObject::Create("Services");
+    auto& save1 = object.AddComponent<FakeSave>();
+    auto& save2 = object.AddComponent<FakeSave>();
+    auto& audio = object.AddComponent<FakeAudio>();
+    auto& vibration = object.AddComponent<FakeVibration>();
+    auto& input = object.AddComponent<FakeInput>();
+    GameController::RegisterSaveManager(&save1);
+    GameController::RegisterSaveManager(&save2);
+    GameController::RegisterAudioManager(&audio);
+    GameController::RegisterVibrationManager(&vibration);
+    GameController::RegisterInputManager(&input);
+    EXPECT_EQ(GameController::SaveManager(), &save2);
+    EXPECT_EQ(GameController::AudioManager(), &audio);
+    EXPECT_EQ(GameController::VibrationManager(), &vibration);
+    EXPECT_EQ(GameController::InputManager(), &input);
+
+    // A destroyed service reads as none rather than as a dangling pointer.
+    Engine::Destroy(save2);
+    Step();
+    EXPECT_EQ(GameController::SaveManager(), nullptr);
+    EXPECT_EQ(GameController::AudioManager(), &audio);
+}
+
+TEST_F(GameControllerTest, EveryEngineStartClearsTheSlots) {
+    auto& audio = Engine::GameObject::Create("Audio").AddComponent<FakeAudio>();
+    GameController::RegisterAudioManager(&audio);
+    engine.reset();
+    EngineTest::SetUp();
+    EXPECT_EQ(GameController::AudioManager(), nullptr);
+}
+
+TEST_F(GameControllerTest, AServiceThatIsNotAComponentIsRefused) {
+    auto& audio = Engine::GameObject::Create("Audio").AddComponent<FakeAudio>();
+    GameController::RegisterAudioManager(&audio);
+    LooseAudio loose;
+    Engine::LogCapture log;
+    GameController::RegisterAudioManager(&loose);
+    EXPECT_EQ(GameController::AudioManager(), &audio);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "not a scene component"));
+}
