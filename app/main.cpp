@@ -3,7 +3,6 @@
 #include "app/GameBuild.h"
 #include "engine/CommandLine.h"
 #include "engine/Engine.h"
-#include "engine/Storage.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/WindowBackend.h"
 
@@ -26,8 +25,6 @@ int main(int argc, char** argv) {
                      error.c_str());
         return 1;
     }
-    if (!options.userDir.empty())
-        Storage::SetDataFolder(options.userDir);
     Quellhorn::PrepareGame(options);
     Engine engine(std::move(backend));
     if (!engine.Start(options.scene))

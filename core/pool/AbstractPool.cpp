@@ -1,9 +1,9 @@
 #include "core/pool/AbstractPool.h"
 
-#include "core/pool/NameHash.h"
+#include "core/save/NameHash.h"
 
 namespace Quellhorn::Core::Pool {
 
-AbstractPool::AbstractPool(std::string_view name) : hash(NameHash(name)) {}
+AbstractPool::AbstractPool(std::string_view name) : hash(Save::NameHash(name)) {}
 
 } // namespace Quellhorn::Core::Pool

@@ -15,7 +15,7 @@ Engine::GameObject* PoolsManager::GetEntity(int32_t hash) {
 void PoolsManager::OnCreate() {
     pools.clear();
     for (const PoolData& data : preloadedPools)
-        pools.insert_or_assign(NameHash(data.name),
+        pools.insert_or_assign(Save::NameHash(data.name),
                                std::make_unique<PoolObject>(data.name, data.templateObject, data.size));
 }
 

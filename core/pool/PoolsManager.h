@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/pool/NameHash.h"
+#include "core/save/NameHash.h"
 #include "core/pool/PoolData.h"
 #include "core/pool/PoolObject.h"
 #include "engine/Component.h"
@@ -27,13 +27,13 @@ public:
     std::vector<PoolData> preloadedPools;
 
     // The pool of that name (or name hash), or null.
-    PoolObject* GetPool(std::string_view name) const { return GetPool(NameHash(name)); }
+    PoolObject* GetPool(std::string_view name) const { return GetPool(Save::NameHash(name)); }
     PoolObject* GetPool(int32_t hash) const;
     // An object from that pool, now active; null when there is no such pool.
-    Engine::GameObject* GetEntity(std::string_view name) { return GetEntity(NameHash(name)); }
+    Engine::GameObject* GetEntity(std::string_view name) { return GetEntity(Save::NameHash(name)); }
     Engine::GameObject* GetEntity(int32_t hash);
     // The same as its component T.
-    template <class T> T* GetEntity(std::string_view name) { return GetEntity<T>(NameHash(name)); }
+    template <class T> T* GetEntity(std::string_view name) { return GetEntity<T>(Save::NameHash(name)); }
     template <class T> T* GetEntity(int32_t hash) {
         PoolObject* pool = GetPool(hash);
         return pool ? pool->GetEntity<T>() : nullptr;

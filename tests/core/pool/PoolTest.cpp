@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+using Quellhorn::Core::Save::NameHash;
 using namespace Quellhorn::Core::Pool;
 using namespace Quellhorn::Engine;
 using Quellhorn::Testing::EngineTest;
