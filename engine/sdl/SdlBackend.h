@@ -2,10 +2,14 @@
 
 #include "engine/Backend.h"
 
+#include <memory>
+
 struct SDL_Window;
 struct SDL_Renderer;
 
 namespace Quellhorn::Engine {
+
+class SdlInput;
 
 // The window backend: one SDL window with its renderer, the operating system's events and a
 // real clock.
@@ -29,6 +33,8 @@ private:
     SDL_Window* sdlWindow = nullptr;
     SDL_Renderer* sdlRenderer = nullptr;
     bool initialised = false;
+    std::unique_ptr<SdlInput> input;
+    bool audioOpened = false;
 };
 
 } // namespace Quellhorn::Engine
