@@ -20,7 +20,7 @@ StartupHook resetListener{StartupPhase::ProcessStart, &AudioListenerReset::Run};
 } // namespace
 
 void AudioListener::SetVolume(float value) {
-    masterVolume = std::clamp(value, 0.0f, 1.0f);
+    masterVolume = value > 0 ? std::min(value, 1.0f) : 0.0f;
     if (Engine::Exists())
         AudioMixer::Current().SetMasterVolume(masterVolume);
 }

@@ -13,8 +13,9 @@ namespace {
 // Positions within this many frames of the end count as the end, so that a clip of n frames
 // ends after n frames of clock time despite rounding in the sum of frame deltas.
 constexpr double endTolerance = 1e-3;
+// The playback rate of a pitch: 0 to 3; a pitch that is not a number holds the sound still.
 float Rate(float pitch) {
-    return std::clamp(pitch, 0.0f, 3.0f);
+    return pitch > 0 ? std::min(pitch, 3.0f) : 0.0f;
 }
 } // namespace
 
@@ -32,7 +33,7 @@ void AudioMixer::AttachOutput(std::unique_ptr<Output> output) {
 
 void AudioMixer::SetMasterVolume(float volume) {
     std::lock_guard lock(mutex);
-    master = std::clamp(volume, 0.0f, 1.0f);
+    master = volume > 0 ? std::min(volume, 1.0f) : 0.0f;
 }
 
 int AudioMixer::activeVoices() const {
@@ -57,6 +58,8 @@ bool AudioMixer::Advance(Voice& voice, double frames) {
 }
 
 void AudioMixer::Render(float* interleaved, int frames) {
+    if (frames <= 0)
+        return;
     std::fill(interleaved, interleaved + static_cast<ptrdiff_t>(frames) * 2, 0.0f);
     std::lock_guard lock(mutex);
     for (Voice& voice : voices) {

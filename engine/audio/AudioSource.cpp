@@ -24,7 +24,8 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
 }
 
 void AudioSource::SetVolume(float volume) {
-    sourceVolume = std::clamp(volume, 0.0f, 1.0f);
+    // Not-a-number reads as silence rather than poisoning the mix.
+    sourceVolume = volume > 0 ? std::min(volume, 1.0f) : 0.0f;
     Reconfigure();
 }
 

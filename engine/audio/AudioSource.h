@@ -19,9 +19,10 @@ public:
     // Replaces the clip; a playing sound stops.
     void SetClip(std::shared_ptr<AudioClip> clip);
     float volume() const { return sourceVolume; }
-    // Clamped to 0 to 1.
+    // Clamped to 0 to 1; a value that is not a number reads as 0.
     void SetVolume(float volume);
     float pitch() const { return sourcePitch; }
+    // Kept as given; the mixer plays rates of 0 to 3, and a pitch of 0 or less holds the sound still.
     void SetPitch(float pitch);
     bool loop() const { return looping; }
     void SetLoop(bool loop);

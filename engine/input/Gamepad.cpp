@@ -1,6 +1,7 @@
 #include "engine/input/Gamepad.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Quellhorn::Engine {
 
@@ -10,8 +11,15 @@ void Gamepad::SetButton(GamepadButton button, bool down) {
         MarkChanged();
 }
 
+namespace {
+// Clamps to [low, high]; a value that is not a number reads as rest.
+float Bounded(float value, float low, float high) {
+    return std::isfinite(value) ? std::clamp(value, low, high) : 0.0f;
+}
+} // namespace
+
 void Gamepad::SetStick(GamepadStick stick, Vector2 value) {
-    Vector2 clamped{std::clamp(value.x, -1.0f, 1.0f), std::clamp(value.y, -1.0f, 1.0f)};
+    Vector2 clamped{Bounded(value.x, -1, 1), Bounded(value.y, -1, 1)};
     Vector2& live = liveSticks[static_cast<size_t>(stick) & 1];
     if (live == clamped)
         return;
@@ -21,7 +29,7 @@ void Gamepad::SetStick(GamepadStick stick, Vector2 value) {
 
 void Gamepad::SetTrigger(GamepadTrigger trigger, float value) {
     float& live = liveTriggers[static_cast<size_t>(trigger) & 1];
-    float clamped = std::clamp(value, 0.0f, 1.0f);
+    float clamped = Bounded(value, 0, 1);
     if (live == clamped)
         return;
     live = clamped;

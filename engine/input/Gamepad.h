@@ -52,7 +52,7 @@ public:
     void SetButton(GamepadButton button, bool down);
     void Press(GamepadButton button) { SetButton(button, true); }
     void Release(GamepadButton button) { SetButton(button, false); }
-    // Moves a stick; each axis from -1 to 1 (values beyond are clamped), y up.
+    // Moves a stick; each axis from -1 to 1 (values beyond are clamped, not-a-number reads 0), y up.
     void SetStick(GamepadStick stick, Vector2 value);
     // Sets a trigger from 0 (rest) to 1 (clamped).
     void SetTrigger(GamepadTrigger trigger, float value);

@@ -80,6 +80,7 @@ private:
     DeviceKind deviceKind;
     std::string deviceName;
     int id = 0;
+    bool removing = false;
     bool changedPending = false;
     bool updatedThisFrame = false;
 };

@@ -1,5 +1,6 @@
 #include "engine/input/InputSystem.h"
 
+#include "engine/Time.h"
 #include "engine/input/InputActionAsset.h"
 
 #include <algorithm>
@@ -39,8 +40,10 @@ Gamepad& InputSystem::AddGamepad(std::string name) {
 
 void InputSystem::RemoveDevice(InputDevice& device) {
     auto found = std::find_if(owned.begin(), owned.end(), [&](const auto& d) { return d.get() == &device; });
-    if (found == owned.end())
+    // A removed-handler that removes the same device again must not raise the event twice.
+    if (found == owned.end() || device.removing)
         return;
+    device.removing = true;
     deviceRemoved(device);
     std::erase(deviceList, &device);
     std::vector<InputDevice*>& sameKind = byKind[static_cast<size_t>(device.kind())];
@@ -108,7 +111,10 @@ void InputSystem::Unregister(InputActionAsset& asset) {
             Drop(*action);
 }
 
-void InputSystem::OnInput() {
+void InputSystem::ProcessActions() {
+    if (processedFrame == Time::frameCount())
+        return;
+    processedFrame = Time::frameCount();
     pending.clear();
     for (InputActionAsset* asset : assets)
         for (const auto& map : asset->maps())

@@ -58,8 +58,13 @@ public:
     // A control's value this frame over every device of its layout: the strongest one.
     Vector2 Read(const ControlRef& ref) const;
 
+    // Evaluates the enabled actions and delivers this frame's events, once per frame. The input
+    // step calls it; another system that reads actions in that step calls it first, so it never
+    // depends on which system was made first.
+    void ProcessActions();
+
     void OnPlatformEvents() override;
-    void OnInput() override;
+    void OnInput() override { ProcessActions(); }
 
 private:
     friend class InputAction;
@@ -86,6 +91,7 @@ private:
 
     std::vector<InputActionAsset*> assets;
     std::vector<Pending> pending;
+    int64_t processedFrame = -1;
 };
 
 } // namespace Quellhorn::Engine

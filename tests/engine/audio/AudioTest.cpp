@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "tests/support/EngineFixture.h"
 
+#include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -94,6 +95,22 @@ TEST_F(AudioTest, VolumeChangesApplyToAPlayingSource) {
     source->SetVolume(7);
     EXPECT_FLOAT_EQ(source->volume(), 1);
     EXPECT_FLOAT_EQ(Level(), 0.25f);
+}
+
+TEST_F(AudioTest, ValuesThatAreNotNumbersNeverReachTheMix) {
+    source->SetClip(Flat(1, 0.5f));
+    source->Play();
+    source->SetPitch(std::nanf(""));
+    EXPECT_FLOAT_EQ(Level(), 0.5f) << "the sound holds still";
+    Steps(8, 0.25);
+    EXPECT_TRUE(source->isPlaying());
+    source->SetPitch(1);
+    source->SetVolume(std::nanf(""));
+    EXPECT_FLOAT_EQ(source->volume(), 0);
+    EXPECT_FLOAT_EQ(Level(), 0);
+    source->SetVolume(1);
+    AudioListener::SetVolume(std::nanf(""));
+    EXPECT_FLOAT_EQ(Level(), 0);
 }
 
 TEST_F(AudioTest, PitchTwoReadsTheClipTwiceAsFast) {

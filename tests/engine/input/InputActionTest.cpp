@@ -408,3 +408,33 @@ TEST(InputActionDocument, BrokenDocumentsGiveAnEmptySetAndAnError) {
     InputActionAsset::FromJson("{\"maps\": [", "broken.json");
     EXPECT_TRUE(log.Contains(LogLevel::Error, "broken.json"));
 }
+
+namespace {
+// A system made before the input system that reads actions in the input step.
+struct EarlyReader : EngineSystem {
+    InputAction* action = nullptr;
+    int performedSeen = 0;
+    void OnInput() override {
+        InputSystem::Current().ProcessActions();
+        if (action && action->WasPerformedThisFrame())
+            ++performedSeen;
+    }
+};
+} // namespace
+
+TEST(InputActionOrder, ASystemMadeEarlierSeesThisFramesActionsAndNothingTwice) {
+    Engine engine(MakeHeadlessBackend());
+    ASSERT_TRUE(engine.Start());
+    EarlyReader& reader = engine.System<EarlyReader>();
+    VirtualDevices devices;
+    LogCapture quiet;
+    auto asset = InputActionAsset::FromFile(actionsFile);
+    asset->Enable();
+    reader.action = asset->FindAction("UI/Settings");
+    int handled = 0;
+    reader.action->performed.Add([&](const InputActionContext&) { ++handled; });
+    devices.keyboard.Press(Key::Escape);
+    engine.Step(0.02);
+    EXPECT_EQ(reader.performedSeen, 1);
+    EXPECT_EQ(handled, 1);
+}

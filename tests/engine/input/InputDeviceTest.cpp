@@ -4,6 +4,7 @@
 #include "engine/input/InputSystem.h"
 #include "tests/support/EngineFixture.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace Quellhorn::Engine;
@@ -49,6 +50,18 @@ TEST_F(InputDeviceTest, GamepadConnectAndRemoveRaiseEvents) {
     EXPECT_EQ(seen, (std::vector<std::string>{"added Pad One", "added Pad Two", "removed Pad One",
                                               "removed Pad Two"}));
     Step();
+}
+
+TEST_F(InputDeviceTest, RemovingADeviceFromItsOwnRemovedHandlerRaisesOneEvent) {
+    Gamepad& pad = devices->ConnectGamepad();
+    int removed = 0;
+    input().deviceRemoved.Add([&](InputDevice& d) {
+        ++removed;
+        input().RemoveDevice(d);
+    });
+    input().RemoveDevice(pad);
+    EXPECT_EQ(removed, 1);
+    EXPECT_TRUE(input().gamepads().empty());
 }
 
 TEST_F(InputDeviceTest, RumbleIsRecordedAsGiven) {
@@ -159,11 +172,13 @@ TEST_F(InputDeviceTest, PrimaryTouchIsTheFirstFingerDown) {
 
 TEST_F(InputDeviceTest, SticksAndTriggersAreClampedAndReadByPart) {
     Gamepad& pad = devices->ConnectGamepad();
+    pad.SetStick(GamepadStick::Right, {std::nanf(""), 0.5f});
     pad.SetStick(GamepadStick::Left, {2, -0.5f});
     pad.SetTrigger(GamepadTrigger::Left, 1.5f);
     pad.Press(GamepadButton::DpadUp);
     Step();
     EXPECT_EQ(pad.leftStick(), Vector2(1, -0.5f));
+    EXPECT_EQ(pad.rightStick(), Vector2(0, 0.5f)) << "not-a-number reads as rest";
     EXPECT_FLOAT_EQ(pad.trigger(GamepadTrigger::Left), 1);
     EXPECT_EQ(pad.dpad(), Vector2(0, 1));
     struct Case {
