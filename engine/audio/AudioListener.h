@@ -15,6 +15,7 @@ public:
     // Listeners active and enabled now.
     static int activeCount() { return active; }
 
+    // Counts the listener in (warning about a second one) and hands the mixer the master volume.
     void OnEnable() override;
     void OnDisable() override;
 

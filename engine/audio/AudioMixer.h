@@ -29,6 +29,7 @@ public:
         virtual ~Output() = default;
     };
 
+    // Made on first use with every voice free; destruction closes the device first.
     AudioMixer();
     ~AudioMixer() override;
 
@@ -37,6 +38,7 @@ public:
 
     // Hands the mixer to an open device: from here on the device's pulls move the voices.
     void AttachOutput(std::unique_ptr<Output> output);
+    // True once a device pulls the mix.
     bool hasOutput() const { return device != nullptr; }
 
     // Mixes the next `frames` frames into `interleaved` (left, right, ...), replacing what was
@@ -47,6 +49,8 @@ public:
     // Voices in use.
     int activeVoices() const;
 
+    // Frame step 4: without a device, moves the voices by the frame's real time; tells sources
+    // whose one-shot ended.
     void OnInput() override;
 
 private:

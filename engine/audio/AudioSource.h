@@ -13,23 +13,29 @@ namespace Quellhorn::Engine {
 // first input step after its clip's end. Disabling or destroying the source stops it.
 class AudioSource : public Component {
 public:
+    // Stops the sound, freeing its voice.
     ~AudioSource() override;
 
+    // The clip played, or null.
     const std::shared_ptr<AudioClip>& clip() const { return audioClip; }
     // Replaces the clip; a playing sound stops.
     void SetClip(std::shared_ptr<AudioClip> clip);
+    // The source's gain, 0 to 1; 1 at start.
     float volume() const { return sourceVolume; }
     // Clamped to 0 to 1; a value that is not a number reads as 0.
     void SetVolume(float volume);
+    // The playback rate; 1 at start.
     float pitch() const { return sourcePitch; }
     // Kept as given; the mixer plays rates of 0 to 3, and a pitch of 0 or less holds the sound still.
     void SetPitch(float pitch);
+    // A looping sound starts over at its end and plays until stopped.
     bool loop() const { return looping; }
     void SetLoop(bool loop);
 
     // Plays the clip from its start (again, when it already plays). Without a clip, or on a
     // source that is not active and enabled, it logs a warning and plays nothing.
     void Play();
+    // Ends the sound at once; a stopped source plays again from the start.
     void Stop();
     // Holds the sound where it is; `UnPause` goes on from there.
     void Pause();
@@ -39,6 +45,7 @@ public:
     // Seconds into the clip of the playing sound, 0 when none plays.
     float time() const;
 
+    // Going inactive, disabled or destroyed stops the sound.
     void OnDisable() override { Stop(); }
     void OnDestroy() override { Stop(); }
 

@@ -12,8 +12,10 @@ namespace Quellhorn::Engine {
 // move sticks and touch through exactly the calls real events arrive by.
 class VirtualDevices {
 public:
+    // Connects the keyboard, mouse and touchscreen; they stay until removed or the engine ends.
     VirtualDevices();
 
+    // The connected devices, fed by the script.
     Keyboard& keyboard;
     Mouse& mouse;
     Touchscreen& touchscreen;

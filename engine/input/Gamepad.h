@@ -7,6 +7,7 @@
 
 namespace Quellhorn::Engine {
 
+// Buttons by their place: the face buttons by compass point, whatever their labels say.
 enum class GamepadButton : int {
     South = 0,
     East = 1,
@@ -25,6 +26,7 @@ enum class GamepadButton : int {
     System = 14,
 };
 inline constexpr int gamepadButtonCount = 15;
+// The two sticks and the two analog triggers.
 enum class GamepadStick : int { Left = 0, Right = 1 };
 enum class GamepadTrigger : int { Left = 0, Right = 1 };
 
@@ -47,8 +49,10 @@ public:
         DpadYControl = 43,
     };
 
+    // A gamepad at rest with its motors off.
     explicit Gamepad(std::string name = "Gamepad") : InputDevice(DeviceKind::Gamepad, std::move(name)) {}
 
+    // Feeds a button going down or up; Press and Release are shorthands.
     void SetButton(GamepadButton button, bool down);
     void Press(GamepadButton button) { SetButton(button, true); }
     void Release(GamepadButton button) { SetButton(button, false); }
@@ -57,12 +61,15 @@ public:
     // Sets a trigger from 0 (rest) to 1 (clamped).
     void SetTrigger(GamepadTrigger trigger, float value);
 
+    // Held in this frame; went down or up at some moment since the previous frame.
     bool isPressed(GamepadButton button) const { return State(button).pressed; }
     bool wasPressedThisFrame(GamepadButton button) const { return State(button).pressedThisFrame; }
     bool wasReleasedThisFrame(GamepadButton button) const { return State(button).releasedThisFrame; }
+    // Stick positions this frame, each axis -1 to 1, y up.
     Vector2 stick(GamepadStick which) const { return frameSticks[static_cast<size_t>(which) & 1]; }
     Vector2 leftStick() const { return frameSticks[0]; }
     Vector2 rightStick() const { return frameSticks[1]; }
+    // A trigger this frame, 0 at rest to 1.
     float trigger(GamepadTrigger which) const { return frameTriggers[static_cast<size_t>(which) & 1]; }
     // The d-pad as a vector: x right, y up, each -1, 0 or 1.
     Vector2 dpad() const;
@@ -71,11 +78,13 @@ public:
     void SetMotorSpeeds(float lowFrequency, float highFrequency);
     // Stops both motors.
     void ResetHaptics() { SetMotorSpeeds(0, 0); }
+    // The motor speeds as last set, unclamped.
     float lowFrequencyMotorSpeed() const { return lowMotor; }
     float highFrequencyMotorSpeed() const { return highMotor; }
     // Set by the platform to receive every motor change; empty for virtual gamepads.
     std::function<void(float lowFrequency, float highFrequency)> motorOutput;
 
+    // Buttons and stick directions 0 to 1, axes -1 to 1, sticks and the d-pad as vectors.
     Vector2 ReadControl(int control) const override;
 
 protected:

@@ -57,10 +57,12 @@ public:
     static constexpr float pressPoint = 0.5f;
     static constexpr float releasePoint = 0.375f;
 
+    // An action of `parent`, disabled until enabled; the asset reader fills in its bindings.
     InputAction(InputActionMap& parent, std::string name, InputActionType type);
     InputAction(const InputAction&) = delete;
     InputAction& operator=(const InputAction&) = delete;
 
+    // The action's name, kind and owning map, as the document gives them.
     const std::string& name() const { return actionName; }
     InputActionType type() const { return actionType; }
     InputActionMap& map() const { return *owner; }
@@ -72,17 +74,21 @@ public:
     // The document's bindings of this action, composites followed by their parts.
     const std::vector<InputBinding>& bindings() const { return documentBindings; }
 
+    // Where the action stands after this frame's input step.
     InputActionPhase phase() const { return currentPhase; }
     bool enabled() const { return isEnabled; }
+    // Starts reporting from the next input step (see `initialStateCheck`).
     void Enable();
     // Cancels an action in progress (its handlers hear it at once) and stops reporting.
     void Disable();
 
     // The value this frame (zero while disabled or at rest).
     Vector2 ReadVector2() const { return currentValue; }
+    // The axis value, or the length of a 2D value.
     float ReadFloat() const { return dimension == 1 ? currentValue.x : currentValue.Magnitude(); }
     // True while the strongest control is beyond the press point.
     bool IsPressed() const { return pressed; }
+    // The press point was crossed up, or down, or the action performed, in this frame's input step.
     bool WasPressedThisFrame() const;
     bool WasReleasedThisFrame() const;
     bool WasPerformedThisFrame() const;

@@ -45,17 +45,17 @@ int DimensionOf(const std::string& controlType) {
 }
 
 // A composite's name and its parameters: "2DVector(mode=2)".
-struct CompositeSpec {
+struct CompositeForm {
     std::string name;
     std::vector<std::pair<std::string, float>> parameters;
 };
 
-CompositeSpec ParseComposite(std::string_view path) {
-    CompositeSpec spec;
+CompositeForm ParseComposite(std::string_view path) {
+    CompositeForm form;
     size_t open = path.find('(');
-    spec.name = std::string(path.substr(0, open));
+    form.name = std::string(path.substr(0, open));
     if (open == std::string_view::npos)
-        return spec;
+        return form;
     std::string_view rest = path.substr(open + 1);
     if (size_t close = rest.rfind(')'); close != std::string_view::npos)
         rest = rest.substr(0, close);
@@ -70,9 +70,9 @@ CompositeSpec ParseComposite(std::string_view path) {
         char* end = nullptr;
         float number = std::strtof(value.c_str(), &end);
         if (end != value.c_str())
-            spec.parameters.emplace_back(std::string(entry.substr(0, equals)), number);
+            form.parameters.emplace_back(std::string(entry.substr(0, equals)), number);
     }
-    return spec;
+    return form;
 }
 
 } // namespace
@@ -204,18 +204,18 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view js
                 warn(map->name(), action->name(), "unknown processor \"" + name + "\"");
 
             if (binding.isComposite) {
-                CompositeSpec spec = ParseComposite(binding.path);
+                CompositeForm form = ParseComposite(binding.path);
                 InputAction::Resolved resolved;
-                if (SameName(spec.name, "2DVector") || SameName(spec.name, "Dpad")) {
+                if (SameName(form.name, "2DVector") || SameName(form.name, "Dpad")) {
                     resolved.composite = InputAction::Composite::Vector2D;
                     resolved.dimension = 2;
-                } else if (SameName(spec.name, "1DAxis") || SameName(spec.name, "Axis")) {
+                } else if (SameName(form.name, "1DAxis") || SameName(form.name, "Axis")) {
                     resolved.composite = InputAction::Composite::Axis1D;
                 } else {
                     warn(map->name(), action->name(), "unknown composite \"" + binding.path + "\"");
                     continue;
                 }
-                for (const auto& [key, value] : spec.parameters) {
+                for (const auto& [key, value] : form.parameters) {
                     if (SameName(key, "mode"))
                         resolved.mode = static_cast<int>(value);
                     else if (SameName(key, "minValue"))

@@ -36,20 +36,24 @@ public:
     // Reads a document from a file, as `FromJson`.
     static std::unique_ptr<InputActionAsset> FromFile(const std::string& path);
 
+    // An empty set named `name`; the readers fill it.
     explicit InputActionAsset(std::string name) : assetName(std::move(name)) {}
     ~InputActionAsset();
     InputActionAsset(const InputActionAsset&) = delete;
     InputActionAsset& operator=(const InputActionAsset&) = delete;
 
+    // The document's name, or its source when it gives none.
     const std::string& name() const { return assetName; }
     // The document's version number, 0 when it gives none.
     int version() const { return documentVersion; }
+    // Maps and control schemes in document order.
     const std::vector<std::unique_ptr<InputActionMap>>& maps() const { return mapList; }
     const std::vector<InputControlScheme>& controlSchemes() const { return schemes; }
     // The map with that name, or null.
     InputActionMap* FindMap(std::string_view mapName) const;
     // An action by "Map/Action", or by its name alone (the first map that has it); null if none.
     InputAction* FindAction(std::string_view path) const;
+    // The scheme with that name, or null.
     const InputControlScheme* FindControlScheme(std::string_view schemeName) const;
 
     // Enables or disables every map.

@@ -15,10 +15,12 @@ class InputActionAsset;
 // Owned by its asset.
 class InputActionMap {
 public:
+    // An empty map of `parent`; the asset reader fills it.
     InputActionMap(InputActionAsset& parent, std::string name) : owner(&parent), mapName(std::move(name)) {}
     InputActionMap(const InputActionMap&) = delete;
     InputActionMap& operator=(const InputActionMap&) = delete;
 
+    // The map's name and its asset.
     const std::string& name() const { return mapName; }
     InputActionAsset& asset() const { return *owner; }
     // The actions in document order.

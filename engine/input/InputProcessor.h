@@ -31,6 +31,7 @@ public:
     // Runs a list over a value; 1D values use x only.
     static Vector2 ApplyAll(const std::vector<InputProcessor>& list, Vector2 value, int dimension);
 
+    // What the processor does, and doing it to one value.
     Kind kind() const { return processorKind; }
     Vector2 Apply(Vector2 value, int dimension) const;
 

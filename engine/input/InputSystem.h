@@ -26,6 +26,7 @@ class InputActionAsset;
 // press, not this one.
 class InputSystem : public EngineSystem {
 public:
+    // Made on first use with no devices; destroying it leaves assets unregistered, never dangling.
     InputSystem() = default;
     ~InputSystem() override;
 
@@ -51,6 +52,7 @@ public:
     Touchscreen* touchscreen() const;
     // The gamepad used or connected last, or null when none is connected.
     Gamepad* gamepad() const { return currentGamepad; }
+    // Every connected gamepad, in the order they were added.
     const std::vector<InputDevice*>& gamepads() const {
         return byKind[static_cast<size_t>(DeviceKind::Gamepad)];
     }
@@ -63,7 +65,9 @@ public:
     // depends on which system was made first.
     void ProcessActions();
 
+    // Frame step 1: freezes every device's state for the frame.
     void OnPlatformEvents() override;
+    // Frame step 4: the actions.
     void OnInput() override { ProcessActions(); }
 
 private:

@@ -125,10 +125,12 @@ public:
     // The control number of "any key is held".
     static constexpr int anyKeyControl = keyCount;
 
+    // A keyboard with every key up; `name` as the platform reports it.
     explicit Keyboard(std::string name = "Keyboard") : InputDevice(DeviceKind::Keyboard, std::move(name)) {}
 
     // Feeds a key going down or up (platform events, or scripted input headless).
     void SetKey(Key key, bool down);
+    // Shorthands for SetKey.
     void Press(Key key) { SetKey(key, true); }
     void Release(Key key) { SetKey(key, false); }
 
@@ -140,6 +142,7 @@ public:
     // True while some key is held in this frame.
     bool anyKeyIsPressed() const { return heldCount > 0; }
 
+    // A key's control: 1 while held or pressed this frame.
     Vector2 ReadControl(int control) const override;
 
     // The key's control name in paths ("escape", "upArrow", "a"), or "" for None.

@@ -6,6 +6,7 @@
 
 namespace Quellhorn::Engine {
 
+// The mouse's buttons; Forward and Back are the side buttons.
 enum class MouseButton : int { Left = 0, Right = 1, Middle = 2, Forward = 3, Back = 4 };
 
 // The mouse: pointer position in screen pixels from the bottom-left, the frame's movement and
@@ -24,10 +25,12 @@ public:
         BackButtonControl = 7,
     };
 
+    // A mouse at the bottom-left corner with every button up.
     explicit Mouse(std::string name = "Mouse") : InputDevice(DeviceKind::Mouse, std::move(name)) {}
 
     // Moves the pointer to `pixels` (from the bottom-left of the screen).
     void MoveTo(Vector2 pixels);
+    // Feeds a button going down or up.
     void SetButton(MouseButton button, bool down);
     // Adds wheel movement: y up is away from the user, in wheel steps.
     void AddScroll(Vector2 steps);
@@ -38,10 +41,12 @@ public:
     Vector2 delta() const { return frameDelta; }
     // Wheel steps received since the previous frame.
     Vector2 scroll() const { return frameScroll; }
+    // Held in this frame; went down or up at some moment since the previous frame.
     bool isPressed(MouseButton button) const { return State(button).pressed; }
     bool wasPressedThisFrame(MouseButton button) const { return State(button).pressedThisFrame; }
     bool wasReleasedThisFrame(MouseButton button) const { return State(button).releasedThisFrame; }
 
+    // Position, delta and scroll in pixels and steps; buttons 1 while held or pressed this frame.
     Vector2 ReadControl(int control) const override;
 
 protected:

@@ -35,12 +35,15 @@ public:
     static constexpr int controlsPerTouch = 4;
     static constexpr int primarySlot = maxTouches;
 
+    // A touchscreen with no finger down.
     explicit Touchscreen(std::string name = "Touchscreen")
         : InputDevice(DeviceKind::Touchscreen, std::move(name)) {}
 
     // A finger went down at `pixels`. Ignored when every slot is taken or the finger is down.
     void BeginTouch(int64_t fingerId, Vector2 pixels, float pressure = 1);
+    // A finger that is down moved (ignored for fingers that are not down).
     void MoveTouch(int64_t fingerId, Vector2 pixels, float pressure = 1);
+    // A finger lifted at `pixels`; its slot reports Ended in the next frame.
     void EndTouch(int64_t fingerId, Vector2 pixels);
     // The platform took the finger away (a system gesture); reported as Cancelled.
     void CancelTouch(int64_t fingerId);
@@ -52,6 +55,7 @@ public:
     // Fingers whose phase is not None this frame.
     int touchCount() const { return frameCount; }
 
+    // Positions and deltas in pixels; press 1 while down or touched this frame.
     Vector2 ReadControl(int control) const override;
 
 protected:
