@@ -43,8 +43,7 @@ bool SdlBackend::Open(std::string& error) {
     return true;
 }
 
-void SdlBackend::PollEvents(Engine& engine) {
-    // The devices and the sound device need the engine, so they open with its first frame.
+void SdlBackend::OpenDevices(Engine& engine) {
     if (!input) {
         input = std::make_unique<SdlInput>();
         input->Attach(engine.System<InputSystem>());
@@ -53,6 +52,10 @@ void SdlBackend::PollEvents(Engine& engine) {
         audioOpened = true;
         OpenSdlAudio(engine.System<AudioMixer>());
     }
+}
+
+void SdlBackend::PollEvents(Engine& engine) {
+    OpenDevices(engine);
     PumpSdlEvents(engine, *input);
 }
 

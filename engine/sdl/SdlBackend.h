@@ -23,6 +23,9 @@ public:
     const char* Name() const override { return "window"; }
     bool IsHeadless() const override { return false; }
     void PollEvents(Engine& engine) override;
+    // Connects the input devices (gamepads already plugged in among them) and opens the sound
+    // device, once: before the first scene is built, or else with the first frame.
+    void OpenDevices(Engine& engine);
     double RealSeconds() override;
     void Present(Engine& engine) override;
 

@@ -2,7 +2,9 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/StartupHooks.h"
 #include "engine/input/InputSystem.h"
+#include "engine/sdl/SdlBackend.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -197,6 +199,13 @@ float Axis(int16_t value) {
     return std::max(-1.0f, static_cast<float>(value) / 32767.0f);
 }
 
+// The game asks at its first scene's creation whether a gamepad is connected: the window
+// backend's devices must exist by then, not only from the first frame on.
+StartupHook openWindowDevices{StartupPhase::BeforeFirstScene, [] {
+                                  if (auto* window = dynamic_cast<SdlBackend*>(&Engine::Current().backend()))
+                                      window->OpenDevices(Engine::Current());
+                              }};
+
 } // namespace
 
 SdlInput::SdlInput() {
@@ -219,7 +228,11 @@ void SdlInput::Attach(InputSystem& system) {
     mouse = &system.AddMouse();
     if (SDL_GetNumTouchDevices() > 0)
         touchscreen = &system.AddTouchscreen();
-    // Controllers present at start arrive as device-added events too; OpenController skips repeats.
+    // Controllers plugged in already are there from the start; their device-added events,
+    // which follow, find them open.
+    for (int index = 0; index < SDL_NumJoysticks(); ++index)
+        if (SDL_IsGameController(index))
+            OpenController(index);
 }
 
 void SdlInput::SetFallbackWindowSize(int width, int height) {

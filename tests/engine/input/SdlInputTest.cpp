@@ -197,6 +197,31 @@ TEST_F(SdlInputTest, ControllersComeAndGoAsGamepadsWithClampedRumble) {
     EXPECT_EQ(seen, (std::vector<std::string>{"added Test Pad", "removed Test Pad"}));
 }
 
+TEST(SdlInputStart, ControllersPluggedInBeforeTheStartAreThereAtOnceAndOnlyOnce) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    {
+        SdlInput sdlInput;
+        SDL_VirtualJoystickDesc description{};
+        description.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        description.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        description.naxes = SDL_CONTROLLER_AXIS_MAX;
+        description.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        description.name = "Early Pad";
+        int index = SDL_JoystickAttachVirtualEx(&description);
+        ASSERT_GE(index, 0) << SDL_GetError();
+        Engine engine(MakeHeadlessBackend());
+        InputSystem& input = engine.System<InputSystem>();
+        int added = 0;
+        input.deviceAdded.Add([&](InputDevice& d) { added += d.kind() == DeviceKind::Gamepad; });
+        sdlInput.Attach(input);
+        EXPECT_NE(input.gamepad(), nullptr) << "connected before any event was read";
+        PumpSdlEvents(engine, sdlInput);
+        EXPECT_EQ(added, 1);
+        SDL_JoystickDetachVirtual(index);
+    }
+    SDL_Quit();
+}
+
 TEST(SdlInputMotors, MotorLevelsAreClampedForTheController) {
     struct Case {
         float speed;
