@@ -167,6 +167,10 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view js
             for (const std::string& name : unknown)
                 Log::Warning("Input actions {}: unknown processor \"{}\" on {}/{}; ignored", source, name,
                              map->name(), action->name());
+            if (std::string interactions = Text(actionJson, "interactions"); !interactions.empty())
+                Log::Warning(
+                    "Input actions {}: interactions \"{}\" on {}/{} are not supported and were left out",
+                    source, interactions, map->name(), action->name());
             map->actionList.push_back(std::move(action));
         }
 

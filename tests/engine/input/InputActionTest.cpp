@@ -438,3 +438,35 @@ TEST(InputActionOrder, ASystemMadeEarlierSeesThisFramesActionsAndNothingTwice) {
     EXPECT_EQ(reader.performedSeen, 1);
     EXPECT_EQ(handled, 1);
 }
+
+TEST(InputActionDocument, UnsupportedPiecesAreLoggedAndTheRestStillWorks) {
+    Engine engine(MakeHeadlessBackend());
+    ASSERT_TRUE(engine.Start());
+    VirtualDevices devices;
+    const char* document = R"({"name": "Small", "maps": [{"name": "Play", "actions": [
+        {"name": "Jump", "type": "Button", "interactions": "tap"}],
+      "bindings": [
+        {"path": "ButtonWithOneModifier", "action": "Jump", "isComposite": true},
+        {"name": "modifier", "path": "<Keyboard>/leftShift", "action": "Jump", "isPartOfComposite": true},
+        {"name": "button", "path": "<Keyboard>/j", "action": "Jump", "isPartOfComposite": true},
+        {"path": "<Keyboard>/space", "action": "Jump", "processors": "wobble", "interactions": "hold"},
+        {"path": "<Keyboard>/k", "action": "Duck"}]}]})";
+    LogCapture log;
+    auto asset = InputActionAsset::FromJson(document, "small.json");
+    for (const char* text :
+         {"interactions \"tap\" on Play/Jump", "unknown composite \"ButtonWithOneModifier\"",
+          "unknown processor \"wobble\"", "interactions \"hold\"", "names no action \"Duck\""})
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, text)) << text;
+    EXPECT_EQ(log.Count(LogLevel::Warning), 5);
+
+    asset->Enable();
+    devices.keyboard.Press(Key::Space);
+    engine.Step(0.02);
+    EXPECT_TRUE(asset->FindAction("Jump")->WasPerformedThisFrame());
+    devices.keyboard.Press(Key::J);
+    devices.keyboard.Press(Key::LeftShift);
+    devices.keyboard.Release(Key::Space);
+    engine.Step(0.02);
+    EXPECT_FALSE(asset->FindAction("Jump")->IsPressed())
+        << "the unknown composite's parts are left out with it";
+}
