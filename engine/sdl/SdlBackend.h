@@ -2,10 +2,14 @@
 
 #include "engine/Backend.h"
 
+#include <memory>
+
 struct SDL_Window;
 struct SDL_Renderer;
 
 namespace Quellhorn::Engine {
+
+class SdlInput;
 
 // The window backend: one SDL window with its renderer, the operating system's events and a
 // real clock.
@@ -19,6 +23,9 @@ public:
     const char* Name() const override { return "window"; }
     bool IsHeadless() const override { return false; }
     void PollEvents(Engine& engine) override;
+    // Connects the input devices (gamepads already plugged in among them) and opens the sound
+    // device, once: before the first scene is built, or else with the first frame.
+    void OpenDevices(Engine& engine);
     double RealSeconds() override;
     void Present(Engine& engine) override;
 
@@ -29,6 +36,8 @@ private:
     SDL_Window* sdlWindow = nullptr;
     SDL_Renderer* sdlRenderer = nullptr;
     bool initialised = false;
+    std::unique_ptr<SdlInput> input;
+    bool audioOpened = false;
 };
 
 } // namespace Quellhorn::Engine
