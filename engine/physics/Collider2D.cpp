@@ -41,7 +41,7 @@ Collider2D::~Collider2D() {
 }
 
 void Collider2D::OnEnable() {
-    body = FindBody(gameObject());
+    Attach();
     Refresh();
 }
 
@@ -56,6 +56,12 @@ Rigidbody2D* Collider2D::FindBody(const GameObject& object) {
                 found && found->isActiveAndEnabled())
                 return found;
     return nullptr;
+}
+
+void Collider2D::Attach() {
+    Rigidbody2D* found = FindBody(gameObject());
+    body = found;
+    pairOwner = found ? static_cast<const void*>(found) : static_cast<const void*>(&gameObject());
 }
 
 void Collider2D::Refresh() {

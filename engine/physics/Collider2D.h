@@ -57,6 +57,8 @@ private:
 
     // The nearest live body on `object` or above it, or null.
     static Rigidbody2D* FindBody(const GameObject& object);
+    // Attaches to the nearest live body on the object or above it.
+    void Attach();
     // Joins or leaves the world to match liveness and the body's simulated flag.
     void Refresh();
 
@@ -64,9 +66,9 @@ private:
     bool trigger = false;
     Vector2 localOffset;
     Ref<Rigidbody2D> body;
+    const void* pairOwner = nullptr; // the body, else the object: colliders of one never pair
     uint32_t worldSlot = NoSlot;
-    uint32_t serial = 0;       // the world's stable id for ordering contacts; 0 until first joined
-    uint32_t contactCount = 0; // contacts as of the last step, so leaving skips the contact scan
+    uint32_t serial = 0; // the world's stable id for ordering contacts; 0 until first joined
 };
 
 } // namespace Quellhorn::Engine

@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody2D.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace Quellhorn::Engine {
@@ -79,28 +80,30 @@ void PhysicsWorld::AddCollider(Collider2D& collider) {
     if (collider.serial == 0)
         collider.serial = ++nextSerial;
     collider.worldSlot = static_cast<uint32_t>(colliders.size());
-    collider.contactCount = 0;
     colliders.push_back(&collider);
+    touching.push_back(0);
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D& collider, bool announce) {
     if (collider.worldSlot == Collider2D::NoSlot)
         return;
     // The slot stays empty until the next step, so the grid's slot numbers stay good for queries.
-    colliders[collider.worldSlot] = nullptr;
+    uint32_t slot = collider.worldSlot;
+    colliders[slot] = nullptr;
     collider.worldSlot = Collider2D::NoSlot;
-    if (collider.contactCount > 0) {
+    ++holes;
+    if (touching[slot] > 0) {
         std::erase_if(contacts, [&](const Contact& c) {
             if (c.a != &collider && c.b != &collider)
                 return false;
             Collider2D& other = c.a == &collider ? *c.b : *c.a;
-            if (other.contactCount > 0)
-                --other.contactCount;
+            if (other.worldSlot != Collider2D::NoSlot && touching[other.worldSlot] > 0)
+                --touching[other.worldSlot];
             if (announce && c.announced)
                 notices.push_back({false, c.key, Ref<Collider2D>(c.a), Ref<Collider2D>(c.b)});
             return true;
         });
-        collider.contactCount = 0;
+        touching[slot] = 0;
     }
     if (announce && !delivering)
         Deliver();
@@ -138,6 +141,9 @@ void PhysicsWorld::OnFixedStep() {
 }
 
 void PhysicsWorld::Compact() {
+    if (holes == 0)
+        return;
+    holes = 0;
     size_t kept = 0;
     for (Collider2D* collider : colliders)
         if (collider) {
@@ -145,6 +151,7 @@ void PhysicsWorld::Compact() {
             colliders[kept++] = collider;
         }
     colliders.resize(kept);
+    touching.resize(kept);
 }
 
 PhysicsWorld::Proxy PhysicsWorld::MakeProxy(const Collider2D& collider) const {
@@ -158,8 +165,7 @@ PhysicsWorld::Proxy PhysicsWorld::MakeProxy(const Collider2D& collider) const {
     p.layerBit = 1u << layer;
     p.meets = layerMeets[layer];
     p.trigger = collider.isTrigger();
-    Rigidbody2D* body = collider.attachedRigidbody();
-    p.owner = body ? static_cast<const void*>(body) : static_cast<const void*>(&collider.gameObject());
+    p.owner = collider.pairOwner;
     CellRange(p.box, p.minX, p.minY, p.maxX, p.maxY);
     p.big = Span(p.minX, p.minY, p.maxX, p.maxY) > MaxCellsPerCollider;
     return p;
@@ -167,13 +173,21 @@ PhysicsWorld::Proxy PhysicsWorld::MakeProxy(const Collider2D& collider) const {
 
 void PhysicsWorld::BuildProxies() {
     proxies.resize(colliders.size());
+    std::fill(touching.begin(), touching.end(), 0u);
+    gridMinX = gridMinY = INT32_MAX;
+    gridMaxX = gridMaxY = INT32_MIN;
     triggerSlots.clear();
     bigSlots.clear();
     for (size_t i = 0; i < colliders.size(); ++i) {
         Proxy& p = proxies[i] = MakeProxy(*colliders[i]);
-        colliders[i]->contactCount = 0;
         if (!p.valid)
             continue;
+        if (!p.big) {
+            gridMinX = std::min(gridMinX, p.minX);
+            gridMinY = std::min(gridMinY, p.minY);
+            gridMaxX = std::max(gridMaxX, p.maxX);
+            gridMaxY = std::max(gridMaxY, p.maxY);
+        }
         if (p.trigger)
             triggerSlots.push_back(static_cast<uint32_t>(i));
         if (p.big)
@@ -184,8 +198,11 @@ void PhysicsWorld::BuildProxies() {
 
 void PhysicsWorld::CellRange(const Rect& box, int32_t& minX, int32_t& minY, int32_t& maxX,
                              int32_t& maxY) const {
-    auto toCell = [this](float v) {
-        return static_cast<int32_t>(std::clamp(std::floor(v / cell), -CellLimit, CellLimit));
+    float inverse = 1 / cell;
+    auto toCell = [inverse](float v) {
+        float c = std::clamp(v * inverse, -CellLimit, CellLimit);
+        int32_t whole = static_cast<int32_t>(c);
+        return whole - (c < static_cast<float>(whole)); // rounds toward minus infinity
     };
     minX = toCell(box.x);
     minY = toCell(box.y);
@@ -194,6 +211,12 @@ void PhysicsWorld::CellRange(const Rect& box, int32_t& minX, int32_t& minY, int3
 }
 
 uint32_t PhysicsWorld::Bucket(int32_t x, int32_t y) const {
+    if (dense) {
+        // Queries may reach past the occupied rectangle; those cells hold nothing.
+        if (x < gridMinX || x > gridMaxX || y < gridMinY || y > gridMaxY)
+            return bucketMask + 1;
+        return static_cast<uint32_t>(x - gridMinX) + static_cast<uint32_t>(y - gridMinY) * gridWidth;
+    }
     uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u;
     return (h ^ (h >> 15)) & bucketMask;
 }
@@ -204,11 +227,21 @@ void PhysicsWorld::BuildGrid() {
     for (const Proxy& p : proxies)
         if (p.valid && !p.big)
             total += static_cast<size_t>(Span(p.minX, p.minY, p.maxX, p.maxY));
+    // A crowd packed in a modest rectangle gets one bucket per cell; a sparse or far-flung one
+    // hashes its cells into a table sized by the entries instead.
+    int64_t area = total == 0 ? 0 : Span(gridMinX, gridMinY, gridMaxX, gridMaxY);
+    dense = total > 0 && area <= std::max<int64_t>(4 * static_cast<int64_t>(total), 4096);
     size_t buckets = 64;
-    while (buckets < total * 2)
-        buckets <<= 1;
+    if (dense) {
+        gridWidth = static_cast<uint32_t>(gridMaxX - gridMinX + 1);
+        buckets = static_cast<size_t>(area);
+    } else {
+        while (buckets < total * 2)
+            buckets <<= 1;
+    }
     bucketMask = static_cast<uint32_t>(buckets - 1);
-    cellStart.assign(buckets + 1, 0);
+    // One spare bucket past the end stays empty: the dense grid's answer for cells outside it.
+    cellStart.assign(buckets + 2, 0);
     entries.resize(total);
     for (const Proxy& p : proxies)
         if (p.valid && !p.big)
@@ -221,13 +254,15 @@ void PhysicsWorld::BuildGrid() {
         cellStart[b] = running;
     }
     cellStart[buckets] = running;
+    cellStart[buckets + 1] = running;
     for (uint32_t slot = 0; slot < proxies.size(); ++slot) {
         const Proxy& p = proxies[slot];
         if (!p.valid || p.big)
             continue;
         for (int32_t y = p.minY; y <= p.maxY; ++y)
             for (int32_t x = p.minX; x <= p.maxX; ++x)
-                entries[--cellStart[Bucket(x, y)]] = {slot, x, y};
+                entries[--cellStart[Bucket(x, y)]] = {
+                    slot, x, y, static_cast<uint8_t>(std::countr_zero(p.layerBit)), x == p.minX, y == p.minY};
     }
 }
 
@@ -260,13 +295,11 @@ void PhysicsWorld::FindPairs() {
                 uint32_t b = Bucket(x, y);
                 for (uint32_t e = cellStart[b]; e < cellStart[b + 1]; ++e) {
                     const Entry& entry = entries[e];
-                    if (entry.x != x || entry.y != y)
-                        continue;
-                    // A pair sharing several cells is taken only in the first cell of its overlap.
-                    const Proxy& q = proxies[entry.slot];
-                    if (x != std::max(p.minX, q.minX) || y != std::max(p.minY, q.minY))
-                        continue;
-                    TestPair(i, entry.slot);
+                    // A pair sharing several cells is taken only in the first cell of its overlap:
+                    // the cell whose column and row are the later of the two ranges' first ones.
+                    if (entry.x == x && entry.y == y && ((p.meets >> entry.layer) & 1u) &&
+                        (entry.firstColumn || x == p.minX) && (entry.firstRow || y == p.minY))
+                        TestPair(i, entry.slot);
                 }
             }
         for (uint32_t j : bigSlots)
@@ -297,8 +330,8 @@ void PhysicsWorld::Diff() {
         }
     }
     for (const Contact& c : found) {
-        ++c.a->contactCount;
-        ++c.b->contactCount;
+        ++touching[c.a->worldSlot];
+        ++touching[c.b->worldSlot];
         if (!c.announced)
             notices.push_back({true, c.key, Ref<Collider2D>(c.a), Ref<Collider2D>(c.b)});
     }

@@ -86,9 +86,13 @@ private:
         bool big = false;   // spans too many cells: kept off the grid, tested by everyone
         bool valid = false; // off the grid and out of every pair (a position that isn't finite)
     };
+    // One collider in one cell. The flags say whether the cell is the first column or row of
+    // the collider's range, which is all a pair needs to be taken in one cell only.
     struct Entry {
         uint32_t slot;
         int32_t x, y;
+        uint8_t layer;
+        uint8_t firstColumn, firstRow;
     };
     struct Contact {
         uint64_t key;
@@ -135,7 +139,12 @@ private:
     std::vector<Entry> entries;
     std::vector<uint32_t> bigSlots;
     std::vector<uint32_t> triggerSlots;
-    uint32_t bucketMask = 0;
+    uint32_t bucketMask = 0; // the last bucket (the dense grid's count less one)
+    bool dense = false;
+    uint32_t gridWidth = 0;
+    int32_t gridMinX = 0, gridMinY = 0, gridMaxX = 0, gridMaxY = 0; // the occupied cells
+    std::vector<uint32_t> touching;                                 // contacts by slot
+    size_t holes = 0;                                               // empty slots
 
     std::vector<Contact> contacts; // sorted by key
     std::vector<Contact> found;

@@ -40,7 +40,7 @@ void Rigidbody2D::OnDisable() {
 void Rigidbody2D::AttachColliders() {
     for (Collider2D* collider : gameObject().GetComponentsInChildren<Collider2D>())
         if (collider->isActiveAndEnabled()) {
-            collider->body = Collider2D::FindBody(collider->gameObject());
+            collider->Attach();
             collider->Refresh();
         }
 }

@@ -88,10 +88,12 @@ TEST_P(ContactCaseTest, RaisesTheRightEnterAndExit) {
     Step();
     ASSERT_EQ(log.lines, (c.startOverlapping ? Lines{"A enter B", "B enter A"} : Lines{}));
     log.lines.clear();
+    Ref<Collider2D> colliderA = &ColliderOf(a), colliderB = &ColliderOf(b);
     c.act(a, b);
     Step();
     EXPECT_EQ(log.lines, c.expected);
-    EXPECT_EQ(World().contactCount(), World().IsTouching(ColliderOf(a), ColliderOf(b)) ? 1 : 0);
+    bool touching = colliderA && colliderB && World().IsTouching(*colliderA, *colliderB);
+    EXPECT_EQ(World().contactCount(), touching ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
