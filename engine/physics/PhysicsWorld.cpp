@@ -25,6 +25,22 @@ bool Touch(const Rect& a, const Rect& b) {
     return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
 }
 
+// Bodies and colliders live wherever their objects were made, so the walks over them wait on
+// memory; asking a few objects ahead for the component and its object's transform hides most
+// of that wait.
+// The component comes two strides ahead, its transform (found through it) one stride ahead.
+constexpr size_t PrefetchAhead = 6;
+template <class T> void Prefetch(const std::vector<T*>& list, size_t i) {
+    if (i + 2 * PrefetchAhead < list.size())
+        __builtin_prefetch(list[i + 2 * PrefetchAhead]);
+    if (i + PrefetchAhead < list.size()) {
+        const char* transform = reinterpret_cast<const char*>(&list[i + PrefetchAhead]->transform());
+        __builtin_prefetch(transform);
+        __builtin_prefetch(transform + 64);
+        __builtin_prefetch(transform + 128);
+    }
+}
+
 int64_t Span(int32_t minX, int32_t minY, int32_t maxX, int32_t maxY) {
     return (int64_t(maxX) - minX + 1) * (int64_t(maxY) - minY + 1);
 }
@@ -130,8 +146,10 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& body) {
 
 void PhysicsWorld::OnFixedStep() {
     float dt = Time::fixedDeltaTime();
-    for (Rigidbody2D* body : bodies)
-        body->Integrate(dt, gravityVector);
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        Prefetch(bodies, i);
+        bodies[i]->Integrate(dt, gravityVector);
+    }
     Compact();
     BuildProxies();
     BuildGrid();
@@ -179,6 +197,7 @@ void PhysicsWorld::BuildProxies() {
     triggerSlots.clear();
     bigSlots.clear();
     for (size_t i = 0; i < colliders.size(); ++i) {
+        Prefetch(colliders, i);
         Proxy& p = proxies[i] = MakeProxy(*colliders[i]);
         if (!p.valid)
             continue;
