@@ -14,8 +14,31 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <random>
 #include <vector>
+
+// Every allocation of the program is counted, so the step can show that a warm world makes none.
+namespace {
+std::atomic<int64_t> allocations{0};
+}
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+// These frees pair with the malloc above, which the compiler cannot see through operator new.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+#pragma GCC diagnostic pop
 
 using namespace Quellhorn::Engine;
 
@@ -73,10 +96,17 @@ void FixedStep(benchmark::State& state) {
     for (int i = 0; i < 1500; ++i)
         Spawn("pickup", PickupLayer, {place(random), place(random)}, 0.25f, true, {});
     Spawn("player", PlayerLayer, {0, 0}, 0.5f, true, {1, 0});
-    engine.Step(0.02);
+    // Warm: the contact and notice buffers reach their high-water marks over a few turns.
+    for (int i = 0; i < 400; ++i) {
+        if (i % 100 == 0)
+            for (Rigidbody2D* body : movers)
+                body->SetVelocity(-body->velocity());
+        engine.Step(0.02);
+    }
 
     int64_t steps = 0;
     double contacts = 0;
+    int64_t allocationsBefore = allocations.load();
     for (auto _ : state) {
         // Turning everyone back now and then keeps the crowd inside its field.
         if (++steps % 100 == 0)
@@ -85,6 +115,8 @@ void FixedStep(benchmark::State& state) {
         engine.Step(0.02);
         contacts += world.contactCount();
     }
+    state.counters["allocations_per_step"] =
+        static_cast<double>(allocations.load() - allocationsBefore) / static_cast<double>(steps);
     state.counters["enemies"] = enemies;
     state.counters["colliders"] = world.colliderCount();
     state.counters["contacts"] = contacts / static_cast<double>(steps);

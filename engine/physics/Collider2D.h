@@ -24,7 +24,9 @@ class Collider2D : public Component {
 public:
     ~Collider2D() override;
 
+    // Attaches to the nearest live body and joins the world (unless that body is unsimulated).
     void OnEnable() override;
+    // Leaves the world, ending its contacts with exits.
     void OnDisable() override;
 
     // Which concrete shape this is.

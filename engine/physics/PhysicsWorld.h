@@ -31,6 +31,7 @@ public:
     static PhysicsWorld& Current();
 
     PhysicsWorld();
+    // Moves the bodies, finds the contacts and delivers their changes: one fixed step.
     void OnFixedStep() override;
 
     // World units per second squared; (0, -9.81) until changed.

@@ -23,9 +23,12 @@ enum class ForceMode2D { Force = 0, Impulse = 1 };
 // too. Nothing pushes bodies apart: the world only moves them and reports trigger contacts.
 class Rigidbody2D : public Component {
 public:
+    // Joins the world's bodies; colliders on the object and below it attach to it.
     void OnEnable() override;
+    // Leaves the world's bodies; its colliders stay, attached to the next body up (or none).
     void OnDisable() override;
 
+    // Dynamic until changed.
     RigidbodyType2D bodyType() const { return type; }
     // Switching to static stops the body.
     void SetBodyType(RigidbodyType2D value);

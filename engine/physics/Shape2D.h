@@ -47,6 +47,7 @@ struct Shape2D {
         return Rect::MinMax(center - reach, center + reach);
     }
 
+    // True when `point` lies inside or on the shape.
     bool Contains(Vector2 point) const {
         Vector2 d = point - center;
         if (kind == Kind::Circle)
@@ -55,6 +56,7 @@ struct Shape2D {
                std::fabs(Vector2::Dot(d, axisY)) <= halfExtents.y;
     }
 
+    // True when the two shapes share at least one point.
     static bool Overlap(const Shape2D& a, const Shape2D& b) {
         if (a.kind == Kind::Circle && b.kind == Kind::Circle) {
             float reach = a.radius + b.radius;

@@ -29,6 +29,7 @@ public:
 class TimelineTrackAsset {
 public:
     virtual ~TimelineTrackAsset() = default;
+    // Lists the stored settings.
     virtual void Visit(RecordVisitor&) {}
     // Called once per graph build with the track this record belongs to.
     virtual void OnGraphBuilding(TimelineTrack&) {}
@@ -42,7 +43,9 @@ struct TimelineClip {
     double duration = 0;
     std::unique_ptr<TimelineClipAsset> record;
 
+    // Where the clip stops, in seconds on the timeline.
     double end() const { return start + duration; }
+    // Lists kind, start, duration and the record; reading makes the record from the kind.
     void Visit(RecordVisitor& visitor);
 };
 
@@ -54,6 +57,7 @@ struct TimelineTrack {
     std::unique_ptr<TimelineTrackAsset> record;
     std::vector<TimelineClip> clips;
 
+    // Lists kind, name, the record and the clips; reading makes the record from the kind.
     void Visit(RecordVisitor& visitor);
 };
 
@@ -66,6 +70,7 @@ struct TimelineAsset {
 
     // The end of the last clip, in seconds; 0 with no clips.
     double duration() const;
+    // Lists the name and the tracks.
     void Visit(RecordVisitor& visitor);
 
     // The tracks of `kind` (all tracks for an empty kind), in order.

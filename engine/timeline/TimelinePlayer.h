@@ -22,8 +22,11 @@ enum class PlayState { Stopped = 0, Playing = 1, Paused = 2 };
 // play again. The asset must keep its tracks and clips while a graph is built from it.
 class TimelinePlayer : public Component {
 public:
+    // Joins the players advanced every frame.
     void OnEnable() override;
+    // Leaves them: a disabled player holds its time and state without telling its clips.
     void OnDisable() override;
+    // Tears the graph down without telling the clips, whose scene may already be going.
     void OnDestroy() override;
 
     // The timeline played, shared with whoever else holds it (stage records).
@@ -50,6 +53,7 @@ public:
     void SetTime(double value);
     // The end of the timeline's last clip, in seconds; 0 without an asset.
     double duration() const { return timeline ? timeline->duration() : 0; }
+    // Stopped until played.
     PlayState state() const { return playState; }
     // The behaviour made for `clip` in the current graph, or null.
     TimelineClipBehaviour* BehaviourOf(const TimelineClip& clip) const;

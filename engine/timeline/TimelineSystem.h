@@ -13,7 +13,9 @@ class TimelinePlayer;
 // for the next frame.
 class TimelineSystem : public EngineSystem {
 public:
+    // Advances every live player by the frame's game delta.
     void OnAnimate() override;
+    // Called by players as they go live and stop being live; adding twice is harmless.
     void Add(TimelinePlayer& player);
     void Remove(TimelinePlayer& player);
 
