@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "tests/support/EngineFixture.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
@@ -272,15 +273,21 @@ TEST_F(PhysicsTest, CollidersOfOneBodyOrObjectNeverTouchEachOther) {
 }
 
 // Every pair the grid reports must be a true overlap and every true overlap must be reported,
-// for shapes of every size (some spanning hundreds of cells), turned boxes and negative places.
-TEST_F(PhysicsTest, BroadphaseFindsExactlyTheOverlappingPairs) {
+// for shapes of every size (some spanning hundreds of cells), turned boxes and negative places;
+// and queries must agree with testing every collider. One crowd packs a dense grid; crowds
+// thousands of units apart leave it sparse, so cells are hashed.
+class BroadphaseTest : public PhysicsTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(BroadphaseTest, FindsExactlyTheOverlappingPairsAndQueryHits) {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> place(-30, 30), unit(0, 1);
+    const float crowdApart = GetParam();
     std::vector<Collider2D*> all;
     for (int i = 0; i < 400; ++i) {
         GameObject& object = GameObject::Create("o" + std::to_string(i));
         object.SetLayer(i % 3);
-        object.transform().SetPosition({place(random), place(random)});
+        Vector2 crowd{crowdApart * static_cast<float>(i % 4), -crowdApart * static_cast<float>(i % 2)};
+        object.transform().SetPosition(crowd + Vector2{place(random), place(random)});
         object.transform().SetEulerZ(unit(random) * 360);
         float size = unit(random) < 0.03f ? 40 * unit(random) : 2.5f * unit(random);
         Collider2D* collider;
@@ -314,7 +321,32 @@ TEST_F(PhysicsTest, BroadphaseFindsExactlyTheOverlappingPairs) {
         }
     EXPECT_EQ(World().contactCount(), expected);
     EXPECT_GT(expected, 50);
+
+    std::vector<Collider2D*> found;
+    for (int q = 0; q < 40; ++q) {
+        Vector2 crowd{crowdApart * static_cast<float>(q % 4), -crowdApart * static_cast<float>(q % 2)};
+        Shape2D probe =
+            q % 2 ? Shape2D::Box(crowd + Vector2{place(random), place(random)},
+                                 {6 * unit(random), 3 * unit(random)}, 360 * unit(random))
+                  : Shape2D::Circle(crowd + Vector2{place(random), place(random)}, 4 * unit(random));
+        uint32_t mask = q % 3 ? PhysicsWorld::AllLayers : 0b101u;
+        std::vector<Collider2D*> truth;
+        for (Collider2D* c : all)
+            if ((mask >> c->gameObject().layer() & 1u) && Shape2D::Overlap(probe, c->WorldShape()))
+                truth.push_back(c);
+        if (probe.kind == Shape2D::Kind::Circle)
+            World().OverlapCircleAll(probe.center, probe.radius, found, mask);
+        else
+            World().OverlapBoxAll(probe.center, probe.halfExtents * 2,
+                                  std::atan2(probe.axisX.y, probe.axisX.x) * Rad2Deg, found, mask);
+        EXPECT_EQ(found, truth) << "query " << q;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Grids, BroadphaseTest, ::testing::Values(0.0f, 5000.0f),
+                         [](const ::testing::TestParamInfo<float>& entry) {
+                             return std::string(entry.param > 0 ? "SparseCrowdsHashed" : "OneCrowdDense");
+                         });
 
 TEST_F(PhysicsTest, ObjectAtAPlaceThatIsNotFiniteTouchesNothing) {
     GameObject& a = Circle("A", {0, 0}, 0.5f, true);
