@@ -7,6 +7,7 @@
 #include "tests/support/EngineFixture.h"
 
 #include <cmath>
+#include <fmt/format.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
@@ -284,7 +285,7 @@ TEST_P(BroadphaseTest, FindsExactlyTheOverlappingPairsAndQueryHits) {
     const float crowdApart = GetParam();
     std::vector<Collider2D*> all;
     for (int i = 0; i < 400; ++i) {
-        GameObject& object = GameObject::Create("o" + std::to_string(i));
+        GameObject& object = GameObject::Create(fmt::format("o{}", i));
         object.SetLayer(i % 3);
         Vector2 crowd{crowdApart * static_cast<float>(i % 4), -crowdApart * static_cast<float>(i % 2)};
         object.transform().SetPosition(crowd + Vector2{place(random), place(random)});
