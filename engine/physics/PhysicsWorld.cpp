@@ -26,9 +26,8 @@ bool Touch(const Rect& a, const Rect& b) {
 }
 
 // Bodies and colliders live wherever their objects were made, so the walks over them wait on
-// memory; asking a few objects ahead for the component and its object's transform hides most
-// of that wait.
-// The component comes two strides ahead, its transform (found through it) one stride ahead.
+// memory. Asking ahead hides most of that wait: the component two strides ahead, and the
+// transform of the one a stride ahead (reached through that component, fetched by now).
 constexpr size_t PrefetchAhead = 6;
 template <class T> void Prefetch(const std::vector<T*>& list, size_t i) {
     if (i + 2 * PrefetchAhead < list.size())

@@ -218,6 +218,20 @@ TEST_F(PhysicsTest, ContactsWaitWhileTimeStandsAndResumeAfter) {
     EXPECT_EQ(log.lines, (Lines{"A exit B", "B exit A"}));
 }
 
+TEST_F(PhysicsTest, LeavingEndsContactsAtOnceEvenWhileTimeStands) {
+    Circle("Aura", {0, 0}, 2, true);
+    GameObject& first = Circle("E1", {1, 0}, 0.5f, false);
+    GameObject& second = Circle("E2", {-1, 0}, 0.5f, false);
+    Step();
+    log.lines.clear();
+    Time::SetTimeScale(0);
+    first.SetActive(false);
+    EXPECT_EQ(log.lines, (Lines{"Aura exit E1"})) << "raised inside the call, with no step to wait for";
+    ColliderOf(second).SetEnabled(false);
+    EXPECT_EQ(log.lines, (Lines{"Aura exit E1", "Aura exit E2", "E2 exit Aura"}));
+    EXPECT_EQ(World().contactCount(), 0);
+}
+
 TEST_F(PhysicsTest, BothObjectsHearTheEnterWhenTheFirstDeactivatesItself) {
     GameObject& mine = Circle("Mine", {0, 0}, 0.5f, true);
     Circle("Enemy", {0.2f, 0}, 0.5f, false);

@@ -257,7 +257,11 @@ TEST_F(TimelineTest, BehaviourThatStopsItsOwnPlayerIsLeftAndFreedSafely) {
     player->Play();
     auto* a = static_cast<RecordingBehaviour*>(player->BehaviourOf(player->asset()->tracks[0].clips[0]));
     ASSERT_NE(a, nullptr);
-    a->onFrame = [](const ClipFrame& f) { f.player.Stop(); };
+    a->onFrame = [](const ClipFrame& f) {
+        EXPECT_EQ(f.duration, 1);
+        EXPECT_EQ(f.clip.start, 1);
+        f.player.Stop();
+    };
     Step(0.25);
     EXPECT_EQ(log.lines, (Lines{"A started 0.00", "A frame 0.25", "A left 0.25"}));
     EXPECT_EQ(player->BehaviourOf(player->asset()->tracks[0].clips[0]), nullptr);
