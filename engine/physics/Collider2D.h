@@ -19,7 +19,8 @@ enum class ColliderShape2D { Circle = 0, Box = 1 };
 // or above it) that the physics world tests for overlap after every fixed step. It owns its
 // shape settings, its trigger flag and its place in the world: it joins the world while it is
 // live and its body (if any) is simulated, and leaves it, ending its contacts with exits, when
-// it is disabled, its object deactivated or destroyed, or its body stops being simulated.
+// it is disabled, its object deactivated or destroyed, or its body stops being simulated. It
+// looks for its body when it goes live and whenever a body on it or above it comes or goes.
 class Collider2D : public Component {
 public:
     ~Collider2D() override;
