@@ -1,0 +1,103 @@
+#include "engine/physics/Collider2D.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/Shape2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Quellhorn::Engine {
+
+namespace {
+// The world placement of a local offset and the world lengths of the object's local axes.
+struct Placement {
+    Vector2 center;
+    Vector2 axisX, axisY;
+    float scaleX, scaleY;
+};
+
+Placement PlacementOf(const Transform& transform, Vector2 offset) {
+    const Matrix4x4& m = transform.localToWorldMatrix();
+    Placement p;
+    p.center = Vector2(m.MultiplyPoint(Vector3(offset)));
+    Vector2 columnX{m.m[0], m.m[1]}, columnY{m.m[4], m.m[5]};
+    p.scaleX = columnX.Magnitude();
+    p.scaleY = columnY.Magnitude();
+    // A zero scale flattens the shape; any unit axis serves then.
+    p.axisX = p.scaleX > 0 ? columnX / p.scaleX : Vector2{1, 0};
+    p.axisY = p.scaleY > 0 ? columnY / p.scaleY : Vector2{-p.axisX.y, p.axisX.x};
+    return p;
+}
+} // namespace
+
+Collider2D::~Collider2D() {
+    if (inWorld() && Engine::Exists())
+        Engine::Current().System<PhysicsWorld>().RemoveCollider(*this, false);
+}
+
+void Collider2D::OnEnable() {
+    Attach();
+    Refresh();
+}
+
+void Collider2D::OnDisable() {
+    Refresh();
+}
+
+Rigidbody2D* Collider2D::FindBody(const GameObject& object) {
+    for (const Transform* t = &object.transform(); t; t = t->parent())
+        for (const auto& component : t->gameObject().Components())
+            if (auto* found = dynamic_cast<Rigidbody2D*>(component.get());
+                found && found->isActiveAndEnabled())
+                return found;
+    return nullptr;
+}
+
+void Collider2D::Attach() {
+    Rigidbody2D* found = FindBody(gameObject());
+    body = found;
+    pairOwner = found ? static_cast<const void*>(found) : static_cast<const void*>(&gameObject());
+}
+
+void Collider2D::Refresh() {
+    Rigidbody2D* attached = body.Get();
+    bool wanted = isActiveAndEnabled() && (!attached || attached->simulated());
+    if (wanted == inWorld())
+        return;
+    PhysicsWorld& world = Engine::Current().System<PhysicsWorld>();
+    if (wanted)
+        world.AddCollider(*this);
+    else
+        world.RemoveCollider(*this, true);
+}
+
+Rect Collider2D::bounds() const {
+    return WorldShape().Bounds();
+}
+
+bool Collider2D::OverlapPoint(Vector2 point) const {
+    return WorldShape().Contains(point);
+}
+
+Shape2D CircleCollider2D::WorldShape() const {
+    Placement p = PlacementOf(transform(), offset());
+    return Shape2D::Circle(p.center, radius() * std::max(p.scaleX, p.scaleY));
+}
+
+Shape2D BoxCollider2D::WorldShape() const {
+    Placement p = PlacementOf(transform(), offset());
+    Shape2D s;
+    s.kind = Shape2D::Kind::Box;
+    s.center = p.center;
+    s.axisX = p.axisX;
+    s.axisY = p.axisY;
+    s.halfExtents = {size().x * p.scaleX * 0.5f, size().y * p.scaleY * 0.5f};
+    return s;
+}
+
+} // namespace Quellhorn::Engine

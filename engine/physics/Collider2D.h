@@ -1,0 +1,77 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+#include <cstdint>
+
+namespace Quellhorn::Engine {
+
+class PhysicsWorld;
+class Rigidbody2D;
+struct Shape2D;
+
+// The kinds of collider shape the world knows how to test.
+enum class ColliderShape2D { Circle = 0, Box = 1 };
+
+// The base of the 2D colliders: a shape attached to a game object (and to the nearest body on it
+// or above it) that the physics world tests for overlap after every fixed step. It owns its
+// shape settings, its trigger flag and its place in the world: it joins the world while it is
+// live and its body (if any) is simulated, and leaves it, ending its contacts with exits, when
+// it is disabled, its object deactivated or destroyed, or its body stops being simulated. It
+// looks for its body when it goes live and whenever a body on it or above it comes or goes.
+class Collider2D : public Component {
+public:
+    ~Collider2D() override;
+
+    // Attaches to the nearest live body and joins the world (unless that body is unsimulated).
+    void OnEnable() override;
+    // Leaves the world, ending its contacts with exits.
+    void OnDisable() override;
+
+    // Which concrete shape this is.
+    ColliderShape2D shape() const { return shapeKind; }
+    // True when the collider reports contacts without being solid; a pair needs one trigger.
+    bool isTrigger() const { return trigger; }
+    void SetIsTrigger(bool value) { trigger = value; }
+    // The shape's centre relative to the object's origin, in local units (scaled and rotated
+    // with the object).
+    Vector2 offset() const { return localOffset; }
+    void SetOffset(Vector2 value) { localOffset = value; }
+    // The world-space axis-aligned rectangle around the shape as it is now.
+    Rect bounds() const;
+    // True when the world point lies inside or on the shape as it is now.
+    bool OverlapPoint(Vector2 point) const;
+    // The live body this collider moves with (on its object or the nearest ancestor), or null.
+    Rigidbody2D* attachedRigidbody() const { return body.Get(); }
+    // True while the collider takes part in contacts and queries.
+    bool inWorld() const { return worldSlot != NoSlot; }
+    // The shape in world space as it is now.
+    virtual Shape2D WorldShape() const = 0;
+
+protected:
+    explicit Collider2D(ColliderShape2D kind) : shapeKind(kind) {}
+
+private:
+    friend class PhysicsWorld;
+    friend class Rigidbody2D;
+    static constexpr uint32_t NoSlot = 0xffffffffu;
+
+    // The nearest live body on `object` or above it, or null.
+    static Rigidbody2D* FindBody(const GameObject& object);
+    // Attaches to the nearest live body on the object or above it.
+    void Attach();
+    // Joins or leaves the world to match liveness and the body's simulated flag.
+    void Refresh();
+
+    ColliderShape2D shapeKind;
+    bool trigger = false;
+    Vector2 localOffset;
+    Ref<Rigidbody2D> body;
+    const void* pairOwner = nullptr; // the body, else the object: colliders of one never pair
+    uint32_t worldSlot = NoSlot;
+    uint32_t serial = 0; // the world's stable id for ordering contacts; 0 until first joined
+};
+
+} // namespace Quellhorn::Engine
