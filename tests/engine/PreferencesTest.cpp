@@ -90,7 +90,7 @@ TEST_F(PreferencesTest, SavedValuesSurviveAReload) {
     const float floats[] = {
         0.1f, 1.0f / 3.0f, FLT_MAX, -FLT_MAX, -0.0f, std::numeric_limits<float>::denorm_min(), 2.0f};
     for (size_t i = 0; i < std::size(floats); ++i)
-        Preferences::SetFloat("f" + std::to_string(i), floats[i]);
+        Preferences::SetFloat(fmt::format("f{}", i), floats[i]);
     Preferences::SetInt("min", INT_MIN);
     Preferences::SetInt("max", INT_MAX);
     Preferences::SetString("name", "Zoë \"the\" \\ brave\n");
@@ -99,7 +99,7 @@ TEST_F(PreferencesTest, SavedValuesSurviveAReload) {
 
     Preferences::Reload();
     for (size_t i = 0; i < std::size(floats); ++i)
-        EXPECT_EQ(std::bit_cast<uint32_t>(Preferences::GetFloat("f" + std::to_string(i), 99)),
+        EXPECT_EQ(std::bit_cast<uint32_t>(Preferences::GetFloat(fmt::format("f{}", i), 99)),
                   std::bit_cast<uint32_t>(floats[i]))
             << i;
     EXPECT_EQ(Preferences::GetInt("min"), INT_MIN);
