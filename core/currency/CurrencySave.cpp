@@ -33,8 +33,8 @@ bool CurrencySave::TryWithdraw(int32_t n) {
 
 void CurrencySave::SetAmount(int64_t value) {
     // Worked out in 64 bits so that a large deposit saturates instead of wrapping to a debt.
-    amount = static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                      std::numeric_limits<int32_t>::max()));
+    amount = static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 } // namespace Quellhorn::Core::Currency

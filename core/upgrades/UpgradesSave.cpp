@@ -7,7 +7,8 @@ namespace Quellhorn::Core::Upgrades {
 namespace {
 
 template <class Levels> auto FindType(Levels& levels, UpgradeType type) {
-    return std::find_if(levels.begin(), levels.end(), [type](const auto& entry) { return entry.first == type; });
+    return std::find_if(levels.begin(), levels.end(),
+                        [type](const auto& entry) { return entry.first == type; });
 }
 
 } // namespace

@@ -15,7 +15,9 @@ public:
     bool isVibrationEnabled = true;
 
     // Lists the stored fields.
-    void Visit(Engine::RecordVisitor& visitor) override { visitor.Field("isVibrationEnabled", isVibrationEnabled); }
+    void Visit(Engine::RecordVisitor& visitor) override {
+        visitor.Field("isVibrationEnabled", isVibrationEnabled);
+    }
 };
 
 } // namespace Quellhorn::Core::Vibration

@@ -31,11 +31,24 @@ struct AmountCase {
 TEST(CurrencySaveTest, OperationsChangeTheAmountAndTellTheListeners) {
     const AmountCase cases[] = {
         {"deposit", 30, [](CurrencySave& s, bool&) { s.Deposit(20); }, true, 50, {50}},
-        {"deposit past the 32-bit range stops at its end", 10, [](CurrencySave& s, bool&) { s.Deposit(Max); },
-         true, Max, {Max}},
+        {"deposit past the 32-bit range stops at its end",
+         10,
+         [](CurrencySave& s, bool&) { s.Deposit(Max); },
+         true,
+         Max,
+         {Max}},
         {"withdraw", 30, [](CurrencySave& s, bool&) { s.Withdraw(10); }, true, 20, {20}},
-        {"withdraw more than held leaves 0", 30, [](CurrencySave& s, bool&) { s.Withdraw(50); }, true, 0, {0}},
-        {"try-withdraw more than held", 30, [](CurrencySave& s, bool& r) { r = s.TryWithdraw(50); }, false, 30,
+        {"withdraw more than held leaves 0",
+         30,
+         [](CurrencySave& s, bool&) { s.Withdraw(50); },
+         true,
+         0,
+         {0}},
+        {"try-withdraw more than held",
+         30,
+         [](CurrencySave& s, bool& r) { r = s.TryWithdraw(50); },
+         false,
+         30,
          {}},
         {"try-withdraw all", 30, [](CurrencySave& s, bool& r) { r = s.TryWithdraw(30); }, true, 0, {0}},
         {"can afford exactly", 30, [](CurrencySave& s, bool& r) { r = s.CanAfford(30); }, true, 30, {}},
@@ -129,8 +142,10 @@ TEST_F(CurrenciesManagerTest, ApplyMovesRunAmountsToTheBankWithOneBankEventEach)
     Run("gems").Deposit(7);
     std::vector<std::string> events;
     for (const char* id : {"gold", "gems"}) {
-        Bank(id).onAmountChanged.Add([&events, id](int32_t n) { events.push_back(std::string(id) + " " + std::to_string(n)); });
-        Run(id).onAmountChanged.Add([&events, id](int32_t n) { events.push_back(std::string(id) + " run " + std::to_string(n)); });
+        Bank(id).onAmountChanged.Add(
+            [&events, id](int32_t n) { events.push_back(std::string(id) + " " + std::to_string(n)); });
+        Run(id).onAmountChanged.Add(
+            [&events, id](int32_t n) { events.push_back(std::string(id) + " run " + std::to_string(n)); });
     }
 
     manager->ApplyGameplayAmounts();

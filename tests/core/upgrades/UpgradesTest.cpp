@@ -39,8 +39,9 @@ TEST(UpgradesSaveTest, ATypeStoredTwiceReadsAsItsLargerLevelAndIsWrittenBackOnce
     save.RemoveUpgrade(UpgradeType::Damage);
     save.RemoveUpgrade(UpgradeType::Healing);
     save.Flush();
-    EXPECT_EQ(Engine::Json::ToText(save), "{\"savedUpgrades\":[{\"upgradeType\":1,\"level\":3},"
-                                          "{\"upgradeType\":4,\"level\":0},{\"upgradeType\":0,\"level\":2}]}");
+    EXPECT_EQ(Engine::Json::ToText(save),
+              "{\"savedUpgrades\":[{\"upgradeType\":1,\"level\":3},"
+              "{\"upgradeType\":4,\"level\":0},{\"upgradeType\":0,\"level\":2}]}");
 
     save.Clear();
     save.Flush();
@@ -51,8 +52,8 @@ TEST(UpgradesDatabaseTest, TheShippedDatabaseHasALevelTableForEveryType) {
     LogCapture capture;
     UpgradesDatabase database = UpgradesDatabase::Load();
     EXPECT_EQ(capture.Count(LogLevel::Error), 0);
-    for (UpgradeType type : {UpgradeType::Armor, UpgradeType::Health, UpgradeType::Healing, UpgradeType::Damage,
-                             UpgradeType::Revive}) {
+    for (UpgradeType type : {UpgradeType::Armor, UpgradeType::Health, UpgradeType::Healing,
+                             UpgradeType::Damage, UpgradeType::Revive}) {
         SCOPED_TRACE(static_cast<int>(type));
         const UpgradeData* data = database.GetUpgrade(type);
         ASSERT_NE(data, nullptr);
@@ -68,9 +69,8 @@ class UpgradesManagerTest : public Testing::SavedServiceTest {
 protected:
     UpgradesManager& MakeManager(std::vector<UpgradeData> upgrades, std::vector<UpgradeSave> stored = {}) {
         saves->GetSave<UpgradesSave>(UpgradesSave::SAVE_NAME)->savedUpgrades = std::move(stored);
-        return AddService<UpgradesManager>("Upgrades", [&upgrades](UpgradesManager& m) {
-            m.database.upgrades = std::move(upgrades);
-        });
+        return AddService<UpgradesManager>(
+            "Upgrades", [&upgrades](UpgradesManager& m) { m.database.upgrades = std::move(upgrades); });
     }
 };
 
@@ -82,10 +82,8 @@ TEST_F(UpgradesManagerTest, DevStartLevelRaisesSavedLevelsOnly) {
         int32_t level;
     };
     const Case cases[] = {
-        {"fresh save raised to 2", 2, -1, 2},
-        {"-1 changes nothing", -1, -1, -1},
-        {"0 gives the first level", 0, -1, 0},
-        {"a higher saved level stays", 2, 3, 3},
+        {"fresh save raised to 2", 2, -1, 2},       {"-1 changes nothing", -1, -1, -1},
+        {"0 gives the first level", 0, -1, 0},      {"a higher saved level stays", 2, 3, 3},
         {"a lower saved level is raised", 2, 1, 2},
     };
     for (const Case& c : cases) {
@@ -122,8 +120,8 @@ TEST_F(UpgradesManagerTest, ValueIsThatOfTheLevelBoughtAndZeroWithoutOne) {
         std::vector<UpgradeSave> stored;
         if (c.stored >= 0)
             stored.push_back({c.type, c.stored});
-        UpgradesManager& manager =
-            MakeManager({Upgrade(UpgradeType::Armor, {10, 20, 30}), Upgrade(UpgradeType::Healing, {})}, stored);
+        UpgradesManager& manager = MakeManager(
+            {Upgrade(UpgradeType::Armor, {10, 20, 30}), Upgrade(UpgradeType::Healing, {})}, stored);
         EXPECT_EQ(manager.GetUpgadeValue(c.type), c.value);
     }
 }
@@ -140,8 +138,9 @@ TEST_F(UpgradesManagerTest, BuyingGoesFromNoneToTheFirstLevelAndIsSaved) {
     manager.IncrementUpgradeLevel(UpgradeType::Armor);
 
     Restart();
-    UpgradesManager& again = AddService<UpgradesManager>(
-        "Upgrades", [](UpgradesManager& m) { m.database.upgrades = {Upgrade(UpgradeType::Armor, {10, 20, 30})}; });
+    UpgradesManager& again = AddService<UpgradesManager>("Upgrades", [](UpgradesManager& m) {
+        m.database.upgrades = {Upgrade(UpgradeType::Armor, {10, 20, 30})};
+    });
     EXPECT_EQ(again.GetUpgradeLevel(UpgradeType::Armor), 1);
     EXPECT_EQ(again.GetUpgadeValue(UpgradeType::Armor), 20);
 }
