@@ -40,11 +40,18 @@ public:
     // The live service, or null.
     static VibrationManager* Instance();
 
+    // `duration` seconds at `intensity` on the gamepad while it is the active input, else on the
+    // phone; nothing for a duration not above 0, with vibration off, or before the start step.
     void Vibrate(float duration, float intensity) override;
+    // The switch in the record "Vibration".
     bool IsVibrationEnabled() const override;
+    // Changes the switch in the record; stored with the next save.
     void SetIsVibrationEnabled(bool enabled) override;
+    // The light preset.
     void LightVibration() override { Vibrate(LIGHT_DURATION, LIGHT_INTENSITY); }
+    // The medium preset.
     void MediumVibration() override { Vibrate(MEDIUM_DURATION, MEDIUM_INTENSITY); }
+    // The strong preset.
     void StrongVibration() override { Vibrate(STRONG_DURATION, STRONG_INTENSITY); }
     // The platform's default short vibration, whatever the switch says; for a settings control.
     void TestVibration();

@@ -1,5 +1,7 @@
 #include "core/currency/CurrenciesManager.h"
+#include "core/currency/CurrencyId.h"
 #include "core/currency/CurrencySave.h"
+#include "core/currency/Price.h"
 #include "engine/DataRecords.h"
 #include "engine/Log.h"
 #include "tests/support/SavedServiceTest.h"
@@ -77,6 +79,19 @@ TEST(CurrenciesDatabaseTest, LooksCurrenciesUpByIdAndIndex) {
     EXPECT_EQ(database.GetCurrency(1)->ID(), "gems");
     EXPECT_EQ(database.GetCurrency(3), nullptr);
     EXPECT_EQ(database.GetCurrency(-1), nullptr);
+}
+
+TEST(CurrenciesDatabaseTest, IdsAndPricesKeepTheirStoredKeys) {
+    CurrencyId id;
+    ASSERT_TRUE(Engine::Json::FromText("{\"value\":\"gems\"}", id));
+    const std::string& text = id;
+    EXPECT_EQ(text, "gems");
+    CurrencyId fromText = std::string("gold");
+    EXPECT_EQ(Engine::Json::ToText(fromText), "{\"value\":\"gold\"}");
+    Price price("gems", 40);
+    EXPECT_EQ(price.CurrencyId(), "gems");
+    EXPECT_EQ(price.Amount(), 40);
+    EXPECT_EQ(Engine::Json::ToText(price), "{\"currencyId\":\"gems\",\"amount\":40}");
 }
 
 TEST(CurrenciesDatabaseTest, TheShippedDatabaseReadsCleanlyWithGoldFirst) {
