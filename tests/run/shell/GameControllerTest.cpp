@@ -12,7 +12,14 @@ using Core::GameController;
 namespace {
 
 struct FakeAudio : Engine::Component, Core::Audio::IAudioManager {};
-struct FakeVibration : Engine::Component, Core::Vibration::IVibrationManager {};
+struct FakeVibration : Engine::Component, Core::Vibration::IVibrationManager {
+    void Vibrate(float, float) override {}
+    bool IsVibrationEnabled() const override { return true; }
+    void SetIsVibrationEnabled(bool) override {}
+    void LightVibration() override {}
+    void MediumVibration() override {}
+    void StrongVibration() override {}
+};
 struct FakeInput : Engine::Component, Core::Input::IInputManager {};
 struct FakeSave : Engine::Component, Core::Save::ISaveManager {
     using ISaveManager::GetSave;

@@ -1,0 +1,24 @@
+#include "core/vibration/DesktopVibratorBridge.h"
+
+namespace Quellhorn::Core::Vibration {
+
+bool DesktopVibratorBridge::GetVibratorService(std::string& error) {
+    error = NO_VIBRATOR;
+    return false;
+}
+
+bool DesktopVibratorBridge::GetSdkVersion(int32_t& level, std::string& error) {
+    level = 0;
+    error = NO_VIBRATOR;
+    return false;
+}
+
+bool DesktopVibratorBridge::VibrateOneShot(int64_t, int32_t) {
+    return false;
+}
+
+bool DesktopVibratorBridge::VibrateMilliseconds(int64_t) {
+    return false;
+}
+
+} // namespace Quellhorn::Core::Vibration
