@@ -21,8 +21,6 @@ void DrawBuilder::BeginPass(const Camera& camera) {
     viewTop = view.y + view.height;
     scaleX = pixels.width / view.width;
     scaleY = pixels.height / view.height;
-    originX = 0;
-    originY = 0;
     texture = -2;
 }
 
@@ -31,8 +29,7 @@ DrawBatch& DrawBuilder::Current() {
 }
 
 void DrawBuilder::Use(int textureId, BlendMode mode) {
-    if (textureId == texture && mode == blend && !frame.passes.empty() &&
-        frame.passes.back().firstBatch + frame.passes.back().batchCount == frame.batches.size())
+    if (textureId == texture && mode == blend)
         return;
     texture = textureId;
     blend = mode;
@@ -47,7 +44,7 @@ void DrawBuilder::Use(int textureId, BlendMode mode) {
 
 uint32_t DrawBuilder::Vertex(Vector2 world, Pixel colour, Vector2 uv) {
     DrawBatch& batch = Current();
-    frame.vertices.push_back({originX + (world.x - viewLeft) * scaleX, originY + (viewTop - world.y) * scaleY,
+    frame.vertices.push_back({(world.x - viewLeft) * scaleX, (viewTop - world.y) * scaleY,
                               colour.r, colour.g, colour.b, colour.a, uv.x, uv.y});
     return batch.vertexCount++;
 }
@@ -66,6 +63,24 @@ void DrawBuilder::Quad(const Vector2 (&corners)[4], const Vector2 (&uvs)[4], Pix
     uint32_t d = Vertex(corners[3], colour, uvs[3]);
     Triangle(a, b, c);
     Triangle(a, c, d);
+}
+
+} // namespace Quellhorn::Engine
+
+namespace Quellhorn::Engine {
+
+void DrawBuilder::Append(const PreparedQuad& quad) {
+    if (quad.texture != texture || blend != BlendMode::Alpha)
+        Use(quad.texture);
+    DrawBatch& batch = Current();
+    int first = static_cast<int>(batch.vertexCount);
+    // Element by element: the inlined stores beat a bulk insert of so few elements.
+    for (const DrawVertex& corner : quad.corners)
+        frame.vertices.push_back(corner);
+    for (int offset : {0, 1, 2, 0, 2, 3})
+        frame.indices.push_back(first + offset);
+    batch.vertexCount += 4;
+    batch.indexCount += 6;
 }
 
 } // namespace Quellhorn::Engine

@@ -135,22 +135,42 @@ const DrawFrame& RenderSystem::BuildFrame() {
     DrawBuilder builder(drawFrame);
     for (Camera* camera : passOrder) {
         Rect view = camera->ViewRect();
+        builder.BeginPass(*camera);
         items.clear();
-        for (size_t i = 0; i < renderers.size(); ++i) {
+        quads.clear();
+        PreparedQuad quad;
+        size_t count = renderers.size();
+        for (size_t i = 0; i < count; ++i) {
+            // The renderers live apart on the heap: ask for the ones a little ahead early.
+            if (i + 32 < count) {
+                const char* ahead = reinterpret_cast<const char*>(renderers[i + 32]);
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
+            if (i + 16 < count)
+                renderers[i + 16]->PrefetchPlace();
             const Renderer& renderer = *renderers[i];
-            if (!renderer.HasContent() || !view.Overlaps(renderer.bounds()))
+            bool prepared = false;
+            if (!renderer.Cull(view, builder, quad, prepared))
                 continue;
             uint32_t key = static_cast<uint32_t>(renderer.layer) << 24 |
                            static_cast<uint32_t>(renderer.order + 32768) << 8 |
-                           (static_cast<uint32_t>(renderer.sortTexture() + 1) & 0xffu);
-            items.push_back({key, static_cast<uint32_t>(i)});
+                           (static_cast<uint32_t>(quad.texture + 1) & 0xffu);
+            int32_t slot = -1;
+            if (prepared) {
+                slot = static_cast<int32_t>(quads.size());
+                quads.push_back(quad);
+            }
+            items.push_back({key, static_cast<uint32_t>(i), slot});
         }
-        builder.BeginPass(*camera);
         if (items.empty())
             continue;
         SortItems();
         for (const SortItem& item : items)
-            renderers[item.index]->Build(builder);
+            if (item.prepared >= 0)
+                builder.Append(quads[static_cast<size_t>(item.prepared)]);
+            else
+                renderers[item.index]->Build(builder);
         visibleLast += items.size();
     }
     return drawFrame;

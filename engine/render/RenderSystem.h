@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Engine.h"
+#include "engine/render/DrawBuilder.h"
 #include "engine/render/DrawFrame.h"
 
 #include <cstdint>
@@ -60,7 +61,8 @@ public:
 private:
     struct SortItem {
         uint32_t key;
-        uint32_t index;
+        uint32_t index;    // into renderers
+        int32_t prepared;  // into quads, or -1 to Build
     };
     void CompactRenderers();
     void SortItems();
@@ -75,6 +77,7 @@ private:
 
     DrawFrame drawFrame;
     std::vector<SortItem> items, sortScratch;
+    std::vector<PreparedQuad> quads;
     std::vector<Camera*> passOrder;
     size_t visibleLast = 0;
 };

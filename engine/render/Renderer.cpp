@@ -2,6 +2,8 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/GameObject.h"
+#include "engine/render/DrawBuilder.h"
 #include "engine/render/RenderSystem.h"
 
 #include <string>
@@ -58,7 +60,14 @@ bool Renderer::IsVisible() const {
     return system && system->IsSeen(bounds());
 }
 
+bool Renderer::Cull(const Rect& view, const DrawBuilder&, PreparedQuad& quad, bool& prepared) const {
+    prepared = false;
+    quad.texture = sortTexture();
+    return HasContent() && view.Overlaps(bounds());
+}
+
 void Renderer::OnEnable() {
+    placeCache = &transform();
     Engine::Current().System<RenderSystem>().AddRenderer(*this);
 }
 

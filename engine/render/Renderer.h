@@ -9,6 +9,8 @@
 namespace Quellhorn::Engine {
 
 class DrawBuilder;
+class Transform;
+struct PreparedQuad;
 
 // The base of everything that draws in the world (sprites, particles, trails, lines, text). It
 // owns the place in the drawing order: a sorting layer, drawn in the layers' order, and an order
@@ -35,6 +37,10 @@ public:
     bool IsVisible() const;
     // Writes the renderer's triangles for the current camera.
     virtual void Build(DrawBuilder& builder) const = 0;
+    // The culling step for one camera: false when nothing is drawn in `view`. It sets
+    // `quad.texture` to the sort texture; a renderer that draws a single textured quad may also
+    // fill the corners and set `prepared`; the others are asked to Build after sorting.
+    virtual bool Cull(const Rect& view, const DrawBuilder& builder, PreparedQuad& quad, bool& prepared) const;
     // The texture most of the renderer draws with; among equal layers and orders renderers are
     // grouped by it so that they batch.
     virtual int sortTexture() const { return -1; }
@@ -42,8 +48,21 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    // Asks the memory system early for the transform the cull step is about to read.
+    void PrefetchPlace() const {
+        const char* at = reinterpret_cast<const char*>(placeCache);
+        __builtin_prefetch(at);
+        __builtin_prefetch(at + 64);
+        __builtin_prefetch(at + 128);
+    }
+
+protected:
+    // The object's transform, kept from OnEnable on so the hot loops skip a call to find it.
+    const Transform& place() const { return *placeCache; }
+
 private:
     friend class RenderSystem;
+    const Transform* placeCache = nullptr;
     int layer = 0;
     int order = 0;
     int32_t slot = -1;

@@ -106,6 +106,42 @@ Rect SpriteRenderer::LocalRect() const {
     return {-pivot.x * drawSize.x, -pivot.y * drawSize.y, drawSize.x, drawSize.y};
 }
 
+bool SpriteRenderer::Cull(const Rect& view, const DrawBuilder& builder, PreparedQuad& quad, bool& prepared) const {
+    prepared = false;
+    if (!shown || dissolveAmount >= 1)
+        return false;
+    quad.texture = shown->texture();
+    Rect local = LocalRect();
+    Affine world = AffineOf(place().localToWorldMatrix(), mirrorX, mirrorY);
+    float x0 = local.x, y0 = local.y, x1 = local.x + local.width, y1 = local.y + local.height;
+    Vector2 corners[4] = {world(x0, y0), world(x1, y0), world(x1, y1), world(x0, y1)};
+    Vector2 low = corners[0], high = corners[0];
+    for (const Vector2& p : corners) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    if (!view.Overlaps(Rect::MinMax(low, high)))
+        return false;
+    // The common case, a plain quad, is made here while the renderer is in the cache.
+    if (mode != SpriteDrawMode::Simple || dissolveAmount > 0 || overlayColor.a > 0)
+        return true;
+    Pixel colour = ToPixel(tint);
+    float us[4] = {shown->u0(), shown->u1(), shown->u1(), shown->u0()};
+    float vs[4] = {shown->v1(), shown->v1(), shown->v0(), shown->v0()};
+    for (int i = 0; i < 4; ++i) {
+        DrawVertex& v = quad.corners[i];
+        builder.ToPixels(corners[i], v.x, v.y);
+        v.r = colour.r;
+        v.g = colour.g;
+        v.b = colour.b;
+        v.a = colour.a;
+        v.u = us[i];
+        v.v = vs[i];
+    }
+    prepared = true;
+    return true;
+}
+
 Rect SpriteRenderer::bounds() const {
     if (!shown)
         return {};

@@ -55,6 +55,7 @@ public:
     Rect bounds() const override;
     bool HasContent() const override { return shown != nullptr; }
     void Build(DrawBuilder& builder) const override;
+    bool Cull(const Rect& view, const DrawBuilder& builder, PreparedQuad& quad, bool& prepared) const override;
     int sortTexture() const override;
 
 private:
