@@ -42,6 +42,9 @@ bool SdlBackend::Open(std::string& error) {
         return false;
     }
     drawer = std::make_unique<FrameDrawer>(sdlRenderer);
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdlRenderer, &info) == 0)
+        Log::Info("Drawing with the {} renderer", info.name);
     int width = 0, height = 0;
     if (SDL_GetRendererOutputSize(sdlRenderer, &width, &height) == 0)
         Screen::SetSize(width, height);
