@@ -10,6 +10,11 @@
 
 namespace Quellhorn::Engine {
 
+namespace {
+// How many renderers ahead the cull loop asks for memory: enough to cover a miss to main memory.
+constexpr size_t prefetchDistance = 24;
+} // namespace
+
 void RenderSystem::AddCamera(Camera& camera) {
     camera.enableSequence = ++cameraSequence;
     cameras.push_back(&camera);
@@ -38,6 +43,7 @@ bool RenderSystem::IsSeen(const Rect& bounds) const {
 void RenderSystem::AddRenderer(Renderer& renderer) {
     renderer.slot = static_cast<int32_t>(renderers.size());
     renderers.push_back(&renderer);
+    places.push_back(renderer.placeCache);
 }
 
 void RenderSystem::RemoveRenderer(Renderer& renderer) {
@@ -55,9 +61,11 @@ void RenderSystem::CompactRenderers() {
     for (Renderer* renderer : renderers)
         if (renderer) {
             renderer->slot = static_cast<int32_t>(kept);
+            places[kept] = renderer->placeCache;
             renderers[kept++] = renderer;
         }
     renderers.resize(kept);
+    places.resize(kept);
     rendererHoles = 0;
 }
 
@@ -141,14 +149,16 @@ const DrawFrame& RenderSystem::BuildFrame() {
         PreparedQuad quad;
         size_t count = renderers.size();
         for (size_t i = 0; i < count; ++i) {
-            // The renderers live apart on the heap: ask for the ones a little ahead early.
-            if (i + 32 < count) {
-                const char* ahead = reinterpret_cast<const char*>(renderers[i + 32]);
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(ahead + 64);
+            // Renderers and their transforms live apart on the heap: both packed pointer arrays
+            // let the memory system be asked for them well ahead, without waiting on either.
+            if (i + prefetchDistance < count) {
+                const char* renderer = reinterpret_cast<const char*>(renderers[i + prefetchDistance]);
+                const char* place = reinterpret_cast<const char*>(places[i + prefetchDistance]);
+                for (int line = 0; line < 3; ++line) {
+                    __builtin_prefetch(renderer + 64 * line);
+                    __builtin_prefetch(place + 64 * line);
+                }
             }
-            if (i + 16 < count)
-                renderers[i + 16]->PrefetchPlace();
             const Renderer& renderer = *renderers[i];
             bool prepared = false;
             if (!renderer.Cull(view, builder, quad, prepared))

@@ -11,6 +11,7 @@ namespace Quellhorn::Engine {
 
 class Camera;
 class Renderer;
+class Transform;
 
 // Something the render system advances once a frame in the animation step (animators, particle
 // systems, trails). It registers while live and reads the clocks it needs itself.
@@ -70,6 +71,7 @@ private:
     std::vector<Camera*> cameras;
     uint64_t cameraSequence = 0;
     std::vector<Renderer*> renderers;
+    std::vector<const Transform*> places; // each renderer's transform, in the same slots
     size_t rendererHoles = 0;
     std::vector<FrameAnimated*> animated;
     size_t animatedHoles = 0;

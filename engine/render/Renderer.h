@@ -48,14 +48,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Asks the memory system early for the transform the cull step is about to read.
-    void PrefetchPlace() const {
-        const char* at = reinterpret_cast<const char*>(placeCache);
-        __builtin_prefetch(at);
-        __builtin_prefetch(at + 64);
-        __builtin_prefetch(at + 128);
-    }
-
 protected:
     // The object's transform, kept from OnEnable on so the hot loops skip a call to find it.
     const Transform& place() const { return *placeCache; }
