@@ -4,6 +4,7 @@
 #include "engine/render/DrawBuilder.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
 #include <array>
@@ -43,7 +44,18 @@ bool RenderSystem::IsSeen(const Rect& bounds) const {
 void RenderSystem::AddRenderer(Renderer& renderer) {
     renderer.slot = static_cast<int32_t>(renderers.size());
     renderers.push_back(&renderer);
-    places.push_back(renderer.placeCache);
+    records.emplace_back();
+    UpdateRecord(renderer);
+}
+
+void RenderSystem::UpdateRecord(const Renderer& renderer) {
+    if (renderer.slot < 0)
+        return;
+    RendererRecord record;
+    record.place = renderer.placeCache;
+    record.sortKey = static_cast<uint32_t>(renderer.layer) << 24 | static_cast<uint32_t>(renderer.order + 32768) << 8;
+    renderer.FillRecord(record);
+    records[static_cast<size_t>(renderer.slot)] = record;
 }
 
 void RenderSystem::RemoveRenderer(Renderer& renderer) {
@@ -60,12 +72,12 @@ void RenderSystem::CompactRenderers() {
     size_t kept = 0;
     for (Renderer* renderer : renderers)
         if (renderer) {
+            records[kept] = records[static_cast<size_t>(renderer->slot)];
             renderer->slot = static_cast<int32_t>(kept);
-            places[kept] = renderer->placeCache;
             renderers[kept++] = renderer;
         }
     renderers.resize(kept);
-    places.resize(kept);
+    records.resize(kept);
     rendererHoles = 0;
 }
 
@@ -149,23 +161,25 @@ const DrawFrame& RenderSystem::BuildFrame() {
         PreparedQuad quad;
         size_t count = renderers.size();
         for (size_t i = 0; i < count; ++i) {
-            // Renderers and their transforms live apart on the heap: both packed pointer arrays
-            // let the memory system be asked for them well ahead, without waiting on either.
+            // Transforms (and renderers that are not plain sprites) live apart on the heap: the
+            // packed records let the memory system be asked for them well ahead.
             if (i + prefetchDistance < count) {
-                const char* renderer = reinterpret_cast<const char*>(renderers[i + prefetchDistance]);
-                const char* place = reinterpret_cast<const char*>(places[i + prefetchDistance]);
-                for (int line = 0; line < 3; ++line) {
-                    __builtin_prefetch(renderer + 64 * line);
+                const RendererRecord& ahead = records[i + prefetchDistance];
+                const char* place = reinterpret_cast<const char*>(ahead.place);
+                for (int line = 0; line < 3; ++line)
                     __builtin_prefetch(place + 64 * line);
-                }
+                if (!ahead.plainSprite)
+                    for (int line = 0; line < 3; ++line)
+                        __builtin_prefetch(reinterpret_cast<const char*>(renderers[i + prefetchDistance]) + 64 * line);
             }
-            const Renderer& renderer = *renderers[i];
+            const RendererRecord& record = records[i];
             bool prepared = false;
-            if (!renderer.Cull(view, builder, quad, prepared))
+            bool seen = record.plainSprite ? SpriteRenderer::CullPlain(record, view, builder, quad)
+                                           : renderers[i]->Cull(view, builder, quad, prepared);
+            if (!seen)
                 continue;
-            uint32_t key = static_cast<uint32_t>(renderer.layer) << 24 |
-                           static_cast<uint32_t>(renderer.order + 32768) << 8 |
-                           (static_cast<uint32_t>(quad.texture + 1) & 0xffu);
+            prepared = prepared || record.plainSprite;
+            uint32_t key = record.sortKey | (static_cast<uint32_t>(quad.texture + 1) & 0xffu);
             int32_t slot = -1;
             if (prepared) {
                 slot = static_cast<int32_t>(quads.size());
@@ -176,11 +190,21 @@ const DrawFrame& RenderSystem::BuildFrame() {
         if (items.empty())
             continue;
         SortItems();
-        for (const SortItem& item : items)
+        // Sorting scatters the reads of the prepared quads; ask for them a few items ahead.
+        size_t sorted = items.size();
+        for (size_t k = 0; k < sorted; ++k) {
+            if (k + prefetchDistance < sorted && items[k + prefetchDistance].prepared >= 0) {
+                const char* ahead =
+                    reinterpret_cast<const char*>(&quads[static_cast<size_t>(items[k + prefetchDistance].prepared)]);
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
+            const SortItem& item = items[k];
             if (item.prepared >= 0)
                 builder.Append(quads[static_cast<size_t>(item.prepared)]);
             else
                 renderers[item.index]->Build(builder);
+        }
         visibleLast += items.size();
     }
     return drawFrame;

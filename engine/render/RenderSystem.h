@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/render/DrawBuilder.h"
 #include "engine/render/DrawFrame.h"
+#include "engine/render/Image.h"
 
 #include <cstdint>
 #include <vector>
@@ -11,7 +12,20 @@ namespace Quellhorn::Engine {
 
 class Camera;
 class Renderer;
+class Sprite;
 class Transform;
+
+// What the cull loop reads of each renderer, packed in the render system's array so that the
+// loop walks contiguous memory: the transform, the sorting key, and for a plain sprite (simple
+// mode, no dissolve, no overlay) everything needed to make its quad without reading the
+// renderer. Renderers refresh their record whenever one of these values changes.
+struct RendererRecord {
+    const Transform* place = nullptr;
+    const Sprite* plainSprite = nullptr; // null: ask the renderer
+    uint32_t sortKey = 0;                // layer << 24 | (order + 32768) << 8
+    Pixel colour;
+    bool flipX = false, flipY = false;
+};
 
 // Something the render system advances once a frame in the animation step (animators, particle
 // systems, trails). It registers while live and reads the clocks it needs itself.
@@ -56,6 +70,8 @@ public:
     void RemoveCamera(Camera& camera);
     void AddRenderer(Renderer& renderer);
     void RemoveRenderer(Renderer& renderer);
+    // Stores a live renderer's current record.
+    void UpdateRecord(const Renderer& renderer);
     void AddAnimated(FrameAnimated& animated);
     void RemoveAnimated(FrameAnimated& animated);
 
@@ -71,7 +87,7 @@ private:
     std::vector<Camera*> cameras;
     uint64_t cameraSequence = 0;
     std::vector<Renderer*> renderers;
-    std::vector<const Transform*> places; // each renderer's transform, in the same slots
+    std::vector<RendererRecord> records; // in the same slots as renderers
     size_t rendererHoles = 0;
     std::vector<FrameAnimated*> animated;
     size_t animatedHoles = 0;
