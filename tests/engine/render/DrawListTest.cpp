@@ -115,6 +115,32 @@ TEST_F(DrawListTest, DissolveDropsCellsInProportion) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "_Glow"));
 }
 
+TEST_F(DrawListTest, ChangesAfterEnablingReachTheDrawLists) {
+    SpriteRenderer& sprite = Add(*a, 0, {1, 0});
+    auto frame = [&]() -> const DrawFrame& { return engine->System<RenderSystem>().BuildFrame(); };
+    float right = frame().vertices[1].x;
+    sprite.SetColor(Color{1, 0, 0, 0.5f});
+    EXPECT_EQ(frame().vertices[0].g, 0);
+    EXPECT_EQ(frame().vertices[0].a, 128);
+    sprite.SetFlipX(true);
+    EXPECT_LT(frame().vertices[1].x, right) << "the flipped quad's second corner is on the left";
+    sprite.SetSprite(b);
+    EXPECT_EQ(frame().batches[0].texture, b->texture());
+    sprite.SetColor("_Overlay", Color::White());
+    EXPECT_EQ(frame().batches.size(), 2u);
+    sprite.SetColor("_Overlay", Color::Clear());
+    EXPECT_EQ(frame().batches.size(), 1u);
+    sprite.SetSortingOrder(5);
+    Add(*a, 4, {1, 0});
+    EXPECT_EQ(frame().batches[1].texture, b->texture()) << "order 5 above order 4";
+
+    // Values set while the renderer was off are there when it comes back.
+    sprite.gameObject().SetActive(false);
+    sprite.SetSortingOrder(3);
+    sprite.gameObject().SetActive(true);
+    EXPECT_EQ(frame().batches[0].texture, b->texture());
+}
+
 TEST(SpriteLibraryTest, BrokenSheetsNameTheFileAndKey) {
     TempFolder folder;
     std::string path = (folder.Path() / "sheet.json").string();
