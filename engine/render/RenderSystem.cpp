@@ -53,7 +53,8 @@ void RenderSystem::UpdateRecord(const Renderer& renderer) {
         return;
     RendererRecord record;
     record.place = renderer.placeCache;
-    record.sortKey = static_cast<uint32_t>(renderer.layer) << 24 | static_cast<uint32_t>(renderer.order + 32768) << 8;
+    record.sortKey =
+        static_cast<uint32_t>(renderer.layer) << 24 | static_cast<uint32_t>(renderer.order + 32768) << 8;
     renderer.FillRecord(record);
     records[static_cast<size_t>(renderer.slot)] = record;
 }
@@ -170,7 +171,8 @@ const DrawFrame& RenderSystem::BuildFrame() {
                     __builtin_prefetch(place + 64 * line);
                 if (!ahead.plainSprite)
                     for (int line = 0; line < 3; ++line)
-                        __builtin_prefetch(reinterpret_cast<const char*>(renderers[i + prefetchDistance]) + 64 * line);
+                        __builtin_prefetch(reinterpret_cast<const char*>(renderers[i + prefetchDistance]) +
+                                           64 * line);
             }
             const RendererRecord& record = records[i];
             bool prepared = false;
@@ -194,8 +196,8 @@ const DrawFrame& RenderSystem::BuildFrame() {
         size_t sorted = items.size();
         for (size_t k = 0; k < sorted; ++k) {
             if (k + prefetchDistance < sorted && items[k + prefetchDistance].prepared >= 0) {
-                const char* ahead =
-                    reinterpret_cast<const char*>(&quads[static_cast<size_t>(items[k + prefetchDistance].prepared)]);
+                const char* ahead = reinterpret_cast<const char*>(
+                    &quads[static_cast<size_t>(items[k + prefetchDistance].prepared)]);
                 __builtin_prefetch(ahead);
                 __builtin_prefetch(ahead + 64);
             }

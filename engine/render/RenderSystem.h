@@ -78,8 +78,8 @@ public:
 private:
     struct SortItem {
         uint32_t key;
-        uint32_t index;    // into renderers
-        int32_t prepared;  // into quads, or -1 to Build
+        uint32_t index;   // into renderers
+        int32_t prepared; // into quads, or -1 to Build
     };
     void CompactRenderers();
     void SortItems();

@@ -1,8 +1,8 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/Engine.h"
-#include "engine/Log.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/render/DrawBuilder.h"
 #include "engine/render/RenderSystem.h"
 

@@ -136,8 +136,8 @@ bool SpriteLibrary::LoadSheet(const std::string& path) {
         settings.pivot = record.pivot;
         // Whole pixels, so a slice never samples the blended pixel where frame and centre meet.
         auto pixels = [rasterScale](float svgUnits) { return std::round(svgUnits * rasterScale); };
-        settings.border = {pixels(record.border.left), pixels(record.border.bottom), pixels(record.border.right),
-                           pixels(record.border.top)};
+        settings.border = {pixels(record.border.left), pixels(record.border.bottom),
+                           pixels(record.border.right), pixels(record.border.top)};
         Add(record.name, image, settings);
     }
     return whole;

@@ -213,7 +213,8 @@ template <class EmitQuad> void SpriteRenderer::ForEachQuad(EmitQuad&& emit) cons
         return;
     // A guard against a huge area of tiny tiles: beyond this the tiles grow instead.
     constexpr float maxTilesPerSide = 256;
-    float stepX = std::max(tile.x, r.width / maxTilesPerSide), stepY = std::max(tile.y, r.height / maxTilesPerSide);
+    float stepX = std::max(tile.x, r.width / maxTilesPerSide),
+          stepY = std::max(tile.y, r.height / maxTilesPerSide);
     for (float y = y0; y < y1 - 1e-5f; y += stepY) {
         float yEnd = std::min(y + stepY, y1), fy = (yEnd - y) / stepY;
         for (float x = x0; x < x1 - 1e-5f; x += stepX) {
@@ -231,7 +232,8 @@ void SpriteRenderer::Build(DrawBuilder& builder) const {
     auto draw = [&](Pixel colour) {
         ForEachQuad([&](const LocalQuad& q) {
             if (dissolveAmount <= 0) {
-                Vector2 corners[4] = {world(q.x0, q.y0), world(q.x1, q.y0), world(q.x1, q.y1), world(q.x0, q.y1)};
+                Vector2 corners[4] = {world(q.x0, q.y0), world(q.x1, q.y0), world(q.x1, q.y1),
+                                      world(q.x0, q.y1)};
                 Vector2 uvs[4] = {{q.u0, q.vBottom}, {q.u1, q.vBottom}, {q.u1, q.vTop}, {q.u0, q.vTop}};
                 builder.Quad(corners, uvs, colour);
                 return;
@@ -246,8 +248,10 @@ void SpriteRenderer::Build(DrawBuilder& builder) const {
                     float ax = q.x0 + w * static_cast<float>(cx), ay = q.y0 + h * static_cast<float>(cy);
                     float au = q.u0 + uw * static_cast<float>(cx);
                     float bottomV = q.vBottom - vh * static_cast<float>(cy);
-                    Vector2 corners[4] = {world(ax, ay), world(ax + w, ay), world(ax + w, ay + h), world(ax, ay + h)};
-                    Vector2 uvs[4] = {{au, bottomV}, {au + uw, bottomV}, {au + uw, bottomV - vh}, {au, bottomV - vh}};
+                    Vector2 corners[4] = {world(ax, ay), world(ax + w, ay), world(ax + w, ay + h),
+                                          world(ax, ay + h)};
+                    Vector2 uvs[4] = {
+                        {au, bottomV}, {au + uw, bottomV}, {au + uw, bottomV - vh}, {au, bottomV - vh}};
                     builder.Quad(corners, uvs, colour);
                 }
         });

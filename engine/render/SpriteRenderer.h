@@ -70,7 +70,8 @@ public:
     Rect bounds() const override;
     bool HasContent() const override { return shown != nullptr; }
     void Build(DrawBuilder& builder) const override;
-    bool Cull(const Rect& view, const DrawBuilder& builder, PreparedQuad& quad, bool& prepared) const override;
+    bool Cull(const Rect& view, const DrawBuilder& builder, PreparedQuad& quad,
+              bool& prepared) const override;
     // The cull step of a plain sprite from its record alone: false when it is out of `view`,
     // else its quad is made.
     static bool CullPlain(const RendererRecord& record, const Rect& view, const DrawBuilder& builder,

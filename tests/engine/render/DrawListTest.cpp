@@ -104,8 +104,8 @@ TEST_F(DrawListTest, DissolveDropsCellsInProportion) {
     struct Case {
         float dissolve;
         size_t quads;
-    } cases[] = {{0, 1}, {0.25f, static_cast<size_t>(cells * 3 / 4)}, {0.5f, static_cast<size_t>(cells / 2)},
-                 {1, 0}};
+    } cases[] = {
+        {0, 1}, {0.25f, static_cast<size_t>(cells * 3 / 4)}, {0.5f, static_cast<size_t>(cells / 2)}, {1, 0}};
     for (const Case& c : cases) {
         sprite.SetFloat("_Disolve", c.dissolve);
         EXPECT_EQ(engine->System<RenderSystem>().BuildFrame().vertices.size(), c.quads * 4) << c.dissolve;
