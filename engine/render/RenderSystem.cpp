@@ -151,8 +151,11 @@ const DrawFrame& RenderSystem::BuildFrame() {
     drawFrame.height = Screen::height();
     visibleLast = 0;
     passOrder.assign(cameras.begin(), cameras.end());
-    std::stable_sort(passOrder.begin(), passOrder.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    // An insertion sort: stable, and unlike std::stable_sort it never allocates; there are few
+    // cameras.
+    for (size_t i = 1; i < passOrder.size(); ++i)
+        for (size_t j = i; j > 0 && passOrder[j]->depth() < passOrder[j - 1]->depth(); --j)
+            std::swap(passOrder[j], passOrder[j - 1]);
     DrawBuilder builder(drawFrame);
     for (Camera* camera : passOrder) {
         Rect view = camera->ViewRect();

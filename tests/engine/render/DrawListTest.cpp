@@ -141,6 +141,27 @@ TEST_F(DrawListTest, ChangesAfterEnablingReachTheDrawLists) {
     EXPECT_EQ(frame().batches[0].texture, b->texture());
 }
 
+TEST_F(DrawListTest, EachCameraDrawsItsOwnPassInDepthOrder) {
+    Add(*a, 0);
+    Add(*b, 0, {20, 0});
+    GameObject& inset = GameObject::Create("inset camera");
+    inset.transform().SetPosition({20, 0, 0});
+    auto& second = inset.AddComponent<Camera>();
+    second.SetRect({0, 0, 0.5f, 0.5f});
+    second.SetDepth(1);
+    second.SetBackgroundColor(Color{0, 0, 1, 1});
+    const DrawFrame& frame = engine->System<RenderSystem>().BuildFrame();
+    ASSERT_EQ(frame.passes.size(), 2u);
+    const DrawPass& last = frame.passes[1];
+    EXPECT_EQ(last.viewportX, 0);
+    EXPECT_EQ(last.viewportY, 480) << "the bottom-left quarter, counted from the top";
+    EXPECT_EQ(last.viewportWidth, 270);
+    EXPECT_EQ(last.viewportHeight, 480);
+    ASSERT_EQ(last.batchCount, 1u);
+    EXPECT_EQ(frame.batches[last.firstBatch].texture, b->texture());
+    EXPECT_EQ(frame.batches[frame.passes[0].firstBatch].texture, a->texture());
+}
+
 TEST(SpriteLibraryTest, BrokenSheetsNameTheFileAndKey) {
     TempFolder folder;
     std::string path = (folder.Path() / "sheet.json").string();
