@@ -349,7 +349,10 @@ bool Engine::ActivateScene(const std::string& name, LoadSceneMode mode) {
 }
 
 void Engine::DestroyScene(Scene& scene) {
-    for (Transform* root : std::vector<Transform*>(scene.roots))
+    // Take the roots out first: detaching each from the list as it goes would be quadratic.
+    std::vector<Transform*> roots = std::move(scene.roots);
+    scene.roots.clear();
+    for (Transform* root : roots)
         DestroyNow(root->gameObject());
     bool wasLoaded = scene.loaded && !scene.isPersistent();
     scene.loaded = false;

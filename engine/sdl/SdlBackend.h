@@ -10,6 +10,7 @@ struct SDL_Renderer;
 namespace Quellhorn::Engine {
 
 class SdlInput;
+class FrameDrawer;
 
 // The window backend: one SDL window with its renderer, the operating system's events and a
 // real clock.
@@ -27,7 +28,10 @@ public:
     // device, once: before the first scene is built, or else with the first frame.
     void OpenDevices(Engine& engine);
     double RealSeconds() override;
+    // Draws the render system's lists for this frame and shows them.
     void Present(Engine& engine) override;
+    // Draws the current frame again and reads it back from the window into a PNG.
+    bool Screenshot(Engine& engine, const std::string& path) override;
 
     SDL_Window* window() const { return sdlWindow; }
     SDL_Renderer* renderer() const { return sdlRenderer; }
@@ -35,6 +39,7 @@ public:
 private:
     SDL_Window* sdlWindow = nullptr;
     SDL_Renderer* sdlRenderer = nullptr;
+    std::unique_ptr<FrameDrawer> drawer;
     bool initialised = false;
     std::unique_ptr<SdlInput> input;
     bool audioOpened = false;
