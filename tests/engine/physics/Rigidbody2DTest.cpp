@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 
 using namespace Quellhorn::Engine;
 using Quellhorn::Testing::EngineTest;
@@ -35,6 +36,8 @@ struct PathCase {
     std::function<void(Rigidbody2D&)> beforeEachStep;
     Vector2 position; // after 1 s
     Vector2 velocity; // after 1 s
+    // Test listings show the case by its name rather than as raw bytes.
+    friend void PrintTo(const PathCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class BodyPathTest : public BodyTest, public ::testing::WithParamInterface<PathCase> {};

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <random>
 
 using namespace Quellhorn::Engine;
@@ -78,6 +79,8 @@ struct ContactCase {
     bool startOverlapping;
     std::function<void(GameObject& a, GameObject& b)> act;
     Lines expected;
+    // Test listings show the case by its name rather than as raw bytes.
+    friend void PrintTo(const ContactCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ContactCaseTest : public PhysicsTest, public ::testing::WithParamInterface<ContactCase> {};

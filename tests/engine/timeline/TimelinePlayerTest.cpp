@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 
 using namespace Quellhorn::Engine;
 using Quellhorn::Testing::EngineTest;
@@ -122,6 +123,8 @@ struct NotificationCase {
     const char* name;
     std::function<void(TimelinePlayer&, std::function<void(int)> frames)> script;
     Lines expected;
+    // Test listings show the case by its name rather than as raw bytes.
+    friend void PrintTo(const NotificationCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class NotificationTest : public TimelineTest, public ::testing::WithParamInterface<NotificationCase> {};
