@@ -1,0 +1,163 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Selectable.h"
+
+#include <algorithm>
+
+namespace Quellhorn::Engine {
+
+namespace {
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// Maps a local rectangle through screen = offset + local * scale, whatever the signs.
+Rect MapRect(const Rect& local, Vector2 offset, Vector2 scale) {
+    float x0 = offset.x + local.x * scale.x, x1 = offset.x + (local.x + local.width) * scale.x;
+    float y0 = offset.y + local.y * scale.y, y1 = offset.y + (local.y + local.height) * scale.y;
+    return Rect::MinMax({std::min(x0, x1), std::min(y0, y1)}, {std::max(x0, x1), std::max(y0, y1)});
+}
+
+} // namespace
+
+UiSystem& UiSystem::Current() {
+    return Engine::Current().System<UiSystem>();
+}
+
+void UiSystem::Register(Canvas& canvas) {
+    if (std::find(canvasList.begin(), canvasList.end(), &canvas) != canvasList.end())
+        return;
+    canvas.registration = ++registrations;
+    canvasList.push_back(&canvas);
+}
+
+void UiSystem::Unregister(Canvas& canvas) {
+    std::erase(canvasList, &canvas);
+}
+
+void UiSystem::AddSelectable(Selectable& selectable) {
+    if (std::find(selectableList.begin(), selectableList.end(), &selectable) == selectableList.end())
+        selectableList.push_back(&selectable);
+}
+
+void UiSystem::RemoveSelectable(Selectable& selectable) {
+    std::erase(selectableList, &selectable);
+}
+
+void UiSystem::OnInput() {
+    Rebuild(false);
+    eventSystem.Process(inputSource());
+}
+
+void UiSystem::OnRender() {
+    Rebuild(true);
+}
+
+void UiSystem::Rebuild(bool drawLists) {
+    ++passes;
+    std::stable_sort(canvasList.begin(), canvasList.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder() != b->sortingOrder() ? a->sortingOrder() < b->sortingOrder()
+                                                      : a->registration < b->registration;
+    });
+    for (Canvas* canvas : canvasList) {
+        canvas->targets.clear();
+        if (drawLists)
+            canvas->quads.Clear();
+        if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas())
+            continue;
+        canvas->UpdateRoot();
+        Walk(*canvas, canvas->rectTransform(), WalkState{}, drawLists);
+    }
+}
+
+void UiSystem::Walk(Canvas& canvas, RectTransform& node, WalkState state, bool drawLists) {
+    node.FollowParent();
+    if (const CanvasGroup* group = node.group) {
+        if (group->ignoreParentGroups())
+            state = WalkState{1, true, true, state.clip};
+        state.alpha *= group->alpha();
+        state.interactable = state.interactable && group->interactable();
+        state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts();
+    }
+    if (node.layout)
+        node.layout->Arrange();
+    if (node.scroll)
+        node.scroll->Clamp();
+
+    // Local units map onto the screen by an offset and a per-axis scale (rotation is not
+    // supported in the UI), read off the world matrix through the canvas's camera.
+    const Matrix4x4& world = node.transform().localToWorldMatrix();
+    Vector2 origin = canvas.WorldToScreen(world.MultiplyPoint({0, 0, 0}));
+    Vector2 alongX = canvas.WorldToScreen(world.MultiplyPoint({1, 0, 0}));
+    Vector2 alongY = canvas.WorldToScreen(world.MultiplyPoint({0, 1, 0}));
+    Vector2 scale{alongX.x - origin.x, alongY.y - origin.y};
+    Rect local = node.rect();
+    Rect screen = MapRect(local, origin, scale);
+    node.SetScreenRect(screen);
+
+    if (node.selectable)
+        node.selectable->UpdateTransition(state.interactable);
+    if (Graphic* graphic = node.graphic) {
+        if (graphic->raycastTarget() && state.blocksRaycasts)
+            canvas.targets.push_back({graphic, screen, state.clip});
+        if (drawLists && state.alpha > 0) {
+            UiMeshContext context;
+            context.list = &canvas.quads;
+            context.localRect = local;
+            context.offset = origin;
+            context.scale = scale;
+            context.clip = state.clip;
+            context.alpha = state.alpha;
+            context.referencePixelsPerUnit = canvas.referencePixelsPerUnit();
+            graphic->Populate(context);
+        }
+    }
+    if (const RectMask* mask = node.mask) {
+        const Insets& pad = mask->padding();
+        Rect inner{local.x + pad.left, local.y + pad.bottom, local.width - pad.left - pad.right,
+                   local.height - pad.bottom - pad.top};
+        if (inner.width < 0)
+            inner.width = 0;
+        if (inner.height < 0)
+            inner.height = 0;
+        state.clip = Intersect(state.clip, MapRect(inner, origin, scale));
+    }
+    for (Transform* child : node.transform().children()) {
+        GameObject& object = child->gameObject();
+        if (!object.activeInHierarchy())
+            continue;
+        if (RectTransform* rect = object.GetComponent<RectTransform>())
+            Walk(canvas, *rect, state, drawLists);
+    }
+}
+
+GameObject* UiSystem::Raycast(Vector2 screen, const ICanvasCamera** camera) const {
+    for (auto canvas = canvasList.rbegin(); canvas != canvasList.rend(); ++canvas) {
+        const std::vector<RaycastTarget>& targets = (*canvas)->targets;
+        for (auto target = targets.rbegin(); target != targets.rend(); ++target) {
+            Graphic* graphic = target->graphic.Get();
+            if (!graphic || !graphic->isActiveAndEnabled() || !target->screen.Contains(screen) ||
+                !target->clip.Contains(screen))
+                continue;
+            if (camera)
+                *camera = (*canvas)->camera();
+            return &graphic->gameObject();
+        }
+    }
+    if (camera)
+        *camera = nullptr;
+    return nullptr;
+}
+
+} // namespace Quellhorn::Engine
