@@ -147,7 +147,8 @@ void ScrollView::ScrollIntoView(RectTransform& item) {
 
 void ScrollView::OnBeginDrag(PointerEventData& data) {
     Vector2 local;
-    if (!viewport().ScreenPointToLocalPoint(data.position, data.camera, local))
+    // From the press, so that the content keeps under the finger across the drag threshold.
+    if (!viewport().ScreenPointToLocalPoint(data.pressPosition, data.camera, local))
         return;
     dragging = true;
     dragStartPointer = local;
