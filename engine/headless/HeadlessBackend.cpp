@@ -1,5 +1,9 @@
 #include "engine/headless/HeadlessBackend.h"
 
+#include "engine/Engine.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/sdl/OffscreenRaster.h"
+
 #include <chrono>
 
 namespace Quellhorn::Engine {
@@ -7,6 +11,10 @@ namespace Quellhorn::Engine {
 double HeadlessBackend::RealSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool HeadlessBackend::Screenshot(Engine& engine, const std::string& path) {
+    return WriteFramePng(engine.System<RenderSystem>().BuildFrame(), path);
 }
 
 std::unique_ptr<Backend> MakeHeadlessBackend() {

@@ -13,6 +13,8 @@ public:
     const char* Name() const override { return "headless"; }
     bool IsHeadless() const override { return true; }
     double RealSeconds() override;
+    // Builds the current frame's draw lists and rasterises them in software into a PNG.
+    bool Screenshot(Engine& engine, const std::string& path) override;
 };
 
 std::unique_ptr<Backend> MakeHeadlessBackend();

@@ -1,13 +1,19 @@
 #include "engine/sdl/SdlBackend.h"
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/sdl/FrameDrawer.h"
 #include "engine/sdl/WindowBackend.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 namespace Quellhorn::Engine {
 
 SdlBackend::~SdlBackend() {
+    drawer.reset();
     if (sdlRenderer)
         SDL_DestroyRenderer(sdlRenderer);
     if (sdlWindow)
@@ -35,6 +41,10 @@ bool SdlBackend::Open(std::string& error) {
         error = SDL_GetError();
         return false;
     }
+    drawer = std::make_unique<FrameDrawer>(sdlRenderer);
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(sdlRenderer, &width, &height) == 0)
+        Screen::SetSize(width, height);
     return true;
 }
 
@@ -55,10 +65,37 @@ double SdlBackend::RealSeconds() {
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-void SdlBackend::Present(Engine&) {
-    SDL_SetRenderDrawColor(sdlRenderer, 18, 20, 28, 255);
-    SDL_RenderClear(sdlRenderer);
+void SdlBackend::Present(Engine& engine) {
+    if (RenderSystem* system = engine.FindSystem<RenderSystem>()) {
+        drawer->Draw(system->frame());
+    } else {
+        DrawFrame empty;
+        drawer->Draw(empty);
+    }
     SDL_RenderPresent(sdlRenderer);
+    // The next frame is built for the window's size now; a resize shows one frame late.
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(sdlRenderer, &width, &height) == 0)
+        Screen::SetSize(width, height);
+}
+
+bool SdlBackend::Screenshot(Engine& engine, const std::string& path) {
+    const DrawFrame& frame = engine.System<RenderSystem>().BuildFrame();
+    drawer->Draw(frame);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, frame.width, frame.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::Error("Could not make the screenshot {}: {}", path, SDL_GetError());
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(sdlRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
+    if (!ok)
+        Log::Error("Could not read the window back for {}: {}", path, SDL_GetError());
+    else if (IMG_SavePNG(surface, path.c_str()) != 0) {
+        Log::Error("Could not write the screenshot {}: {}", path, IMG_GetError());
+        ok = false;
+    }
+    SDL_FreeSurface(surface);
+    return ok;
 }
 
 std::unique_ptr<Backend> MakeWindowBackend(std::string& error) {

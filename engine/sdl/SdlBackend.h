@@ -2,10 +2,14 @@
 
 #include "engine/Backend.h"
 
+#include <memory>
+
 struct SDL_Window;
 struct SDL_Renderer;
 
 namespace Quellhorn::Engine {
+
+class FrameDrawer;
 
 // The window backend: one SDL window with its renderer, the operating system's events and a
 // real clock.
@@ -20,7 +24,10 @@ public:
     bool IsHeadless() const override { return false; }
     void PollEvents(Engine& engine) override;
     double RealSeconds() override;
+    // Draws the render system's lists for this frame and shows them.
     void Present(Engine& engine) override;
+    // Draws the current frame again and reads it back from the window into a PNG.
+    bool Screenshot(Engine& engine, const std::string& path) override;
 
     SDL_Window* window() const { return sdlWindow; }
     SDL_Renderer* renderer() const { return sdlRenderer; }
@@ -28,6 +35,7 @@ public:
 private:
     SDL_Window* sdlWindow = nullptr;
     SDL_Renderer* sdlRenderer = nullptr;
+    std::unique_ptr<FrameDrawer> drawer;
     bool initialised = false;
 };
 

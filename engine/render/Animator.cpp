@@ -1,0 +1,248 @@
+#include "engine/render/Animator.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/render/SpriteRenderer.h"
+
+#include <cmath>
+
+namespace Quellhorn::Engine {
+
+int Animator::StringToHash(std::string_view name) {
+    // FNV-1a over the bytes: fixed, so hashes may be kept in data and compared across runs.
+    uint32_t hash = 2166136261u;
+    for (char c : name) {
+        hash ^= static_cast<uint8_t>(c);
+        hash *= 16777619u;
+    }
+    return static_cast<int>(hash);
+}
+
+bool AnimatorStateInfo::IsName(std::string_view name) const {
+    return Animator::StringToHash(name) == nameHash;
+}
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> value) {
+    played = std::move(value);
+    Rebind();
+}
+
+const AnimatorController::Parameter* Animator::Find(int hash, AnimatorParameterType type, int& index) const {
+    index = played ? played->ParameterIndex(hash) : -1;
+    if (index < 0) {
+        Log::Warning("Animator on '{}' has no parameter with hash {}", gameObject().name(), hash);
+        return nullptr;
+    }
+    const AnimatorController::Parameter& parameter = played->parameters[static_cast<size_t>(index)];
+    if (parameter.type != type) {
+        Log::Warning("Animator parameter '{}' on '{}' is of another type", parameter.name, gameObject().name());
+        return nullptr;
+    }
+    return &parameter;
+}
+
+void Animator::SetTrigger(int hash) {
+    int index = 0;
+    if (Find(hash, AnimatorParameterType::Trigger, index))
+        values[static_cast<size_t>(index)].flag = true;
+}
+
+void Animator::ResetTrigger(int hash) {
+    int index = 0;
+    if (Find(hash, AnimatorParameterType::Trigger, index))
+        values[static_cast<size_t>(index)].flag = false;
+}
+
+void Animator::SetBool(int hash, bool value) {
+    int index = 0;
+    if (Find(hash, AnimatorParameterType::Bool, index))
+        values[static_cast<size_t>(index)].flag = value;
+}
+
+bool Animator::GetBool(int hash) const {
+    int index = 0;
+    return Find(hash, AnimatorParameterType::Bool, index) && values[static_cast<size_t>(index)].flag;
+}
+
+void Animator::SetFloat(int hash, float value) {
+    int index = 0;
+    if (Find(hash, AnimatorParameterType::Float, index))
+        values[static_cast<size_t>(index)].number = value;
+}
+
+float Animator::GetFloat(int hash) const {
+    int index = 0;
+    return Find(hash, AnimatorParameterType::Float, index) ? values[static_cast<size_t>(index)].number : 0.0f;
+}
+
+void Animator::Play(int stateHash, float normalizedTime) {
+    int state = played ? played->StateIndex(stateHash) : -1;
+    if (state < 0) {
+        Log::Error("Animator on '{}' has no state with hash {}", gameObject().name(), stateHash);
+        return;
+    }
+    Enter(state, normalizedTime);
+}
+
+AnimatorStateInfo Animator::GetCurrentStateInfo() const {
+    if (!played || current < 0)
+        return {};
+    const AnimatorController::State& state = played->states[static_cast<size_t>(current)];
+    return {state.hash, stateTime / state.clip.length, state.clip.length, state.clip.loop};
+}
+
+void Animator::Rebind() {
+    sprite = gameObject().GetComponent<SpriteRenderer>();
+    values.clear();
+    current = -1;
+    if (!played)
+        return;
+    for (const AnimatorController::Parameter& parameter : played->parameters)
+        values.push_back({parameter.defaultFloat, parameter.defaultBool});
+    Enter(played->defaultState, 0);
+}
+
+void Animator::Enter(int state, float normalizedTime) {
+    current = state;
+    stateTime = normalizedTime * played->states[static_cast<size_t>(state)].clip.length;
+    freshState = true;
+}
+
+bool Animator::TryTransitions() {
+    const AnimationClip& clip = played->states[static_cast<size_t>(current)].clip;
+    float normalized = stateTime / clip.length;
+    // Transitions from any state are tried first, then the current state's, each in stored order.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const AnimatorController::Transition& transition : played->transitions) {
+            bool fromAny = transition.from < 0;
+            if (fromAny != (pass == 0) || (!fromAny && transition.from != current))
+                continue;
+            if (fromAny && transition.to == current && !transition.canTransitionToSelf)
+                continue;
+            if (transition.exitTime >= 0) {
+                float reached = clip.loop && transition.exitTime < 1 ? normalized - std::floor(normalized) : normalized;
+                if (reached < transition.exitTime)
+                    continue;
+            }
+            bool met = true;
+            for (const AnimatorController::Condition& condition : transition.conditions) {
+                const Value& value = values[static_cast<size_t>(condition.parameter)];
+                switch (condition.mode) {
+                case AnimatorConditionMode::If: met = value.flag; break;
+                case AnimatorConditionMode::IfNot: met = !value.flag; break;
+                case AnimatorConditionMode::Greater: met = value.number > condition.threshold; break;
+                case AnimatorConditionMode::Less: met = value.number < condition.threshold; break;
+                }
+                if (!met)
+                    break;
+            }
+            if (!met)
+                continue;
+            for (const AnimatorController::Condition& condition : transition.conditions)
+                if (played->parameters[static_cast<size_t>(condition.parameter)].type == AnimatorParameterType::Trigger)
+                    values[static_cast<size_t>(condition.parameter)].flag = false;
+            Enter(transition.to, 0);
+            return true;
+        }
+    return false;
+}
+
+void Animator::FireEvents(float from, float to) {
+    const AnimationClip& clip = played->states[static_cast<size_t>(current)].clip;
+    bool includeStart = freshState;
+    freshState = false;
+    if (clip.events.empty() || to < from)
+        return;
+    int state = current;
+    auto due = [&](float at) { return (includeStart ? at >= from : at > from) && at <= to; };
+    auto deliver = [&](const AnimationEvent& event) {
+        for (const auto& component : gameObject().Components())
+            if (component->isActiveAndEnabled())
+                if (auto* receiver = dynamic_cast<IAnimationEventReceiver*>(component.get()))
+                    receiver->OnAnimationEvent(event);
+        // A handler may have stopped the animator or sent it to another state.
+        return isActiveAndEnabled() && current == state;
+    };
+    if (!clip.loop) {
+        for (const AnimationEvent& event : clip.events)
+            if (due(event.time) && !deliver(event))
+                return;
+        return;
+    }
+    // A looping clip delivers its events once per cycle passed, at most a few cycles a frame.
+    float length = clip.length;
+    int firstCycle = static_cast<int>(std::floor(from / length));
+    int lastCycle = std::min(static_cast<int>(std::floor(to / length)), firstCycle + 4);
+    for (int cycle = firstCycle; cycle <= lastCycle; ++cycle)
+        for (const AnimationEvent& event : clip.events)
+            if (due(static_cast<float>(cycle) * length + event.time) && !deliver(event))
+                return;
+}
+
+void Animator::ApplyPose() {
+    const AnimationClip& clip = played->states[static_cast<size_t>(current)].clip;
+    float t = clip.loop ? std::fmod(std::max(stateTime, 0.0f), clip.length) : Mathf::Clamp(stateTime, 0.0f, clip.length);
+    if (sprite && !clip.frames.empty()) {
+        const AnimationClip::Frame* shown = &clip.frames.front();
+        for (const AnimationClip::Frame& frame : clip.frames)
+            if (frame.time <= t)
+                shown = &frame;
+        sprite->SetSprite(shown->sprite);
+    }
+    Transform& place = transform();
+    for (const AnimationClip::Curve& curve : clip.curves) {
+        float value = curve.Evaluate(t);
+        Vector3 position = place.localPosition(), scale = place.localScale();
+        switch (curve.property) {
+        case AnimatedProperty::PositionX: place.SetLocalPosition({value, position.y, position.z}); break;
+        case AnimatedProperty::PositionY: place.SetLocalPosition({position.x, value, position.z}); break;
+        case AnimatedProperty::ScaleX: place.SetLocalScale({value, scale.y, scale.z}); break;
+        case AnimatedProperty::ScaleY: place.SetLocalScale({scale.x, value, scale.z}); break;
+        case AnimatedProperty::RotationZ: place.SetLocalEulerZ(value); break;
+        case AnimatedProperty::ColorA:
+            if (sprite) {
+                Color c = sprite->color();
+                sprite->SetColor(Color{c.r, c.g, c.b, value});
+            }
+            break;
+        case AnimatedProperty::Dissolve:
+            if (sprite)
+                sprite->SetFloat("_Disolve", value);
+            break;
+        }
+    }
+}
+
+void Animator::Update(float deltaSeconds) {
+    if (!played || current < 0)
+        return;
+    if (TryTransitions())
+        FireEvents(stateTime, stateTime);
+    if (!played || current < 0)
+        return;
+    float step = deltaSeconds * playbackSpeed * played->states[static_cast<size_t>(current)].speed;
+    float before = stateTime;
+    stateTime += step;
+    FireEvents(before, stateTime);
+    ApplyPose();
+    if (TryTransitions()) {
+        FireEvents(stateTime, stateTime);
+        ApplyPose();
+    }
+}
+
+void Animator::OnEnable() {
+    Engine::Current().System<RenderSystem>().AddAnimated(*this);
+    Rebind();
+}
+
+void Animator::OnDisable() {
+    Engine::Current().System<RenderSystem>().RemoveAnimated(*this);
+}
+
+void Animator::Animate() {
+    Update(mode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+}
+
+} // namespace Quellhorn::Engine

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/render/AnimatorController.h"
+#include "engine/render/RenderSystem.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace Quellhorn::Engine {
+
+class SpriteRenderer;
+
+// What a component implements to receive its object's animation events: the animator calls
+// OnAnimationEvent on every live component of the animated object that implements it, in
+// component order, with the event's function name and parameters. Receivers dispatch on the
+// name (a game's events handler compares it against the names it knows).
+class IAnimationEventReceiver {
+public:
+    virtual ~IAnimationEventReceiver() = default;
+    virtual void OnAnimationEvent(const AnimationEvent& event) = 0;
+};
+
+// How an animator counts time.
+enum class AnimatorUpdateMode {
+    Normal = 0,       // game time: stops while the time scale is 0
+    UnscaledTime = 2, // real time: for windows shown while time is stopped
+};
+
+// What an animator is playing: the state's name hash, its normalised time (1 per clip length;
+// beyond 1 for looping clips that went round) and its clip's length in seconds.
+struct AnimatorStateInfo {
+    int nameHash = 0;
+    float normalizedTime = 0;
+    float length = 0;
+    bool loop = false;
+    // True when the state is the one named.
+    bool IsName(std::string_view name) const;
+};
+
+// Plays a controller on its object: keeps the parameter values, the current state and its
+// time, takes transitions, applies the clip's sprite frames and curves to the object's sprite
+// renderer and transform, and delivers the clip's events. It advances once a frame in the
+// animation step (game or real time, times `speed`); `Update` advances it by hand, and
+// `Update(0)` applies the current pose and any transition due now without moving time.
+// Parameters are addressed by name hashes from StringToHash, computed once per class.
+class Animator : public Component, public FrameAnimated {
+public:
+    // The hash of a parameter or state name: the same for the same text in every process.
+    static int StringToHash(std::string_view name);
+
+    // The controller played; null plays nothing. Setting one rebinds.
+    const std::shared_ptr<const AnimatorController>& controller() const { return played; }
+    void SetController(std::shared_ptr<const AnimatorController> value);
+    float speed() const { return playbackSpeed; }
+    void SetSpeed(float value) { playbackSpeed = value; }
+    AnimatorUpdateMode updateMode() const { return mode; }
+    void SetUpdateMode(AnimatorUpdateMode value) { mode = value; }
+
+    // Parameters; an unknown hash or a parameter of another type logs a warning and does nothing
+    // (reads give false or 0). A trigger stays set until a transition consumes it.
+    void SetTrigger(int hash);
+    void ResetTrigger(int hash);
+    void SetBool(int hash, bool value);
+    bool GetBool(int hash) const;
+    void SetFloat(int hash, float value);
+    float GetFloat(int hash) const;
+
+    // Starts state `hash` at `normalizedTime` now; an unknown state logs an error.
+    void Play(int stateHash, float normalizedTime = 0);
+    AnimatorStateInfo GetCurrentStateInfo() const;
+    // Back to the controller's default state at time 0 with default parameters, bound again to
+    // the object's sprite renderer; the pose is applied by the next update.
+    void Rebind();
+    // Advances by `deltaSeconds` (before `speed`), applying the pose and delivering events.
+    void Update(float deltaSeconds);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Animate() override;
+
+private:
+    struct Value {
+        float number = 0;
+        bool flag = false;
+    };
+    const AnimatorController::Parameter* Find(int hash, AnimatorParameterType type, int& index) const;
+    bool TryTransitions();
+    void Enter(int state, float normalizedTime);
+    void FireEvents(float from, float to);
+    void ApplyPose();
+
+    std::shared_ptr<const AnimatorController> played;
+    std::vector<Value> values;
+    SpriteRenderer* sprite = nullptr;
+    int current = -1;
+    float stateTime = 0;   // seconds into the current state, before wrapping
+    bool freshState = true; // events at exactly time 0 are still due
+    float playbackSpeed = 1;
+    AnimatorUpdateMode mode = AnimatorUpdateMode::Normal;
+};
+
+} // namespace Quellhorn::Engine

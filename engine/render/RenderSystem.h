@@ -1,0 +1,85 @@
+#pragma once
+
+#include "engine/Engine.h"
+#include "engine/render/DrawBuilder.h"
+#include "engine/render/DrawFrame.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Quellhorn::Engine {
+
+class Camera;
+class Renderer;
+
+// Something the render system advances once a frame in the animation step (animators, particle
+// systems, trails). It registers while live and reads the clocks it needs itself.
+class FrameAnimated {
+public:
+    virtual ~FrameAnimated() = default;
+    // Advances by one frame; called in the order the animated things were registered.
+    virtual void Animate() = 0;
+
+private:
+    friend class RenderSystem;
+    int32_t animatedSlot = -1;
+};
+
+// The drawing service of an engine. It keeps the live cameras, renderers and animated things,
+// advances the animated ones in the frame's animation step and, for each camera in depth order,
+// culls the renderers against the camera's view, sorts them by sorting layer, order and texture
+// (equal keys keep the order they were enabled in) and builds per-texture batches into the
+// frame's draw lists. The window backend draws the lists every frame; headless they are built
+// only when a picture is asked for. Lists of renderers have holes where one left; holes are
+// compacted once a frame, so joining and leaving cost O(1).
+class RenderSystem : public EngineSystem {
+public:
+    void OnAnimate() override;
+    void OnRender() override;
+
+    // Culls, sorts and builds the draw lists of every live camera for the current state.
+    const DrawFrame& BuildFrame();
+    // The lists built last.
+    const DrawFrame& frame() const { return drawFrame; }
+    // Renderers drawn by the last build, over all cameras.
+    size_t visibleCount() const { return visibleLast; }
+    size_t rendererCount() const { return renderers.size() - rendererHoles; }
+
+    // The live camera with the lowest depth (the first enabled among equals), or null.
+    Camera* mainCamera() const;
+    // True when `bounds` meets the view of some live camera.
+    bool IsSeen(const Rect& bounds) const;
+
+    // Joins and leaves, called by cameras, renderers and animated things as they go live or not.
+    void AddCamera(Camera& camera);
+    void RemoveCamera(Camera& camera);
+    void AddRenderer(Renderer& renderer);
+    void RemoveRenderer(Renderer& renderer);
+    void AddAnimated(FrameAnimated& animated);
+    void RemoveAnimated(FrameAnimated& animated);
+
+private:
+    struct SortItem {
+        uint32_t key;
+        uint32_t index;    // into renderers
+        int32_t prepared;  // into quads, or -1 to Build
+    };
+    void CompactRenderers();
+    void SortItems();
+
+    std::vector<Camera*> cameras;
+    uint64_t cameraSequence = 0;
+    std::vector<Renderer*> renderers;
+    size_t rendererHoles = 0;
+    std::vector<FrameAnimated*> animated;
+    size_t animatedHoles = 0;
+    int animating = 0;
+
+    DrawFrame drawFrame;
+    std::vector<SortItem> items, sortScratch;
+    std::vector<PreparedQuad> quads;
+    std::vector<Camera*> passOrder;
+    size_t visibleLast = 0;
+};
+
+} // namespace Quellhorn::Engine

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/render/Renderer.h"
+
+#include <string_view>
+
+namespace Quellhorn::Engine {
+
+class Sprite;
+
+// How a sprite fills its renderer's rectangle.
+enum class SpriteDrawMode {
+    Simple = 0, // the sprite at its own size (times the object's scale)
+    Sliced = 1, // stretched to `size`; the nine-slice borders keep their size
+    Tiled = 2,  // repeated at its own size over `size`, from the bottom-left; the last tiles cut off
+};
+
+// Draws one sprite on its object: tinted by `color`, mirrored about the pivot by the flips, in
+// a draw mode, with two per-object material values. "_Overlay" is a colour added on top of the
+// sprite's opaque parts (its alpha scales it), drawn as a second, additive pass for hit
+// flashes; "_Disolve" removes a deterministic pattern of cells over the sprite, 0 keeping it
+// whole and 1 removing it all, 0.5 about half.
+class SpriteRenderer : public Renderer {
+public:
+    static constexpr int dissolveCells = 8; // cells along each side of a dissolving quad
+
+    // The sprite drawn; null draws nothing. Sprites live for the whole process.
+    const Sprite* sprite() const { return shown; }
+    void SetSprite(const Sprite* value) { shown = value; }
+    // Looks the sprite up by name; an unknown name logs an error and clears the sprite.
+    void SetSprite(std::string_view name);
+    Color color() const { return tint; }
+    void SetColor(Color value) { tint = value; }
+    bool flipX() const { return mirrorX; }
+    void SetFlipX(bool value) { mirrorX = value; }
+    bool flipY() const { return mirrorY; }
+    void SetFlipY(bool value) { mirrorY = value; }
+    SpriteDrawMode drawMode() const { return mode; }
+    void SetDrawMode(SpriteDrawMode value) { mode = value; }
+    // The rectangle's size in local units for the sliced and tiled modes; the sprite's own
+    // size in simple mode.
+    Vector2 size() const;
+    // Sets the size used by the sliced and tiled modes; negative values are taken as 0.
+    void SetSize(Vector2 value);
+
+    // Per-object material values by name: "_Overlay" (colour) and "_Disolve" (float). Other
+    // names log an error and change nothing.
+    void SetColor(std::string_view property, Color value);
+    void SetFloat(std::string_view property, float value);
+    Color GetColor(std::string_view property) const;
+    float GetFloat(std::string_view property) const;
+    Color overlay() const { return overlayColor; }
+    float dissolve() const { return dissolveAmount; }
+
+    Rect bounds() const override;
+    bool HasContent() const override { return shown != nullptr; }
+    void Build(DrawBuilder& builder) const override;
+    bool Cull(const Rect& view, const DrawBuilder& builder, PreparedQuad& quad, bool& prepared) const override;
+    int sortTexture() const override;
+
+private:
+    Rect LocalRect() const;
+    template <class EmitQuad> void ForEachQuad(EmitQuad&& emit) const;
+
+    const Sprite* shown = nullptr;
+    Color tint = Color::White();
+    bool mirrorX = false, mirrorY = false;
+    SpriteDrawMode mode = SpriteDrawMode::Simple;
+    Vector2 drawSize{1, 1};
+    Color overlayColor = Color::Clear();
+    float dissolveAmount = 0;
+};
+
+} // namespace Quellhorn::Engine

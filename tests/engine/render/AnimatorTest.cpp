@@ -1,0 +1,184 @@
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "tests/support/EngineFixture.h"
+
+#include <gmock/gmock.h>
+
+namespace Quellhorn::Testing {
+namespace {
+
+using namespace Engine;
+using ::testing::ElementsAre;
+
+const int hitHash = Animator::StringToHash("Hit");
+const int chargingHash = Animator::StringToHash("Is Charging");
+const int speedHash = Animator::StringToHash("Speed");
+
+// Writes every animation event it receives into the journal.
+class EventRecorder : public Component, public IAnimationEventReceiver {
+public:
+    Journal* journal = nullptr;
+    void OnAnimationEvent(const AnimationEvent& event) override {
+        journal->Add(fmt::format("{} {} {} {}", event.functionName, event.floatParameter, event.intParameter,
+                                 event.stringParameter));
+    }
+};
+
+// A slime object playing data/animators/slime.json, with a recorder for its events.
+class AnimatorTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ASSERT_TRUE(SpriteLibrary::LoadDefaultSheet());
+        Start();
+        GameObject& object = GameObject::Create("slime");
+        sprite = &object.AddComponent<SpriteRenderer>();
+        object.AddComponent<EventRecorder>().journal = &journal;
+        animator = &object.AddComponent<Animator>();
+        auto controller = AnimatorController::Load(std::string(QH_DATA_DIR) + "/animators/slime.json");
+        ASSERT_TRUE(controller);
+        animator->SetController(controller);
+    }
+    bool In(const char* state) const { return animator->GetCurrentStateInfo().IsName(state); }
+
+    SpriteRenderer* sprite = nullptr;
+    Animator* animator = nullptr;
+    Journal journal;
+};
+
+TEST_F(AnimatorTest, UpdateZeroAfterRebindAppliesTheFirstPoseAndStartEventsOnce) {
+    EXPECT_EQ(sprite->sprite(), nullptr);
+    animator->Update(0);
+    EXPECT_EQ(sprite->sprite(), Sprite::Find("slime"));
+    EXPECT_FLOAT_EQ(animator->transform().localScale().y, 1);
+    animator->Update(0);
+    EXPECT_THAT(journal.lines, ElementsAre("Step 0 0 "));
+
+    animator->Update(0.25f);
+    EXPECT_NEAR(animator->transform().localScale().y, 0.95f, 1e-5f);
+    animator->Rebind();
+    animator->transform().SetLocalScale({1, 0.5f, 1});
+    animator->Update(0);
+    EXPECT_FLOAT_EQ(animator->transform().localScale().y, 1);
+    EXPECT_THAT(journal.lines, ElementsAre("Step 0 0 ", "Step 0 0 "));
+}
+
+TEST_F(AnimatorTest, TriggerIsConsumedAndExitTimeReturns) {
+    animator->Update(0);
+    animator->SetTrigger(hitHash);
+    animator->Update(0);
+    EXPECT_TRUE(In("Hit"));
+    EXPECT_EQ(sprite->sprite(), Sprite::Find("bat"));
+    EXPECT_FLOAT_EQ(animator->transform().localRotation().ZDegrees(), 20);
+    animator->Update(0.25f);
+    EXPECT_TRUE(In("Hit")) << "the trigger was consumed, so Hit does not restart";
+    EXPECT_EQ(sprite->sprite(), Sprite::Find("slime"));
+    animator->Update(0.2f);
+    EXPECT_TRUE(In("Idle")) << "Hit ends at its exit time";
+
+    // A trigger set in any state leads there again.
+    animator->SetTrigger(hitHash);
+    animator->Update(0.1f);
+    EXPECT_TRUE(In("Hit"));
+}
+
+TEST_F(AnimatorTest, BoolAndFloatConditions) {
+    struct Step {
+        bool charging;
+        float speed;
+        const char* expected;
+    } steps[] = {
+        {false, 0, "Idle"}, {true, 0, "Charge"},   {false, 0, "Idle"}, {false, 0.5f, "Idle"},
+        {false, 0.6f, "Run"}, {true, 0.6f, "Run"}, {false, 0.4f, "Idle"},
+    };
+    for (const Step& step : steps) {
+        animator->SetBool(chargingHash, step.charging);
+        animator->SetFloat(speedHash, step.speed);
+        animator->Update(0.05f);
+        EXPECT_TRUE(In(step.expected)) << "charging " << step.charging << " speed " << step.speed;
+    }
+    EXPECT_TRUE(animator->GetBool(chargingHash) == false);
+    EXPECT_FLOAT_EQ(animator->GetFloat(speedHash), 0.4f);
+}
+
+TEST_F(AnimatorTest, LoopingEventsArriveOncePerCycleWithTheirParameters) {
+    animator->SetBool(chargingHash, true);
+    animator->Update(0);
+    ASSERT_TRUE(In("Charge"));
+    journal.lines.clear();
+    // Charge plays at speed 2: its event at 0.75 s of clip time comes every 0.5 s.
+    for (int i = 0; i < 8; ++i)
+        animator->Update(0.125f);
+    EXPECT_THAT(journal.lines, ElementsAre("Shoot 0 3 bolt", "Shoot 0 3 bolt"));
+    // One long step over several cycles still delivers each.
+    journal.lines.clear();
+    animator->Update(1.0f);
+    EXPECT_EQ(journal.lines.size(), 2u);
+}
+
+TEST_F(AnimatorTest, GameTimeStopsAtTimeScaleZeroButRealTimeGoesOn) {
+    Step(0.1);
+    float before = animator->GetCurrentStateInfo().normalizedTime;
+    Time::SetTimeScale(0);
+    Steps(3, 0.1);
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateInfo().normalizedTime, before);
+    animator->SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
+    Steps(3, 0.1);
+    EXPECT_NEAR(animator->GetCurrentStateInfo().normalizedTime, before + 0.3f, 1e-4f);
+    animator->SetSpeed(2);
+    Step(0.1);
+    EXPECT_NEAR(animator->GetCurrentStateInfo().normalizedTime, before + 0.5f, 1e-4f);
+    Time::SetTimeScale(1);
+}
+
+TEST_F(AnimatorTest, UnknownParametersAreWarnedAboutAndIgnored) {
+    LogCapture log;
+    animator->SetTrigger(Animator::StringToHash("No Such Trigger"));
+    animator->SetBool(hitHash, true); // a trigger, not a bool
+    EXPECT_FALSE(animator->GetBool(Animator::StringToHash("Nope")));
+    animator->Play(Animator::StringToHash("No Such State"));
+    animator->Update(0.1f);
+    EXPECT_TRUE(In("Idle"));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 3);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+TEST(AnimatorControllerTest, BrokenRecordsNameTheFileAndKey) {
+    ASSERT_TRUE(SpriteLibrary::LoadDefaultSheet());
+    struct Case {
+        const char* text;
+        const char* key;
+    } cases[] = {
+        {R"({"states": []})", "'states'"},
+        {R"({"states": [{"name": "A", "clip": {"length": 0}}]})", "'states[0].clip.length'"},
+        {R"({"states": [{"name": "A", "clip": {"frames": [{"sprite": "nope"}]}}]})", "'states[0].clip.frames[0].sprite'"},
+        {R"({"states": [{"name": "A", "clip": {"curves": [{"property": "size", "keys": [{}]}]}}]})",
+         "'states[0].clip.curves[0].property'"},
+        {R"({"parameters": [{"name": "P", "type": "Int"}], "states": [{"name": "A"}]})", "'parameters[0].type'"},
+        {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "exitTime": 1}]})",
+         "'transitions[0].to'"},
+        {R"({"states": [{"name": "A"}], "transitions": [{"from": "Z", "to": "A", "exitTime": 1}]})",
+         "'transitions[0].from'"},
+        {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A",
+             "conditions": [{"parameter": "Q", "mode": "If"}]}]})",
+         "'transitions[0].conditions[0].parameter'"},
+        {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A"}]})", "'transitions[0]'"},
+        {R"({"states": [{"name": "A"}], "defaultState": "B"})", "'defaultState'"},
+        {R"({"states": [{"name": "A", "speed": "fast"}]})", "states[0].speed"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        EXPECT_EQ(AnimatorController::FromText(c.text, "broken.json"), nullptr) << c.text;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "broken.json")) << c.text;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.key)) << c.text;
+    }
+    LogCapture log;
+    EXPECT_EQ(AnimatorController::Load("/nonexistent/animator.json"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "/nonexistent/animator.json"));
+}
+
+} // namespace
+} // namespace Quellhorn::Testing
