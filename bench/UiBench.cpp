@@ -6,16 +6,16 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/BoxLayoutGroup.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
 
 #include <benchmark/benchmark.h>
@@ -54,20 +54,20 @@ struct ScreenOf300 {
         for (int i = 0; i < 100; ++i) {
             RectTransform& row = RectTransform::Create("Row", content);
             row.SetSizeDelta({0, 60});
-            auto& face = row.gameObject().AddComponent<Image>();
+            auto& face = row.gameObject().AddComponent<UiImage>();
             face.SetColor(Color::FromBytes(40, 60, 90));
             row.gameObject().AddComponent<Button>();
             RectTransform& icon = RectTransform::Create("Icon", row);
             icon.SetAnchors({0, 0.5f}, {0, 0.5f});
             icon.SetSizeDelta({44, 44});
             icon.SetAnchoredPosition({30, 0});
-            icon.gameObject().AddComponent<Image>().SetColor(Color::FromBytes(240, 200, 60));
+            icon.gameObject().AddComponent<UiImage>().SetColor(Color::FromBytes(240, 200, 60));
             RectTransform& text = RectTransform::Create("Label", row);
             text.Stretch(60, 4, 10, 4);
             auto& label = text.gameObject().AddComponent<Label>();
             label.SetText("Upgrade " + std::to_string(i) + " \xC2\xB7 LEVEL 3");
             label.SetFontSize(26);
-            label.SetAlignment(TextAlignment::Left);
+            label.SetAlignment(LabelAlignment::Left);
             label.SetRaycastTarget(false);
             labels.push_back(&label);
         }

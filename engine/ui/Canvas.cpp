@@ -2,10 +2,10 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ICanvasCamera.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
 #include "engine/ui/UiSystem.h"
 
 namespace Quellhorn::Engine {

@@ -98,7 +98,7 @@ bool IsSpace(char32_t code) {
 
 } // namespace
 
-Label::Label() : typeface(Font::Default()) {}
+Label::Label() : typeface(UiFont::Default()) {}
 
 void Label::SetText(std::string value) {
     if (value == content)
@@ -107,7 +107,7 @@ void Label::SetText(std::string value) {
     Changed();
 }
 
-void Label::SetFont(const Font& value) {
+void Label::SetFont(const UiFont& value) {
     typeface = value;
     Changed();
 }
@@ -122,7 +122,7 @@ void Label::SetBold(bool value) {
     Changed();
 }
 
-void Label::SetAlignment(TextAlignment value) {
+void Label::SetAlignment(LabelAlignment value) {
     align = value;
     Changed();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiFont.h"
 
 #include <cstdint>
 #include <string>
@@ -13,7 +13,7 @@ struct GlyphBitmap;
 
 // Where a label's lines sit in its rectangle: rows top, middle, bottom; columns left, centre,
 // right.
-enum class TextAlignment {
+enum class LabelAlignment {
     TopLeft = 0,
     Top = 1,
     TopRight = 2,
@@ -46,15 +46,15 @@ public:
 
     const std::string& text() const { return content; }
     void SetText(std::string value);
-    const Font& font() const { return typeface; }
-    void SetFont(const Font& value);
+    const UiFont& font() const { return typeface; }
+    void SetFont(const UiFont& value);
     // The size in canvas units (an em); at least 1.
     float fontSize() const { return size; }
     void SetFontSize(float value);
     bool bold() const { return isBold; }
     void SetBold(bool value);
-    TextAlignment alignment() const { return align; }
-    void SetAlignment(TextAlignment value);
+    LabelAlignment alignment() const { return align; }
+    void SetAlignment(LabelAlignment value);
     bool wrapping() const { return wraps; }
     void SetWrapping(bool value);
     TextOverflow overflow() const { return overflowMode; }
@@ -126,10 +126,10 @@ private:
     const Layout& Current();
 
     std::string content;
-    Font typeface;
+    UiFont typeface;
     float size = 24;
     bool isBold = false;
-    TextAlignment align = TextAlignment::TopLeft;
+    LabelAlignment align = LabelAlignment::TopLeft;
     bool wraps = true;
     TextOverflow overflowMode = TextOverflow::Overflow;
     bool rich = true;

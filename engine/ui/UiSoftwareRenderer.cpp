@@ -1,8 +1,8 @@
 #include "engine/ui/UiSoftwareRenderer.h"
 
+#include "engine/render/Screen.h"
 #include "engine/sdl/SdlText.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Screen.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
 
@@ -21,7 +21,8 @@ uint8_t ToByte(float value) {
 Color UiPicture::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height)
         return Color::Clear();
-    size_t at = (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    size_t at =
+        (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
     return Color::FromBytes(rgba[at], rgba[at + 1], rgba[at + 2], rgba[at + 3]);
 }
 
@@ -60,9 +61,10 @@ void UiSoftwareRenderer::Draw(const UiDrawList& list, UiPicture& picture) {
                 }
                 if (alpha <= 0)
                     continue;
-                size_t at = (static_cast<size_t>(picture.height - 1 - y) * static_cast<size_t>(picture.width) +
-                             static_cast<size_t>(x)) *
-                            4;
+                size_t at =
+                    (static_cast<size_t>(picture.height - 1 - y) * static_cast<size_t>(picture.width) +
+                     static_cast<size_t>(x)) *
+                    4;
                 uint8_t* pixel = &picture.rgba[at];
                 float inverse = 1 - alpha;
                 pixel[0] = ToByte(quad.color.r * alpha + pixel[0] / 255.0f * inverse);

@@ -30,8 +30,8 @@ protected:
         Step();
     }
     Journal journal;
-    Image* panel = nullptr;
-    Image* child = nullptr;
+    UiImage* panel = nullptr;
+    UiImage* child = nullptr;
 };
 
 } // namespace
@@ -43,9 +43,8 @@ TEST_F(EventSystemTest, RoutesEnterExitPressAndClickFromTheHitUpward) {
     Pointer({252, 251}, false);
     Pointer({150, 150}, false);
     Pointer({50, 50}, false);
-    EXPECT_EQ(journal.lines,
-              (std::vector<std::string>{"panel:enter", "child:enter", "child:down", "child:up", "child:click",
-                                        "child:exit", "panel:exit"}));
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"panel:enter", "child:enter", "child:down", "child:up",
+                                                       "child:click", "child:exit", "panel:exit"}));
 }
 
 TEST_F(EventSystemTest, AReleaseElsewhereIsNoClickAndADragGoesToTheDragHandler) {
@@ -54,9 +53,9 @@ TEST_F(EventSystemTest, AReleaseElsewhereIsNoClickAndADragGoesToTheDragHandler) 
     Pointer({420, 400}, true);
     Pointer({420, 400}, false);
     // Hovering is settled before the drag in each frame.
-    EXPECT_EQ(journal.With("child:"), (std::vector<std::string>{"child:enter", "child:down", "child:exit",
-                                                                "child:begindrag", "child:drag", "child:drag",
-                                                                "child:up", "child:enddrag"}));
+    EXPECT_EQ(journal.With("child:"),
+              (std::vector<std::string>{"child:enter", "child:down", "child:exit", "child:begindrag",
+                                        "child:drag", "child:drag", "child:up", "child:enddrag"}));
     EXPECT_TRUE(journal.With("panel:click").empty());
     EXPECT_TRUE(journal.With("child:click").empty());
 }
@@ -69,9 +68,9 @@ TEST_F(EventSystemTest, TouchesHoverOnlyWhileDownAndEachFingerIsItsOwnPointer) {
     Step();
     Pointer({250, 250}, false, 0, true);
     EXPECT_EQ(journal.lines,
-              (std::vector<std::string>{"child:enter", "panel:enter", "child:down", "panel:enter", "panel:down",
-                                        "panel:up", "panel:click", "panel:exit", "child:up", "child:click",
-                                        "child:exit", "panel:exit"}));
+              (std::vector<std::string>{"child:enter", "panel:enter", "child:down", "panel:enter",
+                                        "panel:down", "panel:up", "panel:click", "panel:exit", "child:up",
+                                        "child:click", "child:exit", "panel:exit"}));
 }
 
 TEST_F(EventSystemTest, ADragOnAScrollListCancelsTheClickOfTheButtonUnderIt) {
@@ -79,7 +78,7 @@ TEST_F(EventSystemTest, ADragOnAScrollListCancelsTheClickOfTheButtonUnderIt) {
     RectTransform& content = Place(panel->rectTransform(), "Content", {0, 0, 400, 400});
     scroll.SetContent(&content);
     scroll.SetMovementType(MovementType::Unrestricted);
-    Image& item = MakeImage(content, "Item", {200, 0, 100, 100});
+    UiImage& item = MakeImage(content, "Item", {200, 0, 100, 100});
     int clicks = 0;
     item.gameObject().AddComponent<Button>().onClick.Add([&] { ++clicks; });
     Step();

@@ -1,6 +1,5 @@
-#include "engine/ui/Image.h"
-
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiImage.h"
 #include "tests/engine/ui/UiFixture.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +20,9 @@ UiSprite Frame() {
 
 class ImageTest : public UiTest {
 protected:
-    Image& MakeShown(Rect area) {
+    UiImage& MakeShown(Rect area) {
         canvas = &MakeCanvas();
-        Image& image = MakeImage(canvas->rectTransform(), "Image", area);
+        UiImage& image = MakeImage(canvas->rectTransform(), "UiImage", area);
         image.SetSprite(Frame());
         return image;
     }
@@ -37,7 +36,7 @@ protected:
 } // namespace
 
 TEST_F(ImageTest, SlicedBordersShrinkWithThePixelsPerUnitMultiplier) {
-    Image& image = MakeShown({0, 0, 200, 100});
+    UiImage& image = MakeShown({0, 0, 200, 100});
     image.SetType(ImageType::Sliced);
     ASSERT_EQ(Quads().size(), 9u);
     EXPECT_EQ(Quads()[0].rect, (Rect{0, 0, 16, 16}));
@@ -57,7 +56,7 @@ TEST_F(ImageTest, SlicedBordersShrinkWithThePixelsPerUnitMultiplier) {
 }
 
 TEST_F(ImageTest, TiledRepeatsThePictureAndCutsTheLastTiles) {
-    Image& image = MakeShown({0, 0, 160, 64});
+    UiImage& image = MakeShown({0, 0, 160, 64});
     image.SetType(ImageType::Tiled);
     ASSERT_EQ(Quads().size(), 3u);
     EXPECT_EQ(Quads()[2].rect, (Rect{128, 0, 32, 64}));
@@ -82,7 +81,7 @@ TEST_F(ImageTest, FilledShowsTheFractionFromItsOrigin) {
         {FillMethod::Vertical, 0, {0, 0, 200, 25}, {0, 0, 1, 0.25f}},
         {FillMethod::Vertical, 1, {0, 75, 200, 25}, {0, 0.75f, 1, 0.25f}},
     };
-    Image& image = MakeShown({0, 0, 200, 100});
+    UiImage& image = MakeShown({0, 0, 200, 100});
     image.SetType(ImageType::Filled);
     image.SetFillAmount(0.25f);
     for (const Case& c : cases) {
@@ -97,7 +96,7 @@ TEST_F(ImageTest, FilledShowsTheFractionFromItsOrigin) {
 }
 
 TEST_F(ImageTest, ColourTintAndGroupAlphaMultiply) {
-    Image& image = MakeShown({0, 0, 10, 10});
+    UiImage& image = MakeShown({0, 0, 10, 10});
     image.ClearSprite();
     image.SetColor({1, 0.5f, 0, 0.5f});
     image.SetTint({0.5f, 1, 1, 1});

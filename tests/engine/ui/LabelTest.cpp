@@ -128,7 +128,9 @@ TEST_F(LabelTest, OverflowModesLeaveOutLinesThatDoNotFit) {
         EXPECT_EQ(label.isTruncated(), c.truncated);
         size_t glyphs = Glyphs().size();
         // "Hello world" has ten letters; the ellipsis ends "Hello" with a mark.
-        EXPECT_EQ(glyphs, c.mode == TextOverflow::Overflow ? 10u : c.mode == TextOverflow::Truncate ? 5u : 6u);
+        EXPECT_EQ(glyphs, c.mode == TextOverflow::Overflow   ? 10u
+                          : c.mode == TextOverflow::Truncate ? 5u
+                                                             : 6u);
         label.gameObject().SetActive(false);
         canvas->gameObject().SetActive(false);
     }
@@ -145,14 +147,14 @@ TEST_F(LabelTest, SpacingAddsHundredthsOfTheSize) {
 
 TEST_F(LabelTest, AlignsLinesInItsRectangle) {
     struct Case {
-        TextAlignment alignment;
+        LabelAlignment alignment;
         float left, top;
     };
     // The box spans (100, 100) to (400, 200); "Hello" is 50.625 wide, a line 23.4375 high.
     const Case cases[] = {
-        {TextAlignment::TopLeft, 100, 200},
-        {TextAlignment::Center, 100 + (300 - 50.625f) / 2, 150 + LineAt20 / 2},
-        {TextAlignment::BottomRight, 400 - 50.625f, 100 + LineAt20},
+        {LabelAlignment::TopLeft, 100, 200},
+        {LabelAlignment::Center, 100 + (300 - 50.625f) / 2, 150 + LineAt20 / 2},
+        {LabelAlignment::BottomRight, 400 - 50.625f, 100 + LineAt20},
     };
     Label& label = MakeLabel("Hello", 20, {300, 100});
     for (const Case& c : cases) {

@@ -19,8 +19,9 @@ protected:
         Canvas& canvas = MakeCanvas();
         for (int row = 0; row < 3; ++row)
             for (int column = 0; column < 2; ++column) {
-                Image& image = MakeImage(canvas.rectTransform(), "r" + std::to_string(row) + "c" + std::to_string(column),
-                                         {100.0f + column * 300, 1000.0f - row * 200, 200, 100});
+                UiImage& image = MakeImage(canvas.rectTransform(),
+                                           "r" + std::to_string(row) + "c" + std::to_string(column),
+                                           {100.0f + column * 300, 1000.0f - row * 200, 200, 100});
                 buttons[row][column] = &image.gameObject().AddComponent<Button>();
             }
         Step();
@@ -47,8 +48,12 @@ TEST_F(NavigationTest, AutomaticNavigationPicksTheNearestAhead) {
         const char* expected;
     };
     const Case cases[] = {
-        {0, 0, {1, 0}, "r0c1"},  {0, 0, {0, -1}, "r1c0"}, {1, 1, {0, 1}, "r0c1"},
-        {1, 1, {-1, 0}, "r1c0"}, {2, 0, {0, -1}, "r2c0"}, {0, 1, {1, 0}, "r0c1"},
+        {0, 0, {1, 0}, "r0c1"},
+        {0, 0, {0, -1}, "r1c0"},
+        {1, 1, {0, 1}, "r0c1"},
+        {1, 1, {-1, 0}, "r1c0"},
+        {2, 0, {0, -1}, "r2c0"},
+        {0, 1, {1, 0}, "r0c1"},
         // The stick's diagonal goes the way it leans most.
         {1, 0, {0.9f, -0.5f}, "r1c1"},
     };

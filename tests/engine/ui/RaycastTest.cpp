@@ -29,9 +29,9 @@ protected:
         return UiSystem::Current().Raycast(at);
     }
     RectTransform* panel = nullptr;
-    Image* back = nullptr;
-    Image* front = nullptr;
-    Image* below = nullptr;
+    UiImage* back = nullptr;
+    UiImage* front = nullptr;
+    UiImage* below = nullptr;
 };
 
 } // namespace
@@ -47,7 +47,7 @@ TEST_F(RaycastTest, PicksTheTopMostTarget) {
     EXPECT_EQ(HitAt({150, 150}), &front->gameObject());
     front->gameObject().SetActive(false);
     EXPECT_EQ(HitAt({150, 150}), &below->gameObject());
-    below->gameObject().GetComponent<Image>()->SetEnabled(false);
+    below->gameObject().GetComponent<UiImage>()->SetEnabled(false);
     EXPECT_EQ(HitAt({150, 150}), nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/ui/ICanvasCamera.h"
+#include "engine/ui/SafeArea.h"
 #include "tests/engine/ui/UiFixture.h"
 
 #include <gtest/gtest.h>
@@ -42,16 +43,65 @@ TEST_F(RectTransformTest, AnchorsAndPivotsPlaceRectsUnderScreenSizesAndScaleFact
         Rect screen;
     };
     const Case cases[] = {
-        {"centred at scale 1", 1080, 1920, 0, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50},
+        {"centred at scale 1",
+         1080,
+         1920,
+         0,
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {100, 50},
          {490, 935, 100, 50}},
-        {"top-right corner at scale 0.5", 540, 960, 0, {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50},
+        {"top-right corner at scale 0.5",
+         540,
+         960,
+         0,
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {-10, -20},
+         {100, 50},
          {485, 925, 50, 25}},
-        {"stretched with offsets on a tall phone", 1080, 2400, 0, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-10, -10},
-         {-40, -60}, {10, 20, 1040, 2340}},
-        {"matching height on a wide screen", 2160, 1920, 1, {0, 0}, {0, 0}, {0, 0}, {5, 5}, {10, 10}, {5, 5, 10, 10}},
-        {"half-way match takes the geometric mean", 1080, 960, 0.5f, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 100},
-         {200, 100}, {469.289f, 70.711f, 141.421f, 70.711f}},
-        {"bottom stretch keeps its height", 1080, 1920, 0, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {-100, 80},
+        {"stretched with offsets on a tall phone",
+         1080,
+         2400,
+         0,
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {-10, -10},
+         {-40, -60},
+         {10, 20, 1040, 2340}},
+        {"matching height on a wide screen",
+         2160,
+         1920,
+         1,
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {5, 5},
+         {10, 10},
+         {5, 5, 10, 10}},
+        {"half-way match takes the geometric mean",
+         1080,
+         960,
+         0.5f,
+         {0.5f, 0},
+         {0.5f, 0},
+         {0.5f, 0},
+         {0, 100},
+         {200, 100},
+         {469.289f, 70.711f, 141.421f, 70.711f}},
+        {"bottom stretch keeps its height",
+         1080,
+         1920,
+         0,
+         {0, 0},
+         {1, 0},
+         {0.5f, 0},
+         {0, 0},
+         {-100, 80},
          {50, 0, 980, 80}},
     };
     Canvas& canvas = MakeCanvas({1080, 1920}, 0);
@@ -164,12 +214,12 @@ TEST_F(RectTransformTest, ZeroScaleHasNoLocalPoint) {
 
 TEST_F(RectTransformTest, SafeAreaIsSettableAndFollowsTheScreenUntilSet) {
     Screen::SetSize(1080, 2400);
-    EXPECT_EQ(Screen::safeArea(), (Rect{0, 0, 1080, 2400}));
-    Screen::SetSafeArea({0, 0, 1080, 2280});
+    EXPECT_EQ(SafeArea::rect(), (Rect{0, 0, 1080, 2400}));
+    SafeArea::Set({0, 0, 1080, 2280});
     Screen::SetSize(1080, 2340);
-    EXPECT_EQ(Screen::safeArea(), (Rect{0, 0, 1080, 2280}));
-    Screen::ResetSafeArea();
-    EXPECT_EQ(Screen::safeArea(), (Rect{0, 0, 1080, 2340}));
+    EXPECT_EQ(SafeArea::rect(), (Rect{0, 0, 1080, 2280}));
+    SafeArea::Reset();
+    EXPECT_EQ(SafeArea::rect(), (Rect{0, 0, 1080, 2340}));
     Screen::SetSize(0, -5);
     EXPECT_EQ(Screen::width(), 1);
     EXPECT_EQ(Screen::height(), 1);

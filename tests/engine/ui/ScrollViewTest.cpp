@@ -32,7 +32,7 @@ protected:
         column.SetControlChildSize(false, false);
         column.SetFitToContent(false, true);
         for (int i = 0; i < 10; ++i) {
-            Image& item = MakeImage(*content, "Item " + std::to_string(i), {0, 0, 400, 100});
+            UiImage& item = MakeImage(*content, "Item " + std::to_string(i), {0, 0, 400, 100});
             items.push_back(&item.rectTransform());
         }
         scroll->SetContent(content);

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "engine/GameObject.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventHandlers.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/support/EngineFixture.h"
 
@@ -22,6 +23,11 @@ protected:
         EngineTest::SetUp();
         Start();
         Engine::Screen::SetSize(1080, 1920);
+    }
+    void TearDown() override {
+        Engine::Screen::SetSize(Engine::Screen::defaultWidth, Engine::Screen::defaultHeight);
+        Engine::SafeArea::Reset();
+        EngineTest::TearDown();
     }
 
     // A canvas scaled against `reference` (match 0 width, 1 height).
@@ -51,9 +57,9 @@ protected:
     }
 
     // A plain-colour image placed at `area`.
-    Engine::Image& MakeImage(Engine::RectTransform& parent, const std::string& name, Engine::Rect area,
-                             Engine::Color color = Engine::Color::White()) {
-        auto& image = Place(parent, name, area).gameObject().AddComponent<Engine::Image>();
+    Engine::UiImage& MakeImage(Engine::RectTransform& parent, const std::string& name, Engine::Rect area,
+                               Engine::Color color = Engine::Color::White()) {
+        auto& image = Place(parent, name, area).gameObject().AddComponent<Engine::UiImage>();
         image.SetColor(color);
         return image;
     }

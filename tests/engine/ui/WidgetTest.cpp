@@ -16,9 +16,9 @@ class WidgetTest : public UiTest {};
 
 TEST_F(WidgetTest, ToggleFlipsOnClickAndSubmitAndShowsItsCheck) {
     Canvas& canvas = MakeCanvas();
-    Image& box = MakeImage(canvas.rectTransform(), "Toggle", {100, 100, 80, 80});
+    UiImage& box = MakeImage(canvas.rectTransform(), "Toggle", {100, 100, 80, 80});
     auto& toggle = box.gameObject().AddComponent<Toggle>();
-    Image& check = MakeImage(box.rectTransform(), "Check", {10, 10, 60, 60});
+    UiImage& check = MakeImage(box.rectTransform(), "Check", {10, 10, 60, 60});
     check.SetRaycastTarget(false);
     toggle.SetGraphic(&check);
     std::vector<bool> changes;
@@ -40,11 +40,11 @@ TEST_F(WidgetTest, ToggleFlipsOnClickAndSubmitAndShowsItsCheck) {
 
 TEST_F(WidgetTest, SliderFollowsThePointerAndMovesItsFillAndHandle) {
     Canvas& canvas = MakeCanvas();
-    Image& track = MakeImage(canvas.rectTransform(), "Slider", {100, 100, 400, 40});
+    UiImage& track = MakeImage(canvas.rectTransform(), "Slider", {100, 100, 400, 40});
     auto& slider = track.gameObject().AddComponent<Slider>();
     RectTransform& fillArea = RectTransform::Create("Fill Area", track.rectTransform());
     fillArea.Stretch();
-    Image& fill = MakeImage(fillArea, "Fill", {0, 0, 0, 0});
+    UiImage& fill = MakeImage(fillArea, "Fill", {0, 0, 0, 0});
     fill.rectTransform().SetSizeDelta({0, 0});
     fill.SetRaycastTarget(false);
     slider.SetFillRect(&fill.rectTransform());

@@ -23,7 +23,7 @@ enum class FillMethod {
 // Sliced and tiled images measure the picture in canvas units as its pixels divided by
 // (its pixels per unit / the canvas's reference pixels per unit) and by `pixelsPerUnitMultiplier`,
 // so a larger multiplier gives thinner borders and smaller tiles.
-class Image : public Graphic {
+class UiImage : public Graphic {
 public:
     // The picture, or null for plain colour.
     const UiSprite* sprite() const { return hasSprite ? &picture : nullptr; }

@@ -1,4 +1,4 @@
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 
 #include "engine/ui/UiDrawList.h"
 
@@ -12,12 +12,12 @@ namespace {
 constexpr int MaximumTiles = 4096;
 } // namespace
 
-float Image::UnitsPerPixel(const UiMeshContext& context) const {
+float UiImage::UnitsPerPixel(const UiMeshContext& context) const {
     float spritePixelsPerUnit = picture.pixelsPerUnit > 0 ? picture.pixelsPerUnit : 100;
     return 1.0f / (spritePixelsPerUnit / context.referencePixelsPerUnit * multiplier);
 }
 
-bool Image::PreferredSize(Vector2& size) {
+bool UiImage::PreferredSize(Vector2& size) {
     if (!hasSprite)
         return false;
     float spritePixelsPerUnit = picture.pixelsPerUnit > 0 ? picture.pixelsPerUnit : 100;
@@ -25,7 +25,7 @@ bool Image::PreferredSize(Vector2& size) {
     return true;
 }
 
-void Image::Populate(const UiMeshContext& context) {
+void UiImage::Populate(const UiMeshContext& context) {
     Color color = drawnColor();
     bool pictured = hasSprite && picture.pixelSize.x > 0 && picture.pixelSize.y > 0;
     if (imageType == ImageType::Sliced && pictured)
@@ -39,7 +39,7 @@ void Image::Populate(const UiMeshContext& context) {
                 hasSprite ? picture.texture : 0);
 }
 
-void Image::PopulateSliced(const UiMeshContext& context, Color color) const {
+void UiImage::PopulateSliced(const UiMeshContext& context, Color color) const {
     const Rect& area = context.localRect;
     float unit = UnitsPerPixel(context);
     float left = picture.border.left * unit, right = picture.border.right * unit;
@@ -72,7 +72,7 @@ void Image::PopulateSliced(const UiMeshContext& context, Color color) const {
         }
 }
 
-void Image::PopulateTiled(const UiMeshContext& context, Color color) const {
+void UiImage::PopulateTiled(const UiMeshContext& context, Color color) const {
     const Rect& area = context.localRect;
     float unit = UnitsPerPixel(context);
     Vector2 tile = picture.pixelSize * unit;
@@ -93,7 +93,7 @@ void Image::PopulateTiled(const UiMeshContext& context, Color color) const {
     }
 }
 
-void Image::PopulateFilled(const UiMeshContext& context, Color color) const {
+void UiImage::PopulateFilled(const UiMeshContext& context, Color color) const {
     Rect area = context.localRect;
     Rect uv = hasSprite ? picture.uv : Rect{0, 0, 1, 1};
     if (method == FillMethod::Horizontal) {

@@ -1,4 +1,4 @@
-#include "engine/ui/Font.h"
+#include "engine/ui/UiFont.h"
 
 #include "engine/sdl/SdlText.h"
 
@@ -10,20 +10,20 @@
 
 namespace Quellhorn::Engine {
 
-std::string Font::Folder() {
+std::string UiFont::Folder() {
     // The copy next to the build comes first; the system's fonts are the fallback.
     if (std::filesystem::exists(std::filesystem::path(QH_FONT_DIR) / "DejaVuSans.ttf"))
         return QH_FONT_DIR;
     return "/usr/share/fonts/truetype/dejavu";
 }
 
-Font Font::Default() {
-    static const Font font = FromFiles(Folder() + "/DejaVuSans.ttf", Folder() + "/DejaVuSans-Bold.ttf");
+UiFont UiFont::Default() {
+    static const UiFont font = FromFiles(Folder() + "/DejaVuSans.ttf", Folder() + "/DejaVuSans-Bold.ttf");
     return font;
 }
 
-Font Font::FromFiles(const std::string& regular, const std::string& bold) {
-    Font font;
+UiFont UiFont::FromFiles(const std::string& regular, const std::string& bold) {
+    UiFont font;
     font.regularFace = SdlText::OpenFace(regular);
     if (!bold.empty())
         font.boldFace = SdlText::OpenFace(bold);
