@@ -173,6 +173,7 @@ const DrawFrame& RenderSystem::BuildFrame() {
                 renderers[item.index]->Build(builder);
         visibleLast += items.size();
     }
+    frameBuilt(drawFrame);
     return drawFrame;
 }
 

@@ -20,6 +20,10 @@ struct GlyphBitmap {
     // x to the right and y up.
     int left = 0, top = 0;
     std::vector<uint8_t> alpha;
+    // Where the drawing side placed the mask in its atlas (texture -2 until placed): its atlas
+    // texture and the mask's corners in texture coordinates (v from the top).
+    int atlasTexture = -2;
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
 };
 
 // The text service behind the UI: opens TrueType faces, measures code points and rasterises

@@ -2,7 +2,7 @@
 
 namespace Quellhorn::Engine {
 
-void UiMeshContext::Add(Rect local, Rect uv, Color color, UiQuadKind kind, uint32_t texture,
+void UiMeshContext::Add(Rect local, Rect uv, Color color, UiQuadKind kind, int texture,
                         const GlyphBitmap* glyph) const {
     if (!list || local.width <= 0 || local.height <= 0)
         return;

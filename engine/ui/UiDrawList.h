@@ -17,14 +17,14 @@ enum class UiQuadKind : uint8_t {
 };
 
 // One axis-aligned quad of the UI in screen pixels (bottom-left origin), already clipped by
-// the masks above it; `uv` is the matching part of the texture or glyph mask (0 to 1, v up;
-// a width or height below 0 mirrors).
+// the masks above it. `uv` runs from the quad's bottom-left corner to its top-right: texture
+// coordinates for sprites, and for glyphs fractions of the mask with v up.
 struct UiQuad {
     Rect rect;
     Rect uv{0, 0, 1, 1};
     Color color;
     UiQuadKind kind = UiQuadKind::Solid;
-    uint32_t texture = 0;               // the sprite's texture id for `Sprite` quads
+    int texture = -1;                   // the sprite's atlas texture for `Sprite` quads
     const GlyphBitmap* glyph = nullptr; // the mask for `Glyph` quads, owned by the text service
 };
 
@@ -54,7 +54,7 @@ struct UiMeshContext {
     float pixelScale() const { return scale.y < 0 ? -scale.y : scale.y; }
     // Adds a quad given in local units, mapped, mirrored and clipped; nothing when it falls
     // outside the clip or has no area.
-    void Add(Rect local, Rect uv, Color color, UiQuadKind kind = UiQuadKind::Solid, uint32_t texture = 0,
+    void Add(Rect local, Rect uv, Color color, UiQuadKind kind = UiQuadKind::Solid, int texture = -1,
              const GlyphBitmap* glyph = nullptr) const;
 };
 

@@ -12,6 +12,14 @@ namespace {
 constexpr int MaximumTiles = 4096;
 } // namespace
 
+void UiImage::SetSprite(const Sprite* sprite) {
+    if (!sprite) {
+        hasSprite = false;
+        return;
+    }
+    SetSprite(UiSprite::Of(sprite));
+}
+
 float UiImage::UnitsPerPixel(const UiMeshContext& context) const {
     float spritePixelsPerUnit = picture.pixelsPerUnit > 0 ? picture.pixelsPerUnit : 100;
     return 1.0f / (spritePixelsPerUnit / context.referencePixelsPerUnit * multiplier);
@@ -34,9 +42,9 @@ void UiImage::Populate(const UiMeshContext& context) {
         return PopulateTiled(context, color);
     if (imageType == ImageType::Filled)
         return PopulateFilled(context, color);
-    Rect uv = hasSprite ? picture.uv : Rect{0, 0, 1, 1};
+    Rect uv = hasSprite ? picture.uv : Rect{0, 1, 1, -1};
     context.Add(context.localRect, uv, color, hasSprite ? UiQuadKind::Sprite : UiQuadKind::Solid,
-                hasSprite ? picture.texture : 0);
+                hasSprite ? picture.texture : -1);
 }
 
 void UiImage::PopulateSliced(const UiMeshContext& context, Color color) const {
@@ -95,7 +103,7 @@ void UiImage::PopulateTiled(const UiMeshContext& context, Color color) const {
 
 void UiImage::PopulateFilled(const UiMeshContext& context, Color color) const {
     Rect area = context.localRect;
-    Rect uv = hasSprite ? picture.uv : Rect{0, 0, 1, 1};
+    Rect uv = hasSprite ? picture.uv : Rect{0, 1, 1, -1};
     if (method == FillMethod::Horizontal) {
         float cut = area.width * (1 - amount), uvCut = uv.width * (1 - amount);
         if (origin == 1) {
@@ -114,7 +122,7 @@ void UiImage::PopulateFilled(const UiMeshContext& context, Color color) const {
         uv.height -= uvCut;
     }
     context.Add(area, uv, color, hasSprite ? UiQuadKind::Sprite : UiQuadKind::Solid,
-                hasSprite ? picture.texture : 0);
+                hasSprite ? picture.texture : -1);
 }
 
 } // namespace Quellhorn::Engine

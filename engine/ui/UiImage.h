@@ -31,6 +31,8 @@ public:
         picture = value;
         hasSprite = true;
     }
+    // Shows a sprite of the sprite library (null: plain colour).
+    void SetSprite(const Sprite* sprite);
     void ClearSprite() { hasSprite = false; }
     ImageType type() const { return imageType; }
     void SetType(ImageType value) { imageType = value; }

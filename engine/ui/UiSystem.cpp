@@ -1,6 +1,12 @@
 #include "engine/ui/UiSystem.h"
 
 #include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/render/Atlas.h"
+#include "engine/render/DrawBuilder.h"
+#include "engine/render/DrawFrame.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/sdl/SdlText.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -29,7 +35,98 @@ Rect MapRect(const Rect& local, Vector2 offset, Vector2 scale) {
     return Rect::MinMax({std::min(x0, x1), std::min(y0, y1)}, {std::max(x0, x1), std::max(y0, y1)});
 }
 
+// Places a glyph's mask in the atlas once, white with the mask as alpha.
+void PlaceGlyph(const GlyphBitmap& glyph) {
+    auto& placed = const_cast<GlyphBitmap&>(glyph);
+    placed.atlasTexture = -1;
+    if (glyph.width <= 0 || glyph.height <= 0)
+        return;
+    Image picture(glyph.width, glyph.height);
+    for (size_t i = 0; i < glyph.alpha.size(); ++i)
+        picture.pixels[i] = {255, 255, 255, glyph.alpha[i]};
+    int x = 0, y = 0;
+    placed.atlasTexture = Atlas::Place(picture, false, x, y);
+    float size = static_cast<float>(Atlas::pageSize);
+    placed.u0 = static_cast<float>(x) / size;
+    placed.v0 = static_cast<float>(y) / size;
+    placed.u1 = static_cast<float>(x + glyph.width) / size;
+    placed.v1 = static_cast<float>(y + glyph.height) / size;
+}
+
 } // namespace
+
+UiSystem::UiSystem() {
+    std::weak_ptr<bool> living = alive;
+    Engine::Current().System<RenderSystem>().frameBuilt.Add([this, living](DrawFrame& frame) {
+        if (!living.expired())
+            AppendTo(frame);
+    });
+}
+
+UiSystem::~UiSystem() = default;
+
+void UiSystem::AppendTo(DrawFrame& frame) {
+    // Headless, a frame is built only for a picture, which must show the UI as it is now.
+    if (drawnFrame != Time::frameCount() || Engine::Current().backend().IsHeadless())
+        Rebuild(true);
+    if (frame.passes.empty()) {
+        DrawPass pass;
+        pass.viewportWidth = frame.width;
+        pass.viewportHeight = frame.height;
+        pass.background = frame.background;
+        pass.firstBatch = static_cast<uint32_t>(frame.batches.size());
+        frame.passes.push_back(pass);
+    }
+    DrawPass& pass = frame.passes.back();
+    // Vertices are in the pass's viewport pixels, counted from the top.
+    float left = static_cast<float>(pass.viewportX);
+    float top = static_cast<float>(frame.height - pass.viewportY);
+    int current = -2;
+    for (const Canvas* canvas : canvasList)
+        for (const UiQuad& quad : canvas->drawList().quads) {
+            int texture = quad.kind == UiQuadKind::Sprite ? quad.texture : -1;
+            float u0 = quad.uv.x, v0 = quad.uv.y, u1 = quad.uv.x + quad.uv.width,
+                  v1 = quad.uv.y + quad.uv.height;
+            if (quad.kind == UiQuadKind::Glyph) {
+                if (!quad.glyph)
+                    continue;
+                if (quad.glyph->atlasTexture == -2)
+                    PlaceGlyph(*quad.glyph);
+                const GlyphBitmap& glyph = *quad.glyph;
+                if (glyph.atlasTexture < 0)
+                    continue;
+                texture = glyph.atlasTexture;
+                // The quad's uv are fractions of the mask, v up; the atlas counts v down.
+                float gu0 = u0, gu1 = u1, gv0 = v0, gv1 = v1;
+                u0 = glyph.u0 + (glyph.u1 - glyph.u0) * gu0;
+                u1 = glyph.u0 + (glyph.u1 - glyph.u0) * gu1;
+                v0 = glyph.v1 - (glyph.v1 - glyph.v0) * gv0;
+                v1 = glyph.v1 - (glyph.v1 - glyph.v0) * gv1;
+            }
+            if (texture != current || frame.batches.size() == pass.firstBatch) {
+                DrawBatch batch;
+                batch.texture = texture;
+                batch.firstVertex = static_cast<uint32_t>(frame.vertices.size());
+                batch.firstIndex = static_cast<uint32_t>(frame.indices.size());
+                frame.batches.push_back(batch);
+                ++pass.batchCount;
+                current = texture;
+            }
+            DrawBatch& batch = frame.batches.back();
+            Pixel colour = ToPixel(quad.color);
+            float x0 = quad.rect.x - left, x1 = quad.rect.x + quad.rect.width - left;
+            float y0 = top - quad.rect.y, y1 = top - (quad.rect.y + quad.rect.height);
+            auto base = static_cast<int>(batch.vertexCount);
+            frame.vertices.push_back({x0, y0, colour.r, colour.g, colour.b, colour.a, u0, v0});
+            frame.vertices.push_back({x1, y0, colour.r, colour.g, colour.b, colour.a, u1, v0});
+            frame.vertices.push_back({x1, y1, colour.r, colour.g, colour.b, colour.a, u1, v1});
+            frame.vertices.push_back({x0, y1, colour.r, colour.g, colour.b, colour.a, u0, v1});
+            for (int corner : {0, 1, 2, 0, 2, 3})
+                frame.indices.push_back(base + corner);
+            batch.vertexCount += 4;
+            batch.indexCount += 6;
+        }
+}
 
 UiSystem& UiSystem::Current() {
     return Engine::Current().System<UiSystem>();
@@ -61,11 +158,14 @@ void UiSystem::OnInput() {
 }
 
 void UiSystem::OnRender() {
-    Rebuild(true);
+    if (drawnFrame != Time::frameCount())
+        Rebuild(true);
 }
 
 void UiSystem::Rebuild(bool drawLists) {
     ++passes;
+    if (drawLists)
+        drawnFrame = Time::frameCount();
     std::stable_sort(canvasList.begin(), canvasList.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder() != b->sortingOrder() ? a->sortingOrder() < b->sortingOrder()
                                                       : a->registration < b->registration;

@@ -5,11 +5,13 @@
 #include "engine/ui/UiInput.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Quellhorn::Engine {
 
 class Canvas;
+struct DrawFrame;
 class GameObject;
 class ICanvasCamera;
 class RectTransform;
@@ -21,9 +23,13 @@ class Selectable;
 // canvas's tree parents first, in child order: it keeps anchored positions when parents
 // resize, runs layout groups and scroll views, combines canvas groups and masks, and records
 // each element's screen rectangle. Texts keep their layout until they change, so a screen
-// that did not change costs a walk and a copy of its quads.
+// that did not change costs a walk and a copy of its quads. The quads go over every camera's
+// picture at the end of each frame the render system builds (the window's, or a screenshot's).
 class UiSystem : public EngineSystem {
 public:
+    UiSystem();
+    ~UiSystem() override;
+
     // The UI of the running engine (made on first use).
     static UiSystem& Current();
 
@@ -55,6 +61,9 @@ public:
 
     void OnInput() override;
     void OnRender() override;
+    // Appends the canvases' quads, back to front, to the last pass of `frame` (a pass of its own
+    // over the whole screen when no camera drew).
+    void AppendTo(DrawFrame& frame);
 
 private:
     struct WalkState {
@@ -72,6 +81,8 @@ private:
     std::vector<Selectable*> selectableList;
     uint64_t registrations = 0;
     uint64_t passes = 0;
+    int64_t drawnFrame = -1;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 } // namespace Quellhorn::Engine

@@ -13,6 +13,7 @@ namespace {
 UiSprite Frame() {
     UiSprite sprite;
     sprite.texture = 7;
+    sprite.uv = {0, 0, 1, 1};
     sprite.pixelSize = {64, 64};
     sprite.border = {16, 16, 16, 16};
     return sprite;
@@ -105,5 +106,5 @@ TEST_F(ImageTest, ColourTintAndGroupAlphaMultiply) {
     EXPECT_EQ(Quads()[0].color, (Color{0.5f, 0.5f, 0, 0.5f}));
     image.transform().SetLocalScale({-1, 1, 1});
     EXPECT_EQ(Quads()[0].rect, (Rect{-10, 0, 10, 10}));
-    EXPECT_EQ(Quads()[0].uv, (Rect{1, 0, -1, 1}));
+    EXPECT_EQ(Quads()[0].uv, (Rect{1, 1, -1, -1}));
 }
