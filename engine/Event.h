@@ -22,7 +22,14 @@ using EventToken = uint64_t;
 // during it still is. Handlers whose owner (a scene object or component) has been destroyed are
 // skipped. The same handler may be added twice; each remove takes one. Main thread only.
 template <class... Args> class Event {
+    struct Handler;
+
 public:
+    // The handler list as it stood when taken. Calling it later reaches exactly those handlers
+    // (still skipping destroyed owners), so several events raised for one cause can all be
+    // called with the lists from before any of their handlers ran.
+    using Snapshot = std::shared_ptr<const std::vector<Handler>>;
+
     Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
@@ -60,17 +67,21 @@ public:
     int Count() const { return handlers ? static_cast<int>(handlers->size()) : 0; }
 
     // Calls every handler of the snapshot in order.
-    void Invoke(Args... args) const {
-        if (!handlers)
+    void Invoke(Args... args) const { InvokeSnapshot(handlers, args...); }
+    void operator()(Args... args) const { Invoke(args...); }
+
+    // The current handler list, for a later `InvokeSnapshot`.
+    Snapshot TakeSnapshot() const { return handlers; }
+    // Calls the handlers of an earlier snapshot in order.
+    static void InvokeSnapshot(const Snapshot& snapshot, Args... args) {
+        if (!snapshot)
             return;
-        std::shared_ptr<const std::vector<Handler>> snapshot = handlers;
         for (const Handler& handler : *snapshot) {
             if (handler.ownerLife && !handler.ownerLife->target)
                 continue;
             handler.call(args...);
         }
     }
-    void operator()(Args... args) const { Invoke(args...); }
 
 private:
     using Key = std::array<unsigned char, 16>;

@@ -2,9 +2,13 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/sdl/FrameDrawer.h"
+#include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlInput.h"
 #include "engine/sdl/WindowBackend.h"
 
 #include <SDL.h>
@@ -14,6 +18,7 @@ namespace Quellhorn::Engine {
 
 SdlBackend::~SdlBackend() {
     drawer.reset();
+    input.reset();
     if (sdlRenderer)
         SDL_DestroyRenderer(sdlRenderer);
     if (sdlWindow)
@@ -48,16 +53,20 @@ bool SdlBackend::Open(std::string& error) {
     return true;
 }
 
-void SdlBackend::PollEvents(Engine& engine) {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT)
-            engine.RequestQuit();
-        else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-            engine.NotifyFocus(true);
-        else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-            engine.NotifyFocus(false);
+void SdlBackend::OpenDevices(Engine& engine) {
+    if (!input) {
+        input = std::make_unique<SdlInput>();
+        input->Attach(engine.System<InputSystem>());
     }
+    if (!audioOpened) {
+        audioOpened = true;
+        OpenSdlAudio(engine.System<AudioMixer>());
+    }
+}
+
+void SdlBackend::PollEvents(Engine& engine) {
+    OpenDevices(engine);
+    PumpSdlEvents(engine, *input);
 }
 
 double SdlBackend::RealSeconds() {

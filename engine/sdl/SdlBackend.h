@@ -10,6 +10,7 @@ struct SDL_Renderer;
 namespace Quellhorn::Engine {
 
 class FrameDrawer;
+class SdlInput;
 
 // The window backend: one SDL window with its renderer, the operating system's events and a
 // real clock.
@@ -23,6 +24,9 @@ public:
     const char* Name() const override { return "window"; }
     bool IsHeadless() const override { return false; }
     void PollEvents(Engine& engine) override;
+    // Connects the input devices (gamepads already plugged in among them) and opens the sound
+    // device, once: before the first scene is built, or else with the first frame.
+    void OpenDevices(Engine& engine);
     double RealSeconds() override;
     // Draws the render system's lists for this frame and shows them.
     void Present(Engine& engine) override;
@@ -37,6 +41,8 @@ private:
     SDL_Renderer* sdlRenderer = nullptr;
     std::unique_ptr<FrameDrawer> drawer;
     bool initialised = false;
+    std::unique_ptr<SdlInput> input;
+    bool audioOpened = false;
 };
 
 } // namespace Quellhorn::Engine
