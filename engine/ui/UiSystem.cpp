@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/DrawBuilder.h"
 #include "engine/render/DrawFrame.h"
@@ -153,6 +154,9 @@ void UiSystem::RemoveSelectable(Selectable& selectable) {
 }
 
 void UiSystem::OnInput() {
+    // The actions of this frame must be read before navigation asks them.
+    if (!externalSource)
+        InputSystem::Current().ProcessActions();
     Rebuild(false);
     eventSystem.Process(inputSource());
 }

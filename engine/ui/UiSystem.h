@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Engine.h"
+#include "engine/ui/DeviceUiInput.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiInput.h"
 
@@ -34,11 +35,13 @@ public:
     static UiSystem& Current();
 
     EventSystem& events() { return eventSystem; }
-    // The source the event system reads; the scripted one until another is set. Not owned: it
-    // must outlive the engine or be cleared (null) first.
+    // The source the event system reads: the devices and the UI actions unless another is set
+    // (null goes back to them). Not owned: it must outlive the engine or be cleared first.
     void SetInputSource(IUiInputSource* source) { externalSource = source; }
-    IUiInputSource& inputSource() { return externalSource ? *externalSource : scripted; }
-    // The code-driven source tests and tools use.
+    IUiInputSource& inputSource() { return externalSource ? *externalSource : devices; }
+    // The devices' source; give it the input-action set's UI map for navigation.
+    DeviceUiInput& deviceInput() { return devices; }
+    // A code-driven source for tests and tools, used once set as the input source.
     ScriptedUiInput& scriptedInput() { return scripted; }
 
     // Lays out every canvas; with `drawLists` also rebuilds their quads.
@@ -75,6 +78,7 @@ private:
     void Walk(Canvas& canvas, RectTransform& node, WalkState state, bool drawLists);
 
     EventSystem eventSystem;
+    DeviceUiInput devices;
     ScriptedUiInput scripted;
     IUiInputSource* externalSource = nullptr;
     std::vector<Canvas*> canvasList;

@@ -23,6 +23,7 @@ protected:
         EngineTest::SetUp();
         Start();
         Engine::Screen::SetSize(1080, 1920);
+        Engine::UiSystem::Current().SetInputSource(&input());
     }
     void TearDown() override {
         Engine::Screen::SetSize(Engine::Screen::defaultWidth, Engine::Screen::defaultHeight);
