@@ -2,16 +2,38 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/ui/ICanvasCamera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
 namespace Quellhorn::Engine {
 
 const ICanvasCamera* Canvas::camera() const {
-    return mode == RenderMode::ScreenSpaceCamera ? cameraSource : nullptr;
+    if (mode != RenderMode::ScreenSpaceCamera)
+        return nullptr;
+    if (cameraSource)
+        return cameraSource;
+    return renderView.camera ? &renderView : nullptr;
+}
+
+Camera* Canvas::renderCamera() const {
+    return renderView.camera.Get();
+}
+
+void Canvas::SetRenderCamera(Camera* value) {
+    renderView.camera = value;
+}
+
+Vector2 Canvas::CameraView::WorldToScreenPoint(Vector3 world) const {
+    Camera* view = camera.Get();
+    return view ? Vector2(view->WorldToScreenPoint(world)) : Vector2{world.x, world.y};
+}
+
+Vector3 Canvas::CameraView::ScreenToWorldPoint(Vector2 screen) const {
+    Camera* view = camera.Get();
+    return view ? view->ScreenToWorldPoint({screen.x, screen.y, 0}) : Vector3{screen.x, screen.y, 0};
 }
 
 bool Canvas::isRootCanvas() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Object.h"
+#include "engine/ui/ICanvasCamera.h"
 #include "engine/ui/UiBehaviour.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -9,8 +10,8 @@
 
 namespace Quellhorn::Engine {
 
+class Camera;
 class Graphic;
-class ICanvasCamera;
 
 // Where a canvas is drawn.
 enum class RenderMode {
@@ -34,7 +35,11 @@ class Canvas : public UiBehaviour {
 public:
     RenderMode renderMode() const { return mode; }
     void SetRenderMode(RenderMode value) { mode = value; }
-    // The camera of the camera mode. Not owned: it must outlive the canvas or be cleared first.
+    // A camera of the render system for the camera mode; a destroyed one reads as none.
+    Camera* renderCamera() const;
+    void SetRenderCamera(Camera* value);
+    // Any other camera for the camera mode, in place of a render camera. Not owned: it must
+    // outlive the canvas or be cleared first.
     ICanvasCamera* worldCamera() const { return cameraSource; }
     void SetWorldCamera(ICanvasCamera* value) { cameraSource = value; }
     // The camera conversions go through: the world camera in camera mode, else null (overlay).
@@ -69,6 +74,15 @@ public:
 
 private:
     friend class UiSystem;
+    // Converts through a render camera.
+    class CameraView : public ICanvasCamera {
+    public:
+        Ref<Camera> camera;
+        Vector2 WorldToScreenPoint(Vector3 world) const override;
+        Vector3 ScreenToWorldPoint(Vector2 screen) const override;
+    };
+
+    CameraView renderView;
     RenderMode mode = RenderMode::ScreenSpaceOverlay;
     ICanvasCamera* cameraSource = nullptr;
     int order = 0;

@@ -358,10 +358,14 @@ const Label::Layout& Label::Current() {
 }
 
 float Label::preferredWidth() {
+    if (widthVersion == version)
+        return cachedWidth;
     if (parsedVersion != version)
         Parse();
     Build(measure, size, -1);
-    return measure.width;
+    widthVersion = version;
+    cachedWidth = measure.width;
+    return cachedWidth;
 }
 
 float Label::preferredHeight() {

@@ -144,6 +144,8 @@ private:
     uint64_t layoutVersion = 0;
     Vector2 layoutSize{-1, -1};
     Layout measure;
+    uint64_t widthVersion = 0;
+    float cachedWidth = 0;
 };
 
 } // namespace Quellhorn::Engine

@@ -170,10 +170,15 @@ void UiSystem::Rebuild(bool drawLists) {
     ++passes;
     if (drawLists)
         drawnFrame = Time::frameCount();
-    std::stable_sort(canvasList.begin(), canvasList.end(), [](const Canvas* a, const Canvas* b) {
+    // A handful of canvases, nearly always in order already: an insertion sort, which is stable
+    // and, unlike the library's stable sort, never allocates.
+    auto before = [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder() != b->sortingOrder() ? a->sortingOrder() < b->sortingOrder()
                                                       : a->registration < b->registration;
-    });
+    };
+    for (size_t i = 1; i < canvasList.size(); ++i)
+        for (size_t j = i; j > 0 && before(canvasList[j], canvasList[j - 1]); --j)
+            std::swap(canvasList[j], canvasList[j - 1]);
     for (Canvas* canvas : canvasList) {
         canvas->targets.clear();
         if (drawLists)

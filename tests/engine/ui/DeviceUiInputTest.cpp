@@ -22,8 +22,12 @@ protected:
         UiTest::SetUp();
         UiSystem::Current().SetInputSource(nullptr);
         Canvas& canvas = MakeCanvas();
-        top = &MakeImage(canvas.rectTransform(), "Top", {100, 300, 200, 100}).gameObject().AddComponent<Button>();
-        bottom = &MakeImage(canvas.rectTransform(), "Bottom", {100, 100, 200, 100}).gameObject().AddComponent<Button>();
+        top = &MakeImage(canvas.rectTransform(), "Top", {100, 300, 200, 100})
+                   .gameObject()
+                   .AddComponent<Button>();
+        bottom = &MakeImage(canvas.rectTransform(), "Bottom", {100, 100, 200, 100})
+                      .gameObject()
+                      .AddComponent<Button>();
         top->onClick.Add([this] { ++topClicks; });
         bottom->onClick.Add([this] { ++bottomClicks; });
         Step();

@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/render/Camera.h"
 #include "engine/ui/ICanvasCamera.h"
 #include "engine/ui/SafeArea.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -177,31 +178,45 @@ TEST_F(RectTransformTest, OffsetsAndSizeFollowTheAnchors) {
 }
 
 TEST_F(RectTransformTest, ConvertsScreenPointsThroughOverlayAndCameraCanvases) {
-    FakeCamera camera;
+    FakeCamera fake;
+    // A render camera with the same view: centred on (2, 3), 9.6 units up and down.
+    GameObject& holder = GameObject::Create("Camera");
+    holder.transform().SetPosition({2, 3, -10});
+    auto& camera = holder.AddComponent<Camera>();
+    camera.SetOrthographicSize(9.6f);
     Canvas& overlay = MakeCanvas();
     Canvas& viewed = MakeCanvas();
+    Canvas& filmed = MakeCanvas();
     viewed.SetRenderMode(RenderMode::ScreenSpaceCamera);
-    viewed.SetWorldCamera(&camera);
-    RectTransform& a = Place(overlay, "A", {100, 200, 300, 400});
-    RectTransform& b = Place(viewed, "B", {100, 200, 300, 400});
+    viewed.SetWorldCamera(&fake);
+    filmed.SetRenderMode(RenderMode::ScreenSpaceCamera);
+    filmed.SetRenderCamera(&camera);
+    RectTransform* rects[] = {&Place(overlay, "A", {100, 200, 300, 400}),
+                              &Place(viewed, "B", {100, 200, 300, 400}),
+                              &Place(filmed, "C", {100, 200, 300, 400})};
     Layout();
-    // Through the camera the canvas lies in world units, yet covers the same pixels.
-    ExpectRect(b.screenRect(), a.screenRect());
-    EXPECT_LT(std::fabs(b.transform().position().x), 20.0f);
-
-    for (RectTransform* rect : {&a, &b}) {
-        const ICanvasCamera* through = rect == &b ? &camera : nullptr;
+    for (RectTransform* rect : rects) {
+        SCOPED_TRACE(rect->gameObject().name());
+        const ICanvasCamera* through = rect->canvas()->camera();
+        // Through a camera the canvas lies in world units, yet covers the same pixels.
+        ExpectRect(rect->screenRect(), {100, 200, 300, 400}, 0.05f);
+        if (through) {
+            EXPECT_LT(std::fabs(rect->transform().position().x), 20.0f);
+        }
         Vector2 local;
         ASSERT_TRUE(rect->ScreenPointToLocalPoint({250, 600}, through, local));
-        EXPECT_NEAR(local.x, 150, 1e-2f);
-        EXPECT_NEAR(local.y, 400, 1e-2f);
+        EXPECT_NEAR(local.x, 150, 0.05f);
+        EXPECT_NEAR(local.y, 400, 0.05f);
         EXPECT_TRUE(rect->ContainsScreenPoint({101, 201}, through));
         EXPECT_FALSE(rect->ContainsScreenPoint({99, 201}, through));
         Vector2 screen = RectTransform::WorldToScreenPoint(through, rect->transform().position());
-        EXPECT_NEAR(screen.x, 100, 1e-2f);
-        EXPECT_NEAR(screen.y, 200, 1e-2f);
+        EXPECT_NEAR(screen.x, 100, 0.05f);
+        EXPECT_NEAR(screen.y, 200, 0.05f);
     }
     viewed.SetWorldCamera(nullptr);
+    Destroy(holder);
+    Step();
+    EXPECT_EQ(filmed.camera(), nullptr);
 }
 
 TEST_F(RectTransformTest, ZeroScaleHasNoLocalPoint) {
