@@ -27,6 +27,9 @@ public:
 
     // Appends this graphic's quads.
     virtual void Populate(const UiMeshContext& context) = 0;
+    // True when some of its quads may fall outside its rectangle (text that overflows), so it
+    // cannot be skipped when its rectangle is masked away.
+    virtual bool DrawsOutsideRect() const { return false; }
     // The size the graphic would like, in canvas units; false when it has no opinion.
     virtual bool PreferredSize(Vector2& size) {
         (void)size;

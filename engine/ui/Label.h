@@ -85,6 +85,8 @@ public:
 
     void Populate(const UiMeshContext& context) override;
     bool PreferredSize(Vector2& value) override;
+    // Unwrapped or overflowing text may run past the rectangle.
+    bool DrawsOutsideRect() const override { return overflowMode == TextOverflow::Overflow || !wraps; }
 
 private:
     // One code point after tags are read.

@@ -20,6 +20,9 @@ RectTransform& RectTransform::Create(std::string name, RectTransform& parent) {
 RectTransform* RectTransform::parentRect() const {
     const Transform* parentTransform = transform().parent();
     if (!parentLooked || parentTransform != cachedParentTransform || (parentTransform && !cachedParent)) {
+        // A new parent may change the size of everything below this element.
+        if (parentLooked)
+            ++rectEpoch;
         parentLooked = true;
         cachedParentTransform = parentTransform;
         cachedParent =
@@ -28,12 +31,25 @@ RectTransform* RectTransform::parentRect() const {
     return cachedParent.Get();
 }
 
+void RectTransform::SetSizeDelta(Vector2 value) {
+    if (value == deltaSize)
+        return;
+    deltaSize = value;
+    ++rectEpoch;
+}
+
 Rect RectTransform::rect() const {
+    const Transform* parentTransform = transform().parent();
+    if (cachedEpoch == rectEpoch && cachedFor == parentTransform)
+        return cachedRect;
     Vector2 parentSize;
     if (const RectTransform* parent = parentRect())
         parentSize = parent->rect().Size();
     Vector2 span = Vector2::Scale(parentSize, maxAnchor - minAnchor) + deltaSize;
-    return {-pivotPoint.x * span.x, -pivotPoint.y * span.y, span.x, span.y};
+    cachedRect = {-pivotPoint.x * span.x, -pivotPoint.y * span.y, span.x, span.y};
+    cachedEpoch = rectEpoch;
+    cachedFor = parentTransform;
+    return cachedRect;
 }
 
 Vector2 RectTransform::Reference() const {
@@ -93,12 +109,14 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     Vector2 kept = anchoredPosition();
     minAnchor = min;
     maxAnchor = max;
+    ++rectEpoch;
     SetAnchoredPosition(kept);
 }
 
 void RectTransform::SetPivot(Vector2 value) {
     Vector2 kept = anchoredPosition();
     pivotPoint = value;
+    ++rectEpoch;
     SetAnchoredPosition(kept);
 }
 
@@ -106,7 +124,7 @@ void RectTransform::SetSize(Vector2 size) {
     Vector2 parentSize;
     if (const RectTransform* parent = parentRect())
         parentSize = parent->rect().Size();
-    deltaSize = size - Vector2::Scale(parentSize, maxAnchor - minAnchor);
+    SetSizeDelta(size - Vector2::Scale(parentSize, maxAnchor - minAnchor));
 }
 
 Vector2 RectTransform::offsetMin() const {
@@ -118,13 +136,14 @@ Vector2 RectTransform::offsetMax() const {
 }
 
 void RectTransform::SetOffsets(Vector2 min, Vector2 max) {
-    deltaSize = max - min;
+    SetSizeDelta(max - min);
     SetAnchoredPosition(min + Vector2::Scale(deltaSize, pivotPoint));
 }
 
 void RectTransform::Stretch(float left, float bottom, float right, float top) {
     minAnchor = {0, 0};
     maxAnchor = {1, 1};
+    ++rectEpoch;
     SetOffsets({left, bottom}, {-right, -top});
 }
 

@@ -49,7 +49,7 @@ public:
     void SetAnchoredPosition(Vector2 value);
     // Size minus the anchors' span of the parent's size.
     Vector2 sizeDelta() const { return deltaSize; }
-    void SetSizeDelta(Vector2 value) { deltaSize = value; }
+    void SetSizeDelta(Vector2 value);
     // Sets the size whatever the anchors (the size delta takes up the difference).
     void SetSize(Vector2 size);
     // Distance of the bottom-left corner from the anchor minimum, and of the top-right corner
@@ -96,9 +96,18 @@ public:
     void FollowParent();
     // Records the screen rectangle of this layout pass (the UI's walk).
     void SetScreenRect(Rect value) { lastScreenRect = value; }
+    // Forgets every cached rectangle (the UI's layout, before each pass).
+    static void InvalidateRects() { ++rectEpoch; }
 
 private:
     Vector2 Reference() const;
+
+    // Rectangles are cached until any rectangle changes (or a layout pass begins), so a walk
+    // does not measure each ancestor again for every descendant.
+    static inline uint64_t rectEpoch = 1;
+    mutable uint64_t cachedEpoch = 0;
+    mutable const Transform* cachedFor = nullptr;
+    mutable Rect cachedRect;
 
     Vector2 minAnchor{0.5f, 0.5f};
     Vector2 maxAnchor{0.5f, 0.5f};

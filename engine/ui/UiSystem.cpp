@@ -168,6 +168,7 @@ void UiSystem::OnRender() {
 
 void UiSystem::Rebuild(bool drawLists) {
     ++passes;
+    RectTransform::InvalidateRects();
     if (drawLists)
         drawnFrame = Time::frameCount();
     // A handful of canvases, nearly always in order already: an insertion sort, which is stable
@@ -220,7 +221,9 @@ void UiSystem::Walk(Canvas& canvas, RectTransform& node, WalkState state, bool d
     if (Graphic* graphic = node.graphic) {
         if (graphic->raycastTarget() && state.blocksRaycasts)
             canvas.targets.push_back({graphic, screen, state.clip});
-        if (drawLists && state.alpha > 0) {
+        // A graphic that keeps within its rectangle draws nothing when the masks hide all of it.
+        bool hidden = !graphic->DrawsOutsideRect() && !screen.Overlaps(state.clip);
+        if (drawLists && state.alpha > 0 && !hidden) {
             UiMeshContext context;
             context.list = &canvas.quads;
             context.localRect = local;
