@@ -10,8 +10,8 @@ void CanvasGroup::OnEnable() {
 }
 
 void CanvasGroup::OnDisable() {
-    if (rectTransform().group == this)
-        rectTransform().group = nullptr;
+    if (RectTransform* rect = existingRect(); rect && rect->group == this)
+        rect->group = nullptr;
 }
 
 CanvasGroup::Effect CanvasGroup::EffectAt(const Transform& from) {

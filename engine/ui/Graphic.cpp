@@ -9,8 +9,8 @@ void Graphic::OnEnable() {
 }
 
 void Graphic::OnDisable() {
-    if (rectTransform().graphic == this)
-        rectTransform().graphic = nullptr;
+    if (RectTransform* rect = existingRect(); rect && rect->graphic == this)
+        rect->graphic = nullptr;
 }
 
 } // namespace Quellhorn::Engine

@@ -9,8 +9,8 @@ void LayoutElement::OnEnable() {
 }
 
 void LayoutElement::OnDisable() {
-    if (rectTransform().layoutElement == this)
-        rectTransform().layoutElement = nullptr;
+    if (RectTransform* rect = existingRect(); rect && rect->layoutElement == this)
+        rect->layoutElement = nullptr;
 }
 
 } // namespace Quellhorn::Engine

@@ -12,8 +12,8 @@ void LayoutGroup::OnEnable() {
 }
 
 void LayoutGroup::OnDisable() {
-    if (rectTransform().layout == this)
-        rectTransform().layout = nullptr;
+    if (RectTransform* rect = existingRect(); rect && rect->layout == this)
+        rect->layout = nullptr;
 }
 
 Vector2 LayoutGroup::PreferredSizeOf(RectTransform& element) {

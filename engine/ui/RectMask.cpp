@@ -9,8 +9,8 @@ void RectMask::OnEnable() {
 }
 
 void RectMask::OnDisable() {
-    if (rectTransform().mask == this)
-        rectTransform().mask = nullptr;
+    if (RectTransform* rect = existingRect(); rect && rect->mask == this)
+        rect->mask = nullptr;
 }
 
 } // namespace Quellhorn::Engine

@@ -11,8 +11,8 @@ void ScrollView::OnEnable() {
 }
 
 void ScrollView::OnDisable() {
-    if (rectTransform().scroll == this)
-        rectTransform().scroll = nullptr;
+    if (RectTransform* rect = existingRect(); rect && rect->scroll == this)
+        rect->scroll = nullptr;
     dragging = false;
 }
 

@@ -247,8 +247,8 @@ void Selectable::OnEnable() {
 void Selectable::OnDisable() {
     if (UiSystem* system = Engine::Current().FindSystem<UiSystem>())
         system->RemoveSelectable(*this);
-    if (rectTransform().selectable == this)
-        rectTransform().selectable = nullptr;
+    if (RectTransform* rect = existingRect(); rect && rect->selectable == this)
+        rect->selectable = nullptr;
     pointerInside = false;
     pointerDown = false;
     hasSelection = false;

@@ -18,6 +18,12 @@ const RectTransform& UiBehaviour::rectTransform() const {
     return const_cast<UiBehaviour*>(this)->rectTransform();
 }
 
+RectTransform* UiBehaviour::existingRect() const {
+    if (RectTransform* cached = cachedRect.Get())
+        return cached;
+    return gameObject().GetComponent<RectTransform>();
+}
+
 Canvas* UiBehaviour::canvas() const {
     return gameObject().GetComponentInParent<Canvas>();
 }

@@ -18,6 +18,10 @@ public:
     // The nearest canvas at or above the object, or null.
     Canvas* canvas() const;
 
+protected:
+    // The object's RectTransform if it has one, without making one (for teardown).
+    RectTransform* existingRect() const;
+
 private:
     mutable Ref<RectTransform> cachedRect;
 };

@@ -136,3 +136,15 @@ TEST_F(EventSystemTest, ScrollGoesToTheFirstScrollHandlerUpward) {
     EXPECT_EQ(journal.With("child:scroll").size(), 1u);
     EXPECT_TRUE(journal.With("panel:scroll").empty());
 }
+
+TEST_F(EventSystemTest, ObjectsDestroyedDuringAPressOrDragGetNothingMore) {
+    Pointer({250, 250}, true);
+    Pointer({300, 300}, true);
+    Destroy(panel->gameObject());
+    Step();
+    Pointer({320, 300}, true);
+    Pointer({320, 300}, false);
+    EXPECT_TRUE(journal.With("child:up").empty());
+    EXPECT_TRUE(journal.With("child:enddrag").empty());
+    EXPECT_EQ(UiSystem::Current().Raycast({250, 250}), nullptr);
+}
