@@ -3,7 +3,8 @@
 
 PACKAGES := cmake make g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev \
             fonts-dejavu-core nlohmann-json3-dev libtbb-dev libspdlog-dev \
-            libgtest-dev libgmock-dev libbenchmark-dev
+            libgtest-dev libgmock-dev libbenchmark-dev \
+            xvfb xauth
 JOBS     ?= $(shell nproc)
 WERROR   := $(if $(CI),ON,OFF)
 

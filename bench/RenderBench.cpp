@@ -21,7 +21,6 @@ using namespace Quellhorn::Engine;
 
 namespace {
 
-constexpr int spriteCount = 20000;
 constexpr int textureCount = 8;
 
 // Eight sprites, each alone on its own atlas page, so each is its own texture.
@@ -36,7 +35,7 @@ const Sprite& BenchSprite(int index) {
     return *SpriteLibrary::Add(name, image, settings, true);
 }
 
-void CullSortBuild(benchmark::State& state, int orders) {
+void CullSortBuild(benchmark::State& state, int orders, int spriteCount = 20000) {
     LogCapture quiet;
     Engine engine(MakeHeadlessBackend());
     engine.Start();
@@ -79,8 +78,14 @@ void BM_CullSortBuild20kOneOrder(benchmark::State& state) {
 void BM_CullSortBuild20kFourOrders(benchmark::State& state) {
     CullSortBuild(state, 4);
 }
+// The same work for a tenth of the sprites, whose data fit in the caches: the per-sprite cost
+// against the 20k runs shows how much of those is waiting for memory.
+void BM_CullSortBuild2kOneOrder(benchmark::State& state) {
+    CullSortBuild(state, 1, 2000);
+}
 
 } // namespace
 
 BENCHMARK(BM_CullSortBuild20kOneOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CullSortBuild20kFourOrders)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CullSortBuild2kOneOrder)->Unit(benchmark::kMillisecond);

@@ -36,7 +36,8 @@ const AnimatorController::Parameter* Animator::Find(int hash, AnimatorParameterT
     }
     const AnimatorController::Parameter& parameter = played->parameters[static_cast<size_t>(index)];
     if (parameter.type != type) {
-        Log::Warning("Animator parameter '{}' on '{}' is of another type", parameter.name, gameObject().name());
+        Log::Warning("Animator parameter '{}' on '{}' is of another type", parameter.name,
+                     gameObject().name());
         return nullptr;
     }
     return &parameter;
@@ -121,7 +122,8 @@ bool Animator::TryTransitions() {
             if (fromAny && transition.to == current && !transition.canTransitionToSelf)
                 continue;
             if (transition.exitTime >= 0) {
-                float reached = clip.loop && transition.exitTime < 1 ? normalized - std::floor(normalized) : normalized;
+                float reached =
+                    clip.loop && transition.exitTime < 1 ? normalized - std::floor(normalized) : normalized;
                 if (reached < transition.exitTime)
                     continue;
             }
@@ -129,10 +131,18 @@ bool Animator::TryTransitions() {
             for (const AnimatorController::Condition& condition : transition.conditions) {
                 const Value& value = values[static_cast<size_t>(condition.parameter)];
                 switch (condition.mode) {
-                case AnimatorConditionMode::If: met = value.flag; break;
-                case AnimatorConditionMode::IfNot: met = !value.flag; break;
-                case AnimatorConditionMode::Greater: met = value.number > condition.threshold; break;
-                case AnimatorConditionMode::Less: met = value.number < condition.threshold; break;
+                case AnimatorConditionMode::If:
+                    met = value.flag;
+                    break;
+                case AnimatorConditionMode::IfNot:
+                    met = !value.flag;
+                    break;
+                case AnimatorConditionMode::Greater:
+                    met = value.number > condition.threshold;
+                    break;
+                case AnimatorConditionMode::Less:
+                    met = value.number < condition.threshold;
+                    break;
                 }
                 if (!met)
                     break;
@@ -140,7 +150,8 @@ bool Animator::TryTransitions() {
             if (!met)
                 continue;
             for (const AnimatorController::Condition& condition : transition.conditions)
-                if (played->parameters[static_cast<size_t>(condition.parameter)].type == AnimatorParameterType::Trigger)
+                if (played->parameters[static_cast<size_t>(condition.parameter)].type ==
+                    AnimatorParameterType::Trigger)
                     values[static_cast<size_t>(condition.parameter)].flag = false;
             Enter(transition.to, 0);
             return true;
@@ -182,7 +193,8 @@ void Animator::FireEvents(float from, float to) {
 
 void Animator::ApplyPose() {
     const AnimationClip& clip = played->states[static_cast<size_t>(current)].clip;
-    float t = clip.loop ? std::fmod(std::max(stateTime, 0.0f), clip.length) : Mathf::Clamp(stateTime, 0.0f, clip.length);
+    float t = clip.loop ? std::fmod(std::max(stateTime, 0.0f), clip.length)
+                        : Mathf::Clamp(stateTime, 0.0f, clip.length);
     if (sprite && !clip.frames.empty()) {
         const AnimationClip::Frame* shown = &clip.frames.front();
         for (const AnimationClip::Frame& frame : clip.frames)
@@ -195,11 +207,21 @@ void Animator::ApplyPose() {
         float value = curve.Evaluate(t);
         Vector3 position = place.localPosition(), scale = place.localScale();
         switch (curve.property) {
-        case AnimatedProperty::PositionX: place.SetLocalPosition({value, position.y, position.z}); break;
-        case AnimatedProperty::PositionY: place.SetLocalPosition({position.x, value, position.z}); break;
-        case AnimatedProperty::ScaleX: place.SetLocalScale({value, scale.y, scale.z}); break;
-        case AnimatedProperty::ScaleY: place.SetLocalScale({scale.x, value, scale.z}); break;
-        case AnimatedProperty::RotationZ: place.SetLocalEulerZ(value); break;
+        case AnimatedProperty::PositionX:
+            place.SetLocalPosition({value, position.y, position.z});
+            break;
+        case AnimatedProperty::PositionY:
+            place.SetLocalPosition({position.x, value, position.z});
+            break;
+        case AnimatedProperty::ScaleX:
+            place.SetLocalScale({value, scale.y, scale.z});
+            break;
+        case AnimatedProperty::ScaleY:
+            place.SetLocalScale({scale.x, value, scale.z});
+            break;
+        case AnimatedProperty::RotationZ:
+            place.SetLocalEulerZ(value);
+            break;
         case AnimatedProperty::ColorA:
             if (sprite) {
                 Color c = sprite->color();

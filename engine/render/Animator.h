@@ -95,7 +95,7 @@ private:
     std::vector<Value> values;
     SpriteRenderer* sprite = nullptr;
     int current = -1;
-    float stateTime = 0;   // seconds into the current state, before wrapping
+    float stateTime = 0;    // seconds into the current state, before wrapping
     bool freshState = true; // events at exactly time 0 are still due
     float playbackSpeed = 1;
     AnimatorUpdateMode mode = AnimatorUpdateMode::Normal;

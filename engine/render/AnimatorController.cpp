@@ -213,8 +213,8 @@ std::shared_ptr<const AnimatorController> Resolve(const ControllerRecord& record
             clip.curves.push_back(std::move(made));
         }
         for (const EventRecord& event : stored.clip.events)
-            clip.events.push_back(
-                {event.time, event.function, event.floatParameter, event.intParameter, event.stringParameter});
+            clip.events.push_back({event.time, event.function, event.floatParameter, event.intParameter,
+                                   event.stringParameter});
         std::stable_sort(clip.frames.begin(), clip.frames.end(),
                          [](const auto& a, const auto& b) { return a.time < b.time; });
         std::stable_sort(clip.events.begin(), clip.events.end(),

@@ -36,8 +36,8 @@ enum class AnimatedProperty {
 
 // One event on a clip's time line, delivered to the animated object's components.
 struct AnimationEvent {
-    float time = 0;               // seconds into the clip
-    std::string functionName;     // the handler's name
+    float time = 0;           // seconds into the clip
+    std::string functionName; // the handler's name
     float floatParameter = 0;
     int32_t intParameter = 0;
     std::string stringParameter;

@@ -70,7 +70,8 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
 }
 
 Matrix4x4 Camera::projectionMatrix() const {
-    return Matrix4x4::TRS(Vector3::Zero(), Quaternion::Identity(), {1.0f / (size * aspect()), 1.0f / size, 1});
+    return Matrix4x4::TRS(Vector3::Zero(), Quaternion::Identity(),
+                          {1.0f / (size * aspect()), 1.0f / size, 1});
 }
 
 void Camera::OnEnable() {

@@ -10,7 +10,8 @@ void DrawBuilder::BeginPass(const Camera& camera) {
     Rect view = camera.ViewRect();
     DrawPass pass;
     pass.viewportX = static_cast<int>(pixels.x + 0.5f);
-    pass.viewportY = static_cast<int>(static_cast<float>(Screen::height()) - (pixels.y + pixels.height) + 0.5f);
+    pass.viewportY =
+        static_cast<int>(static_cast<float>(Screen::height()) - (pixels.y + pixels.height) + 0.5f);
     pass.viewportWidth = static_cast<int>(pixels.width + 0.5f);
     pass.viewportHeight = static_cast<int>(pixels.height + 0.5f);
     pass.background = camera.backgroundColor();
@@ -44,8 +45,8 @@ void DrawBuilder::Use(int textureId, BlendMode mode) {
 
 uint32_t DrawBuilder::Vertex(Vector2 world, Pixel colour, Vector2 uv) {
     DrawBatch& batch = Current();
-    frame.vertices.push_back({(world.x - viewLeft) * scaleX, (viewTop - world.y) * scaleY,
-                              colour.r, colour.g, colour.b, colour.a, uv.x, uv.y});
+    frame.vertices.push_back({(world.x - viewLeft) * scaleX, (viewTop - world.y) * scaleY, colour.r, colour.g,
+                              colour.b, colour.a, uv.x, uv.y});
     return batch.vertexCount++;
 }
 

@@ -20,7 +20,8 @@ struct GlyphImage {
 
 // Rasterises the printable ASCII characters of a TrueType font at `pixelSize`, white on clear;
 // false, logged, when the font can't be read. `lineHeight` receives the line's height in pixels.
-bool RasteriseGlyphs(const std::string& fontPath, int pixelSize, std::vector<GlyphImage>& glyphs, int& lineHeight);
+bool RasteriseGlyphs(const std::string& fontPath, int pixelSize, std::vector<GlyphImage>& glyphs,
+                     int& lineHeight);
 
 // A font's printable ASCII glyphs, rasterised once into the atlas as sprites. Fonts live for the
 // whole process.

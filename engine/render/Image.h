@@ -41,7 +41,9 @@ struct Image {
 bool LoadImageFile(const std::string& path, Image& image);
 // Writes `image` as a PNG; false, logged, when the file can't be written.
 bool SaveImagePng(const Image& image, const std::string& path);
-// Rasterises an SVG file at `scale` output pixels per SVG unit; false, logged, when it can't.
-bool RasteriseSvg(const std::string& path, float scale, Image& image);
+// Rasterises an SVG file at `scale` output pixels per SVG unit (the size rounded to whole
+// pixels); false, logged, when it can't. `naturalSize`, when given, receives the drawing's own
+// size in SVG units.
+bool RasteriseSvg(const std::string& path, float scale, Image& image, Vector2* naturalSize = nullptr);
 
 } // namespace Quellhorn::Engine

@@ -72,7 +72,8 @@ void ParticleSystem::SetSettings(const ParticleSettings& value) {
                      [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
     image = config.sprite.empty() ? nullptr : Sprite::Find(config.sprite);
     if (!config.sprite.empty() && !image)
-        Log::Error("Particle system on '{}': there is no sprite named '{}'", gameObject().name(), config.sprite);
+        Log::Error("Particle system on '{}': there is no sprite named '{}'", gameObject().name(),
+                   config.sprite);
     random = SeededRandom(config.randomSeed);
     particles.reserve(static_cast<size_t>(config.maxParticles));
     // New settings start over as a fresh system would: playing when they play on awake.
@@ -190,7 +191,9 @@ void ParticleSystem::Build(DrawBuilder& builder) const {
         float half = p.size * Mathf::Lerp(config.sizeOverLifeStart, config.sizeOverLifeEnd, lived) / 2;
         Color colour = p.color * Color::Lerp(config.colorOverLifeStart, config.colorOverLifeEnd, lived);
         Vector2 c = p.position;
-        Vector2 corners[4] = {{c.x - half, c.y - half}, {c.x + half, c.y - half}, {c.x + half, c.y + half},
+        Vector2 corners[4] = {{c.x - half, c.y - half},
+                              {c.x + half, c.y - half},
+                              {c.x + half, c.y + half},
                               {c.x - half, c.y + half}};
         builder.Quad(corners, uvs, ToPixel(colour));
     }

@@ -39,13 +39,13 @@ struct ParticleSettings {
     Color colorOverLifeStart = Color::White();
     Color colorOverLifeEnd = Color::White();
     float sizeOverLifeStart = 1, sizeOverLifeEnd = 1;
-    float rateOverTime = 10;  // particles per second while emitting
+    float rateOverTime = 10; // particles per second while emitting
     std::vector<ParticleBurst> bursts;
     int maxParticles = 1000;
-    float gravity = 0;        // units per second squared, downwards
-    float shapeRadius = 0;    // particles start inside this circle around the object
-    float arcDegrees = 360;   // directions spread over this arc around the object's up
-    std::string sprite;       // empty: flat squares
+    float gravity = 0;      // units per second squared, downwards
+    float shapeRadius = 0;  // particles start inside this circle around the object
+    float arcDegrees = 360; // directions spread over this arc around the object's up
+    std::string sprite;     // empty: flat squares
     int32_t randomSeed = 1;
 
     void Visit(RecordVisitor& v);

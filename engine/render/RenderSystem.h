@@ -4,6 +4,7 @@
 #include "engine/Event.h"
 #include "engine/render/DrawBuilder.h"
 #include "engine/render/DrawFrame.h"
+#include "engine/render/Image.h"
 
 #include <cstdint>
 #include <vector>
@@ -12,6 +13,20 @@ namespace Quellhorn::Engine {
 
 class Camera;
 class Renderer;
+class Sprite;
+class Transform;
+
+// What the cull loop reads of each renderer, packed in the render system's array so that the
+// loop walks contiguous memory: the transform, the sorting key, and for a plain sprite (simple
+// mode, no dissolve, no overlay) everything needed to make its quad without reading the
+// renderer. Renderers refresh their record whenever one of these values changes.
+struct RendererRecord {
+    const Transform* place = nullptr;
+    const Sprite* plainSprite = nullptr; // null: ask the renderer
+    uint32_t sortKey = 0;                // layer << 24 | (order + 32768) << 8
+    Pixel colour;
+    bool flipX = false, flipY = false;
+};
 
 // Something the render system advances once a frame in the animation step (animators, particle
 // systems, trails). It registers while live and reads the clocks it needs itself.
@@ -59,14 +74,16 @@ public:
     void RemoveCamera(Camera& camera);
     void AddRenderer(Renderer& renderer);
     void RemoveRenderer(Renderer& renderer);
+    // Stores a live renderer's current record.
+    void UpdateRecord(const Renderer& renderer);
     void AddAnimated(FrameAnimated& animated);
     void RemoveAnimated(FrameAnimated& animated);
 
 private:
     struct SortItem {
         uint32_t key;
-        uint32_t index;    // into renderers
-        int32_t prepared;  // into quads, or -1 to Build
+        uint32_t index;   // into renderers
+        int32_t prepared; // into quads, or -1 to Build
     };
     void CompactRenderers();
     void SortItems();
@@ -74,6 +91,7 @@ private:
     std::vector<Camera*> cameras;
     uint64_t cameraSequence = 0;
     std::vector<Renderer*> renderers;
+    std::vector<RendererRecord> records; // in the same slots as renderers
     size_t rendererHoles = 0;
     std::vector<FrameAnimated*> animated;
     size_t animatedHoles = 0;

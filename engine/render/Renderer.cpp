@@ -1,8 +1,8 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/Engine.h"
-#include "engine/Log.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/render/DrawBuilder.h"
 #include "engine/render/RenderSystem.h"
 
@@ -38,6 +38,12 @@ int SortingLayers::count() {
 
 void Renderer::SetSortingLayer(int value) {
     layer = Mathf::Clamp(value, 0, 255);
+    RecordChanged();
+}
+
+void Renderer::RecordChanged() const {
+    if (renderSystem)
+        renderSystem->UpdateRecord(*this);
 }
 
 void Renderer::SetSortingLayerName(std::string_view name) {
@@ -51,6 +57,7 @@ void Renderer::SetSortingLayerName(std::string_view name) {
 
 void Renderer::SetSortingOrder(int value) {
     order = Mathf::Clamp(value, -32768, 32767);
+    RecordChanged();
 }
 
 bool Renderer::IsVisible() const {
@@ -68,11 +75,14 @@ bool Renderer::Cull(const Rect& view, const DrawBuilder&, PreparedQuad& quad, bo
 
 void Renderer::OnEnable() {
     placeCache = &transform();
-    Engine::Current().System<RenderSystem>().AddRenderer(*this);
+    renderSystem = &Engine::Current().System<RenderSystem>();
+    renderSystem->AddRenderer(*this);
 }
 
 void Renderer::OnDisable() {
-    Engine::Current().System<RenderSystem>().RemoveRenderer(*this);
+    if (renderSystem)
+        renderSystem->RemoveRenderer(*this);
+    renderSystem = nullptr;
 }
 
 } // namespace Quellhorn::Engine

@@ -9,8 +9,10 @@
 namespace Quellhorn::Engine {
 
 class DrawBuilder;
+class RenderSystem;
 class Transform;
 struct PreparedQuad;
+struct RendererRecord;
 
 // The base of everything that draws in the world (sprites, particles, trails, lines, text). It
 // owns the place in the drawing order: a sorting layer, drawn in the layers' order, and an order
@@ -48,20 +50,18 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Asks the memory system early for the transform the cull step is about to read.
-    void PrefetchPlace() const {
-        const char* at = reinterpret_cast<const char*>(placeCache);
-        __builtin_prefetch(at);
-        __builtin_prefetch(at + 64);
-        __builtin_prefetch(at + 128);
-    }
-
 protected:
     // The object's transform, kept from OnEnable on so the hot loops skip a call to find it.
     const Transform& place() const { return *placeCache; }
+    // Fills the fields of the render system's record that the class knows beyond the base's.
+    virtual void FillRecord(RendererRecord&) const {}
+    // Tells the render system that a value in the record changed; classes call it from their
+    // setters.
+    void RecordChanged() const;
 
 private:
     friend class RenderSystem;
+    RenderSystem* renderSystem = nullptr; // while live
     const Transform* placeCache = nullptr;
     int layer = 0;
     int order = 0;

@@ -120,18 +120,24 @@ bool SpriteLibrary::LoadSheet(const std::string& path) {
         }
         float scale = sheet.rasterPixelsPerUnit / record.pixelsPerUnit;
         Image image;
-        if (!RasteriseSvg((folder / record.file).string(), scale, image)) {
+        Vector2 natural;
+        if (!RasteriseSvg((folder / record.file).string(), scale, image, &natural)) {
             Log::Error("{}: '{}.file' ({}) could not be read", path, key, record.file);
             whole = false;
             continue;
         }
+        // The picture is a whole number of pixels; its density follows from its width, so the
+        // sprite keeps the drawing's size in units exactly.
+        float unitsWide = natural.x / record.pixelsPerUnit;
+        float pixelsPerUnit = static_cast<float>(image.width) / unitsWide;
+        float rasterScale = pixelsPerUnit / record.pixelsPerUnit;
         SpriteSettings settings;
-        settings.pixelsPerUnit = sheet.rasterPixelsPerUnit;
+        settings.pixelsPerUnit = pixelsPerUnit;
         settings.pivot = record.pivot;
         // Whole pixels, so a slice never samples the blended pixel where frame and centre meet.
-        auto pixels = [scale](float svgUnits) { return std::round(svgUnits * scale); };
-        settings.border = {pixels(record.border.left), pixels(record.border.bottom), pixels(record.border.right),
-                           pixels(record.border.top)};
+        auto pixels = [rasterScale](float svgUnits) { return std::round(svgUnits * rasterScale); };
+        settings.border = {pixels(record.border.left), pixels(record.border.bottom),
+                           pixels(record.border.right), pixels(record.border.top)};
         Add(record.name, image, settings);
     }
     return whole;

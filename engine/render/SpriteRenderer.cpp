@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/DrawBuilder.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
 
 #include <algorithm>
@@ -61,6 +62,45 @@ void SpriteRenderer::SetSprite(std::string_view name) {
     shown = Sprite::Find(name);
     if (!shown)
         Log::Error("There is no sprite named '{}'", name);
+    RecordChanged();
+}
+
+void SpriteRenderer::FillRecord(RendererRecord& record) const {
+    bool plain = shown && mode == SpriteDrawMode::Simple && dissolveAmount <= 0 && overlayColor.a <= 0;
+    record.plainSprite = plain ? shown : nullptr;
+    record.colour = ToPixel(tint);
+    record.flipX = mirrorX;
+    record.flipY = mirrorY;
+}
+
+bool SpriteRenderer::CullPlain(const RendererRecord& record, const Rect& view, const DrawBuilder& builder,
+                               PreparedQuad& quad) {
+    const Sprite& s = *record.plainSprite;
+    Rect local = s.localRect();
+    Affine world = AffineOf(record.place->localToWorldMatrix(), record.flipX, record.flipY);
+    float x0 = local.x, y0 = local.y, x1 = local.x + local.width, y1 = local.y + local.height;
+    Vector2 corners[4] = {world(x0, y0), world(x1, y0), world(x1, y1), world(x0, y1)};
+    Vector2 low = corners[0], high = corners[0];
+    for (const Vector2& p : corners) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    if (!view.Overlaps(Rect::MinMax(low, high)))
+        return false;
+    float us[4] = {s.u0(), s.u1(), s.u1(), s.u0()};
+    float vs[4] = {s.v1(), s.v1(), s.v0(), s.v0()};
+    for (int i = 0; i < 4; ++i) {
+        DrawVertex& v = quad.corners[i];
+        builder.ToPixels(corners[i], v.x, v.y);
+        v.r = record.colour.r;
+        v.g = record.colour.g;
+        v.b = record.colour.b;
+        v.a = record.colour.a;
+        v.u = us[i];
+        v.v = vs[i];
+    }
+    quad.texture = s.texture();
+    return true;
 }
 
 Vector2 SpriteRenderer::size() const {
@@ -74,16 +114,18 @@ void SpriteRenderer::SetSize(Vector2 value) {
 }
 
 void SpriteRenderer::SetColor(std::string_view property, Color value) {
-    if (property == "_Overlay")
+    if (property == "_Overlay") {
         overlayColor = value;
-    else
+        RecordChanged();
+    } else
         Log::Error("Sprites have no colour property '{}'", property);
 }
 
 void SpriteRenderer::SetFloat(std::string_view property, float value) {
-    if (property == "_Disolve")
+    if (property == "_Disolve") {
         dissolveAmount = Mathf::Clamp01(value);
-    else
+        RecordChanged();
+    } else
         Log::Error("Sprites have no float property '{}'", property);
 }
 
@@ -106,40 +148,13 @@ Rect SpriteRenderer::LocalRect() const {
     return {-pivot.x * drawSize.x, -pivot.y * drawSize.y, drawSize.x, drawSize.y};
 }
 
-bool SpriteRenderer::Cull(const Rect& view, const DrawBuilder& builder, PreparedQuad& quad, bool& prepared) const {
+bool SpriteRenderer::Cull(const Rect& view, const DrawBuilder&, PreparedQuad& quad, bool& prepared) const {
+    // Plain sprites are culled from their records; the rest draw in Build.
     prepared = false;
     if (!shown || dissolveAmount >= 1)
         return false;
     quad.texture = shown->texture();
-    Rect local = LocalRect();
-    Affine world = AffineOf(place().localToWorldMatrix(), mirrorX, mirrorY);
-    float x0 = local.x, y0 = local.y, x1 = local.x + local.width, y1 = local.y + local.height;
-    Vector2 corners[4] = {world(x0, y0), world(x1, y0), world(x1, y1), world(x0, y1)};
-    Vector2 low = corners[0], high = corners[0];
-    for (const Vector2& p : corners) {
-        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
-        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
-    }
-    if (!view.Overlaps(Rect::MinMax(low, high)))
-        return false;
-    // The common case, a plain quad, is made here while the renderer is in the cache.
-    if (mode != SpriteDrawMode::Simple || dissolveAmount > 0 || overlayColor.a > 0)
-        return true;
-    Pixel colour = ToPixel(tint);
-    float us[4] = {shown->u0(), shown->u1(), shown->u1(), shown->u0()};
-    float vs[4] = {shown->v1(), shown->v1(), shown->v0(), shown->v0()};
-    for (int i = 0; i < 4; ++i) {
-        DrawVertex& v = quad.corners[i];
-        builder.ToPixels(corners[i], v.x, v.y);
-        v.r = colour.r;
-        v.g = colour.g;
-        v.b = colour.b;
-        v.a = colour.a;
-        v.u = us[i];
-        v.v = vs[i];
-    }
-    prepared = true;
-    return true;
+    return view.Overlaps(bounds());
 }
 
 Rect SpriteRenderer::bounds() const {
@@ -198,7 +213,8 @@ template <class EmitQuad> void SpriteRenderer::ForEachQuad(EmitQuad&& emit) cons
         return;
     // A guard against a huge area of tiny tiles: beyond this the tiles grow instead.
     constexpr float maxTilesPerSide = 256;
-    float stepX = std::max(tile.x, r.width / maxTilesPerSide), stepY = std::max(tile.y, r.height / maxTilesPerSide);
+    float stepX = std::max(tile.x, r.width / maxTilesPerSide),
+          stepY = std::max(tile.y, r.height / maxTilesPerSide);
     for (float y = y0; y < y1 - 1e-5f; y += stepY) {
         float yEnd = std::min(y + stepY, y1), fy = (yEnd - y) / stepY;
         for (float x = x0; x < x1 - 1e-5f; x += stepX) {
@@ -216,7 +232,8 @@ void SpriteRenderer::Build(DrawBuilder& builder) const {
     auto draw = [&](Pixel colour) {
         ForEachQuad([&](const LocalQuad& q) {
             if (dissolveAmount <= 0) {
-                Vector2 corners[4] = {world(q.x0, q.y0), world(q.x1, q.y0), world(q.x1, q.y1), world(q.x0, q.y1)};
+                Vector2 corners[4] = {world(q.x0, q.y0), world(q.x1, q.y0), world(q.x1, q.y1),
+                                      world(q.x0, q.y1)};
                 Vector2 uvs[4] = {{q.u0, q.vBottom}, {q.u1, q.vBottom}, {q.u1, q.vTop}, {q.u0, q.vTop}};
                 builder.Quad(corners, uvs, colour);
                 return;
@@ -231,8 +248,10 @@ void SpriteRenderer::Build(DrawBuilder& builder) const {
                     float ax = q.x0 + w * static_cast<float>(cx), ay = q.y0 + h * static_cast<float>(cy);
                     float au = q.u0 + uw * static_cast<float>(cx);
                     float bottomV = q.vBottom - vh * static_cast<float>(cy);
-                    Vector2 corners[4] = {world(ax, ay), world(ax + w, ay), world(ax + w, ay + h), world(ax, ay + h)};
-                    Vector2 uvs[4] = {{au, bottomV}, {au + uw, bottomV}, {au + uw, bottomV - vh}, {au, bottomV - vh}};
+                    Vector2 corners[4] = {world(ax, ay), world(ax + w, ay), world(ax + w, ay + h),
+                                          world(ax, ay + h)};
+                    Vector2 uvs[4] = {
+                        {au, bottomV}, {au + uw, bottomV}, {au + uw, bottomV - vh}, {au, bottomV - vh}};
                     builder.Quad(corners, uvs, colour);
                 }
         });

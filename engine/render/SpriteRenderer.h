@@ -26,17 +26,32 @@ public:
 
     // The sprite drawn; null draws nothing. Sprites live for the whole process.
     const Sprite* sprite() const { return shown; }
-    void SetSprite(const Sprite* value) { shown = value; }
+    void SetSprite(const Sprite* value) {
+        shown = value;
+        RecordChanged();
+    }
     // Looks the sprite up by name; an unknown name logs an error and clears the sprite.
     void SetSprite(std::string_view name);
     Color color() const { return tint; }
-    void SetColor(Color value) { tint = value; }
+    void SetColor(Color value) {
+        tint = value;
+        RecordChanged();
+    }
     bool flipX() const { return mirrorX; }
-    void SetFlipX(bool value) { mirrorX = value; }
+    void SetFlipX(bool value) {
+        mirrorX = value;
+        RecordChanged();
+    }
     bool flipY() const { return mirrorY; }
-    void SetFlipY(bool value) { mirrorY = value; }
+    void SetFlipY(bool value) {
+        mirrorY = value;
+        RecordChanged();
+    }
     SpriteDrawMode drawMode() const { return mode; }
-    void SetDrawMode(SpriteDrawMode value) { mode = value; }
+    void SetDrawMode(SpriteDrawMode value) {
+        mode = value;
+        RecordChanged();
+    }
     // The rectangle's size in local units for the sliced and tiled modes; the sprite's own
     // size in simple mode.
     Vector2 size() const;
@@ -55,8 +70,16 @@ public:
     Rect bounds() const override;
     bool HasContent() const override { return shown != nullptr; }
     void Build(DrawBuilder& builder) const override;
-    bool Cull(const Rect& view, const DrawBuilder& builder, PreparedQuad& quad, bool& prepared) const override;
+    bool Cull(const Rect& view, const DrawBuilder& builder, PreparedQuad& quad,
+              bool& prepared) const override;
+    // The cull step of a plain sprite from its record alone: false when it is out of `view`,
+    // else its quad is made.
+    static bool CullPlain(const RendererRecord& record, const Rect& view, const DrawBuilder& builder,
+                          PreparedQuad& quad);
     int sortTexture() const override;
+
+protected:
+    void FillRecord(RendererRecord& record) const override;
 
 private:
     Rect LocalRect() const;

@@ -67,10 +67,12 @@ void WorldText::Build(DrawBuilder& builder) const {
                 builder.Use(s->texture());
                 Vector2 size = s->pixelSize() * unitsPerPixel;
                 float x0 = pen + offset.x, y0 = -lineSize / 2 + offset.y;
-                Vector2 corners[4] = {Vector2(m.MultiplyPoint({x0, y0, 0})), Vector2(m.MultiplyPoint({x0 + size.x, y0, 0})),
+                Vector2 corners[4] = {Vector2(m.MultiplyPoint({x0, y0, 0})),
+                                      Vector2(m.MultiplyPoint({x0 + size.x, y0, 0})),
                                       Vector2(m.MultiplyPoint({x0 + size.x, y0 + size.y, 0})),
                                       Vector2(m.MultiplyPoint({x0, y0 + size.y, 0}))};
-                Vector2 uvs[4] = {{s->u0(), s->v1()}, {s->u1(), s->v1()}, {s->u1(), s->v0()}, {s->u0(), s->v0()}};
+                Vector2 uvs[4] = {
+                    {s->u0(), s->v1()}, {s->u1(), s->v1()}, {s->u1(), s->v0()}, {s->u0(), s->v0()}};
                 builder.Quad(corners, uvs, pixel);
             }
             pen += glyph->advance * unitsPerPixel;

@@ -38,15 +38,16 @@ SDL_Texture* FrameDrawer::TextureFor(int id) {
     if (uploaded.texture && uploaded.version == version)
         return uploaded.texture;
     if (!uploaded.texture) {
-        uploaded.texture =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image->width, image->height);
+        uploaded.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                             image->width, image->height);
         if (!uploaded.texture) {
             Log::Error("Could not make a {}x{} texture: {}", image->width, image->height, SDL_GetError());
             return nullptr;
         }
         SDL_SetTextureScaleMode(uploaded.texture, SDL_ScaleModeLinear);
     }
-    SDL_UpdateTexture(uploaded.texture, nullptr, image->pixels.data(), image->width * static_cast<int>(sizeof(Pixel)));
+    SDL_UpdateTexture(uploaded.texture, nullptr, image->pixels.data(),
+                      image->width * static_cast<int>(sizeof(Pixel)));
     uploaded.version = version;
     return uploaded.texture;
 }
@@ -55,15 +56,15 @@ bool FrameDrawer::Draw(const DrawFrame& frame) {
     bool ok = true;
     SDL_RenderSetViewport(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, Byte(frame.background.r), Byte(frame.background.g), Byte(frame.background.b),
-                           255);
+    SDL_SetRenderDrawColor(renderer, Byte(frame.background.r), Byte(frame.background.g),
+                           Byte(frame.background.b), 255);
     SDL_RenderClear(renderer);
     for (const DrawPass& pass : frame.passes) {
         SDL_Rect viewport{pass.viewportX, pass.viewportY, pass.viewportWidth, pass.viewportHeight};
         SDL_RenderSetViewport(renderer, &viewport);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer, Byte(pass.background.r), Byte(pass.background.g), Byte(pass.background.b),
-                               Byte(pass.background.a));
+        SDL_SetRenderDrawColor(renderer, Byte(pass.background.r), Byte(pass.background.g),
+                               Byte(pass.background.b), Byte(pass.background.a));
         SDL_RenderFillRect(renderer, nullptr);
         for (uint32_t b = pass.firstBatch; b < pass.firstBatch + pass.batchCount; ++b) {
             const DrawBatch& batch = frame.batches[b];
@@ -74,9 +75,11 @@ bool FrameDrawer::Draw(const DrawFrame& frame) {
             if (texture)
                 SDL_SetTextureBlendMode(texture, mode);
             SDL_SetRenderDrawBlendMode(renderer, mode);
-            const auto* vertices = reinterpret_cast<const SDL_Vertex*>(frame.vertices.data() + batch.firstVertex);
+            const auto* vertices =
+                reinterpret_cast<const SDL_Vertex*>(frame.vertices.data() + batch.firstVertex);
             if (SDL_RenderGeometry(renderer, texture, vertices, static_cast<int>(batch.vertexCount),
-                                   frame.indices.data() + batch.firstIndex, static_cast<int>(batch.indexCount)) != 0)
+                                   frame.indices.data() + batch.firstIndex,
+                                   static_cast<int>(batch.indexCount)) != 0)
                 ok = false;
         }
     }

@@ -13,7 +13,8 @@ bool RasteriseFrame(const DrawFrame& frame, Image& image) {
         Log::Error("Can't rasterise a frame of {}x{} pixels", frame.width, frame.height);
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, frame.width, frame.height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, frame.width, frame.height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         Log::Error("Could not make an offscreen picture: {}", SDL_GetError());
         return false;

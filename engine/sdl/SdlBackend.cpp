@@ -47,6 +47,9 @@ bool SdlBackend::Open(std::string& error) {
         return false;
     }
     drawer = std::make_unique<FrameDrawer>(sdlRenderer);
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdlRenderer, &info) == 0)
+        Log::Info("Drawing with the {} renderer", info.name);
     int width = 0, height = 0;
     if (SDL_GetRendererOutputSize(sdlRenderer, &width, &height) == 0)
         Screen::SetSize(width, height);
@@ -91,12 +94,14 @@ void SdlBackend::Present(Engine& engine) {
 bool SdlBackend::Screenshot(Engine& engine, const std::string& path) {
     const DrawFrame& frame = engine.System<RenderSystem>().BuildFrame();
     drawer->Draw(frame);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, frame.width, frame.height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, frame.width, frame.height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         Log::Error("Could not make the screenshot {}: {}", path, SDL_GetError());
         return false;
     }
-    bool ok = SDL_RenderReadPixels(sdlRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
+    bool ok = SDL_RenderReadPixels(sdlRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
+                                   surface->pitch) == 0;
     if (!ok)
         Log::Error("Could not read the window back for {}: {}", path, SDL_GetError());
     else if (IMG_SavePNG(surface, path.c_str()) != 0) {

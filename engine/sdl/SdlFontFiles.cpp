@@ -10,7 +10,8 @@
 
 namespace Quellhorn::Engine {
 
-bool RasteriseGlyphs(const std::string& fontPath, int pixelSize, std::vector<GlyphImage>& glyphs, int& lineHeight) {
+bool RasteriseGlyphs(const std::string& fontPath, int pixelSize, std::vector<GlyphImage>& glyphs,
+                     int& lineHeight) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
         Log::Error("The font renderer could not start: {}", TTF_GetError());
         return false;
@@ -27,7 +28,9 @@ bool RasteriseGlyphs(const std::string& fontPath, int pixelSize, std::vector<Gly
         int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
         TTF_GlyphMetrics32(font, static_cast<Uint32>(c), &minX, &maxX, &minY, &maxY, &advance);
         glyph.advance = advance;
-        SDL_Surface* rendered = c == ' ' ? nullptr : TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(c), {255, 255, 255, 255});
+        SDL_Surface* rendered =
+            c == ' ' ? nullptr
+                     : TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(c), {255, 255, 255, 255});
         if (rendered) {
             SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
             SDL_FreeSurface(rendered);
@@ -35,7 +38,8 @@ bool RasteriseGlyphs(const std::string& fontPath, int pixelSize, std::vector<Gly
                 glyph.image = Image(rgba->w, rgba->h);
                 SDL_LockSurface(rgba);
                 for (int y = 0; y < rgba->h; ++y)
-                    std::memcpy(&glyph.image(0, y), static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                    std::memcpy(&glyph.image(0, y),
+                                static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
                                 static_cast<size_t>(rgba->w) * sizeof(Pixel));
                 SDL_UnlockSurface(rgba);
                 SDL_FreeSurface(rgba);

@@ -60,7 +60,7 @@ bool SaveImagePng(const Image& image, const std::string& path) {
     return ok;
 }
 
-bool RasteriseSvg(const std::string& path, float scale, Image& image) {
+bool RasteriseSvg(const std::string& path, float scale, Image& image, Vector2* naturalSize) {
     // The first read finds the drawing's own size; the second rasterises it at the scale asked.
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     if (!file) {
@@ -75,6 +75,8 @@ bool RasteriseSvg(const std::string& path, float scale, Image& image) {
     }
     int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(natural->w) * scale)));
     int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(natural->h) * scale)));
+    if (naturalSize)
+        *naturalSize = {static_cast<float>(natural->w), static_cast<float>(natural->h)};
     SDL_FreeSurface(natural);
     SDL_RWseek(file, 0, RW_SEEK_SET);
     SDL_Surface* sized = IMG_LoadSizedSVG_RW(file, width, height);

@@ -39,12 +39,14 @@ SpriteRenderer& Place(const char* name, const char* sprite, Vector2 at, int orde
 } // namespace
 
 bool Near(Pixel a, Pixel b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 Pixel Hex(const char* text) {
     unsigned long value = std::strtoul(text + 1, nullptr, 16);
-    return {static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value), 255};
+    return {static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value),
+            255};
 }
 
 std::string Describe(Pixel p) {
@@ -142,8 +144,10 @@ void RenderTestScene::ExpectTiled(const Image& picture) {
     for (int tile = 0; tile < 3; ++tile) {
         Vector2 corner = left + Vector2{static_cast<float>(tile), 0};
         Pixel onStone = At(picture, corner + stone), offStone = At(picture, corner + plainPart);
-        EXPECT_TRUE(Near(onStone, Hex("#3b4150"), 10)) << "stone of tile " << tile << " " << Describe(onStone);
-        EXPECT_TRUE(Near(offStone, Hex("#2b2f3a"), 10)) << "ground of tile " << tile << " " << Describe(offStone);
+        EXPECT_TRUE(Near(onStone, Hex("#3b4150"), 10))
+            << "stone of tile " << tile << " " << Describe(onStone);
+        EXPECT_TRUE(Near(offStone, Hex("#2b2f3a"), 10))
+            << "ground of tile " << tile << " " << Describe(offStone);
     }
     Pixel past = At(picture, left + Vector2{3.1f, 0.5f});
     EXPECT_TRUE(Near(past, Hex("#000000"))) << "past the last tile " << Describe(past);
@@ -155,7 +159,8 @@ void RenderTestScene::ExpectOverlay(const Image& picture) {
     EXPECT_TRUE(Near(normal, Hex("#e76f51"))) << "plain slime " << Describe(normal);
     EXPECT_TRUE(Near(flash, Hex("#ffffff"))) << "flashed slime " << Describe(flash);
     Pixel besideFlash = At(picture, flashed + Vector2{-0.48f, 0.45f});
-    EXPECT_TRUE(Near(besideFlash, Hex("#000000"))) << "the flash stays inside the sprite " << Describe(besideFlash);
+    EXPECT_TRUE(Near(besideFlash, Hex("#000000")))
+        << "the flash stays inside the sprite " << Describe(besideFlash);
 }
 
 void RenderTestScene::ExpectDissolve(const Image& picture) {

@@ -1,6 +1,7 @@
+#include "engine/render/Animator.h"
+
 #include "engine/Log.h"
 #include "engine/Time.h"
-#include "engine/render/Animator.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/support/EngineFixture.h"
@@ -91,7 +92,7 @@ TEST_F(AnimatorTest, BoolAndFloatConditions) {
         float speed;
         const char* expected;
     } steps[] = {
-        {false, 0, "Idle"}, {true, 0, "Charge"},   {false, 0, "Idle"}, {false, 0.5f, "Idle"},
+        {false, 0, "Idle"},   {true, 0, "Charge"}, {false, 0, "Idle"},    {false, 0.5f, "Idle"},
         {false, 0.6f, "Run"}, {true, 0.6f, "Run"}, {false, 0.4f, "Idle"},
     };
     for (const Step& step : steps) {
@@ -154,10 +155,12 @@ TEST(AnimatorControllerTest, BrokenRecordsNameTheFileAndKey) {
     } cases[] = {
         {R"({"states": []})", "'states'"},
         {R"({"states": [{"name": "A", "clip": {"length": 0}}]})", "'states[0].clip.length'"},
-        {R"({"states": [{"name": "A", "clip": {"frames": [{"sprite": "nope"}]}}]})", "'states[0].clip.frames[0].sprite'"},
+        {R"({"states": [{"name": "A", "clip": {"frames": [{"sprite": "nope"}]}}]})",
+         "'states[0].clip.frames[0].sprite'"},
         {R"({"states": [{"name": "A", "clip": {"curves": [{"property": "size", "keys": [{}]}]}}]})",
          "'states[0].clip.curves[0].property'"},
-        {R"({"parameters": [{"name": "P", "type": "Int"}], "states": [{"name": "A"}]})", "'parameters[0].type'"},
+        {R"({"parameters": [{"name": "P", "type": "Int"}], "states": [{"name": "A"}]})",
+         "'parameters[0].type'"},
         {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "exitTime": 1}]})",
          "'transitions[0].to'"},
         {R"({"states": [{"name": "A"}], "transitions": [{"from": "Z", "to": "A", "exitTime": 1}]})",

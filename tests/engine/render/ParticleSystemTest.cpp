@@ -1,7 +1,8 @@
+#include "engine/render/ParticleSystem.h"
+
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempFolder.h"

@@ -1,5 +1,6 @@
 #include "engine/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PixelPerfectCamera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -50,11 +51,16 @@ TEST_F(VisibilityTest, FollowsCameraMovesAndSizeChanges) {
         float size;
         bool visible;
     } cases[] = {
-        {{0, 0}, {0, 0}, 5, true},        {{3.2f, 0}, {0, 0}, 5, true},   // left edge 2.7 inside
-        {{3.4f, 0}, {0, 0}, 5, false},    {{3.4f, 0}, {0, 0}, 6, true},   // half width grows to 3.375
-        {{3.4f, 0}, {1, 0}, 5, true},     {{0, 5.6f}, {0, 0}, 5, false},  // bottom edge 5.1 above 5
-        {{0, 5.6f}, {0, 0}, 5.2f, true},  {{0, 5.6f}, {0, 0.2f}, 5, true},
-        {{0, 0}, {100, 0}, 5, false},     {{-3.4f, -5.6f}, {0, 0}, 5, false},
+        {{0, 0}, {0, 0}, 5, true},
+        {{3.2f, 0}, {0, 0}, 5, true}, // left edge 2.7 inside
+        {{3.4f, 0}, {0, 0}, 5, false},
+        {{3.4f, 0}, {0, 0}, 6, true}, // half width grows to 3.375
+        {{3.4f, 0}, {1, 0}, 5, true},
+        {{0, 5.6f}, {0, 0}, 5, false}, // bottom edge 5.1 above 5
+        {{0, 5.6f}, {0, 0}, 5.2f, true},
+        {{0, 5.6f}, {0, 0.2f}, 5, true},
+        {{0, 0}, {100, 0}, 5, false},
+        {{-3.4f, -5.6f}, {0, 0}, 5, false},
         {{-3.3f, -5.4f}, {-0.1f, -0.1f}, 5, true},
     };
     for (const Case& c : cases) {
@@ -125,7 +131,8 @@ TEST_F(VisibilityTest, CameraConversionsAgree) {
     Vector3 back = camera->ScreenToWorldPoint(screen);
     EXPECT_NEAR(back.x, 10.5f, 1e-4f);
     EXPECT_NEAR(back.y, -3, 1e-4f);
-    Vector3 clip = camera->projectionMatrix().MultiplyPoint(camera->worldToCameraMatrix().MultiplyPoint({12, -2, 0}));
+    Vector3 clip =
+        camera->projectionMatrix().MultiplyPoint(camera->worldToCameraMatrix().MultiplyPoint({12, -2, 0}));
     EXPECT_NEAR(clip.y, 1, 1e-4f);
     EXPECT_GT(clip.x, 1); // beyond the right edge
     EXPECT_EQ(Camera::main(), camera);
@@ -138,6 +145,17 @@ TEST_F(VisibilityTest, MainCameraIsTheLowestDepth) {
     EXPECT_EQ(Camera::main(), &second);
     second.gameObject().SetActive(false);
     EXPECT_EQ(Camera::main(), camera);
+}
+
+TEST_F(VisibilityTest, PixelPerfectCameraSizesTheViewFromTheAssetDensity) {
+    auto& pixelPerfect = camera->gameObject().AddComponent<PixelPerfectCamera>();
+    EXPECT_FLOAT_EQ(camera->orthographicSize(), 5); // 960 / (2 * 96)
+    sprite->transform().SetPosition({0, 5.6f});
+    EXPECT_FALSE(sprite->IsVisible());
+    pixelPerfect.SetAssetsPPU(80); // a clip easing the density zooms out
+    Step();
+    EXPECT_FLOAT_EQ(camera->orthographicSize(), 6);
+    EXPECT_TRUE(sprite->IsVisible());
 }
 
 } // namespace
