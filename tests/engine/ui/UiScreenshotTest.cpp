@@ -1,3 +1,4 @@
+#include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -179,4 +180,21 @@ TEST_F(UiScreenshotTest, MasksClipAndGroupsFade) {
     ExpectNear({100, 195}, Paper, 0.03f);
     ExpectNear({100, 205}, Coral);
     ExpectNear({350, 250}, Paper * Color{0.5f, 0.5f, 0.5f, 1}, 0.03f);
+}
+
+TEST_F(UiTest, TheUiIsDrawnOverTheCamerasPicture) {
+    Screen::SetSize(540, 960);
+    GameObject& holder = GameObject::Create("Camera");
+    auto& camera = holder.AddComponent<Camera>();
+    camera.SetBackgroundColor(Color::FromBytes(0, 0, 255));
+    Canvas& canvas = MakeCanvas({540, 960});
+    MakeImage(canvas.rectTransform(), "Badge", {100, 100, 50, 50}, Color::FromBytes(255, 0, 0));
+    Step();
+    TempFolder folder;
+    std::string path = (folder.Path() / "over.png").string();
+    ASSERT_TRUE(engine->backend().Screenshot(*engine, path));
+    Image picture;
+    ASSERT_TRUE(LoadImageFile(path, picture));
+    EXPECT_EQ(picture.At(120, 959 - 120), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(picture.At(300, 959 - 300), (Pixel{0, 0, 255, 255}));
 }
