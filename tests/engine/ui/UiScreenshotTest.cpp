@@ -11,7 +11,6 @@
 #include "tests/engine/ui/UiFixture.h"
 #include "tests/support/TempFolder.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace Quellhorn::Engine;
@@ -95,8 +94,6 @@ protected:
         std::string path = (folder.Path() / "panel.png").string();
         ASSERT_TRUE(engine->backend().Screenshot(*engine, path));
         ASSERT_TRUE(LoadImageFile(path, picture));
-        std::filesystem::copy_file(path, "/tmp/ui_panel.png",
-                                   std::filesystem::copy_options::overwrite_existing);
         ASSERT_EQ(picture.width, 540);
         ASSERT_EQ(picture.height, 960);
     }
