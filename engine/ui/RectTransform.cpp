@@ -17,8 +17,14 @@ RectTransform& RectTransform::Create(std::string name, RectTransform& parent) {
     return Create(std::move(name), &parent.transform());
 }
 
+const Transform& RectTransform::Place() const {
+    if (!place)
+        place = &transform();
+    return *place;
+}
+
 RectTransform* RectTransform::parentRect() const {
-    const Transform* parentTransform = transform().parent();
+    const Transform* parentTransform = Place().parent();
     if (!parentLooked || parentTransform != cachedParentTransform || (parentTransform && !cachedParent)) {
         // A new parent may change the size of everything below this element.
         if (parentLooked)
@@ -39,7 +45,7 @@ void RectTransform::SetSizeDelta(Vector2 value) {
 }
 
 Rect RectTransform::rect() const {
-    const Transform* parentTransform = transform().parent();
+    const Transform* parentTransform = Place().parent();
     Vector2 parentSize;
     if (const RectTransform* parent = parentRect())
         parentSize = parent->rect().Size();

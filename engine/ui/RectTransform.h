@@ -101,6 +101,8 @@ public:
 
 private:
     Vector2 Reference() const;
+    // The object's transform, which never changes for a component.
+    const Transform& Place() const;
 
     // A rectangle is kept until some rectangle's own values change (or a layout pass begins) or
     // its parent's size changes, so a walk does not measure each ancestor again for every
@@ -110,6 +112,7 @@ private:
     mutable const Transform* cachedFor = nullptr;
     mutable Rect cachedRect;
     mutable Vector2 cachedParentSize;
+    mutable const Transform* place = nullptr;
 
     Vector2 minAnchor{0.5f, 0.5f};
     Vector2 maxAnchor{0.5f, 0.5f};
