@@ -148,4 +148,18 @@ bool SpriteLibrary::LoadDefaultSheet() {
     return loaded;
 }
 
+SpriteBorder FitBorder(SpriteBorder border, float width, float height) {
+    if (border.left + border.right > width && border.left + border.right > 0) {
+        float k = width / (border.left + border.right);
+        border.left *= k;
+        border.right *= k;
+    }
+    if (border.bottom + border.top > height && border.bottom + border.top > 0) {
+        float k = height / (border.bottom + border.top);
+        border.bottom *= k;
+        border.top *= k;
+    }
+    return border;
+}
+
 } // namespace Quellhorn::Engine

@@ -22,6 +22,10 @@ struct SpriteBorder {
     bool operator==(const SpriteBorder&) const = default;
 };
 
+// Scales borders (in the units of the rectangle they frame) so that they fit in a rectangle of
+// `width` by `height`: a rectangle narrower than its borders shrinks them in proportion.
+SpriteBorder FitBorder(SpriteBorder border, float width, float height);
+
 // How an image becomes a sprite: its pixels per world unit, its pivot and its borders.
 struct SpriteSettings {
     float pixelsPerUnit = 100; // texture pixels per world unit

@@ -185,18 +185,8 @@ template <class EmitQuad> void SpriteRenderer::ForEachQuad(EmitQuad&& emit) cons
     if (mode == SpriteDrawMode::Sliced) {
         const SpriteBorder& b = s.border();
         float ppu = s.pixelsPerUnit();
-        float left = b.left / ppu, right = b.right / ppu, bottom = b.bottom / ppu, top = b.top / ppu;
-        // A rectangle narrower than its borders shrinks them in proportion.
-        if (left + right > r.width && left + right > 0) {
-            float k = r.width / (left + right);
-            left *= k;
-            right *= k;
-        }
-        if (bottom + top > r.height && bottom + top > 0) {
-            float k = r.height / (bottom + top);
-            bottom *= k;
-            top *= k;
-        }
+        auto [left, bottom, right, top] =
+            FitBorder({b.left / ppu, b.bottom / ppu, b.right / ppu, b.top / ppu}, r.width, r.height);
         float xs[4] = {x0, x0 + left, x1 - right, x1};
         float us[4] = {s.u0(), s.u0() + b.left * du, s.u1() - b.right * du, s.u1()};
         float ys[4] = {y0, y0 + bottom, y1 - top, y1};

@@ -1,5 +1,6 @@
 #include "engine/ui/UiImage.h"
 
+#include "engine/render/Sprite.h"
 #include "engine/ui/UiDrawList.h"
 
 #include <cmath>
@@ -50,19 +51,9 @@ void UiImage::Populate(const UiMeshContext& context) {
 void UiImage::PopulateSliced(const UiMeshContext& context, Color color) const {
     const Rect& area = context.localRect;
     float unit = UnitsPerPixel(context);
-    float left = picture.border.left * unit, right = picture.border.right * unit;
-    float bottom = picture.border.bottom * unit, top = picture.border.top * unit;
-    // Borders wider than the rectangle shrink together, keeping their proportions.
-    if (left + right > area.width && left + right > 0) {
-        float fit = area.width / (left + right);
-        left *= fit;
-        right *= fit;
-    }
-    if (bottom + top > area.height && bottom + top > 0) {
-        float fit = area.height / (bottom + top);
-        bottom *= fit;
-        top *= fit;
-    }
+    const Insets& b = picture.border;
+    auto [left, bottom, right, top] =
+        FitBorder({b.left * unit, b.bottom * unit, b.right * unit, b.top * unit}, area.width, area.height);
     const Rect& uv = picture.uv;
     float xs[4] = {area.x, area.x + left, area.x + area.width - right, area.x + area.width};
     float ys[4] = {area.y, area.y + bottom, area.y + area.height - top, area.y + area.height};
