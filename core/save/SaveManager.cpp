@@ -138,13 +138,8 @@ std::shared_ptr<ISave> SaveManager::GetSave(std::string_view uniqueName, RecordF
 }
 
 void SaveManager::Save(bool multithreading) {
-    if (!isSaveLoaded)
+    if (!FlushForWrite())
         return;
-    database.Flush();
-    if (saveType == SaveType::Preferences) {
-        StoreInPreferences();
-        return;
-    }
     if (isSaving) {
         if (saveRoutine.IsRunning())
             return;
@@ -155,13 +150,8 @@ void SaveManager::Save(bool multithreading) {
 }
 
 void SaveManager::ForceSave() {
-    if (!isSaveLoaded)
+    if (!FlushForWrite())
         return;
-    database.Flush();
-    if (saveType == SaveType::Preferences) {
-        StoreInPreferences();
-        return;
-    }
     if (SerializationHelper::IsFileLocked(SAVE_FILE_NAME)) {
         Engine::Log::Info("A write holds {}; the current state is written with the next save",
                           SAVE_FILE_NAME);
@@ -174,6 +164,17 @@ void SaveManager::DeleteSaveFile() {
     SerializationHelper::DeletePersistent(SAVE_FILE_NAME);
     Engine::Preferences::DeleteAll();
     Engine::Preferences::Save();
+}
+
+bool SaveManager::FlushForWrite() {
+    if (!isSaveLoaded)
+        return false;
+    database.Flush();
+    if (saveType == SaveType::Preferences) {
+        StoreInPreferences();
+        return false;
+    }
+    return true;
 }
 
 void SaveManager::StoreInPreferences() {

@@ -100,6 +100,9 @@ private:
 
     Engine::Routine SaveRoutine();
     Engine::Routine AutoSaveRoutine();
+    // Flushes every record; in the preferences mode also stores them. True when a file write
+    // should follow.
+    bool FlushForWrite();
     void StoreInPreferences();
     // Claims the file, keeps an unreadable old file aside once, and writes synchronously or
     // starts the worker; writes nothing when another write holds the file.
