@@ -11,22 +11,32 @@
 
 namespace Quellhorn::Testing {
 
-// A headless engine with a save service on a throwaway data folder, for tests of the services
-// that keep their state in save records. `Restart` ends the engine the way the game quits (the
-// save is written) and starts a new one on the same folder.
-class SavedServiceTest : public EngineTest {
+// A started headless engine whose data folder is a throwaway folder of its own.
+class DataFolderTest : public EngineTest {
 protected:
     void SetUp() override {
         Engine::Storage::SetDataFolder(folder.Path());
         Engine::Preferences::Reload();
         EngineTest::SetUp();
         Start();
-        saves = &AddService<Core::Save::SaveManager>("Save Manager");
     }
     void TearDown() override {
         EngineTest::TearDown();
         Engine::Storage::SetDataFolder({});
         Engine::Preferences::Reload();
+    }
+
+    TempFolder folder;
+};
+
+// A headless engine with a save service on a throwaway data folder, for tests of the services
+// that keep their state in save records. `Restart` ends the engine the way the game quits (the
+// save is written) and starts a new one on the same folder.
+class SavedServiceTest : public DataFolderTest {
+protected:
+    void SetUp() override {
+        DataFolderTest::SetUp();
+        saves = &AddService<Core::Save::SaveManager>("Save Manager");
     }
 
     void Restart() {
@@ -48,7 +58,6 @@ protected:
         return service;
     }
 
-    TempFolder folder;
     Core::Save::SaveManager* saves = nullptr;
 };
 

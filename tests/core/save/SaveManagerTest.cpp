@@ -11,6 +11,7 @@
 #include "engine/Time.h"
 #include "run/shell/GameController.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/SavedServiceTest.h"
 #include "tests/support/TempFolder.h"
 
 #include <chrono>
@@ -73,19 +74,8 @@ struct Settings {
 };
 
 // A headless engine whose data folder is a fresh folder of its own.
-class SaveManagerTest : public Testing::EngineTest {
+class SaveManagerTest : public Testing::DataFolderTest {
 protected:
-    void SetUp() override {
-        Engine::Storage::SetDataFolder(folder.Path());
-        Engine::Preferences::Reload();
-        EngineTest::SetUp();
-        Start();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Engine::Storage::SetDataFolder({});
-        Engine::Preferences::Reload();
-    }
 
     // A save service with its design-time settings, woken as a scene would wake it.
     SaveManager& MakeManager(Settings settings = {}) {
@@ -151,7 +141,6 @@ protected:
         ASSERT_TRUE(Engine::Storage::WriteFileAtomic(SavePath(), bytes));
     }
 
-    Testing::TempFolder folder;
 };
 
 } // namespace
