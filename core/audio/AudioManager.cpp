@@ -15,9 +15,10 @@ Engine::Ref<AudioManager> instance;
 
 Engine::StartupHook clearInstance{Engine::StartupPhase::ProcessStart, [] {
                                       instance.Reset();
-                                      Engine::Template::Register(
-                                          AudioManager::AUDIO_SOURCE_TEMPLATE,
-                                          [](Engine::GameObject& root) { root.AddComponent<Engine::AudioSource>(); });
+                                      Engine::Template::Register(AudioManager::AUDIO_SOURCE_TEMPLATE,
+                                                                 [](Engine::GameObject& root) {
+                                                                     root.AddComponent<Engine::AudioSource>();
+                                                                 });
                                   }};
 
 } // namespace
@@ -36,16 +37,17 @@ void AudioManager::OnCreate() {
 
     if (audioSource.empty())
         audioSource = Engine::Template::Named(AUDIO_SOURCE_TEMPLATE);
-    audioSourcePool =
-        std::make_unique<Pool::PoolComponent<Engine::AudioSource>>("audio source", audioSource, 2, nullptr, true);
+    audioSourcePool = std::make_unique<Pool::PoolComponent<Engine::AudioSource>>("audio source", audioSource,
+                                                                                 2, nullptr, true);
     gameObject().AddComponent<Engine::AudioListener>();
 
     for (SoundContainer& entry : database.sounds) {
         int32_t key = Save::NameHash(entry.name);
         if (sounds.contains(key)) {
-            Engine::Log::Error("Audio clip with the name {} has already been added. You should rename one of the "
-                               "entries with this name.",
-                               entry.name);
+            Engine::Log::Error(
+                "Audio clip with the name {} has already been added. You should rename one of the "
+                "entries with this name.",
+                entry.name);
             continue;
         }
         entry.Init();
@@ -107,8 +109,8 @@ void AudioManager::SetMusicVolume(float value) {
             source->SetVolume(alive.volume * value);
 }
 
-Engine::AudioSource* AudioManager::Start(const std::shared_ptr<Engine::AudioClip>& clip, bool loop, float pitch,
-                                         float volume, float baseVolume) {
+Engine::AudioSource* AudioManager::Start(const std::shared_ptr<Engine::AudioClip>& clip, bool loop,
+                                         float pitch, float volume, float baseVolume) {
     if (!clip || !audioSourcePool)
         return nullptr;
     Engine::AudioSource* source = audioSourcePool->GetEntity();

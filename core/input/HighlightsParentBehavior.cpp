@@ -15,18 +15,18 @@ namespace {
 
 // The arrow points right, at the button it stands to the left of; its right edge touches the
 // button's edge.
-Engine::StartupHook registerArrow{Engine::StartupPhase::ProcessStart, [] {
-                                      Engine::Template::Register(
-                                          HighlightsParentBehavior::ARROW_TEMPLATE, [](Engine::GameObject& root) {
-                                              auto& rect = root.AddComponent<Engine::RectTransform>();
-                                              rect.SetPivot({1, 0.5f});
-                                              rect.SetSizeDelta({48, 48});
-                                              auto& image = root.AddComponent<Engine::UiImage>();
-                                              Engine::SpriteLibrary::LoadDefaultSheet();
-                                              image.SetSprite(Engine::Sprite::Find("arrow"));
-                                              image.SetRaycastTarget(false);
-                                          });
-                                  }};
+Engine::StartupHook registerArrow{
+    Engine::StartupPhase::ProcessStart, [] {
+        Engine::Template::Register(HighlightsParentBehavior::ARROW_TEMPLATE, [](Engine::GameObject& root) {
+            auto& rect = root.AddComponent<Engine::RectTransform>();
+            rect.SetPivot({1, 0.5f});
+            rect.SetSizeDelta({48, 48});
+            auto& image = root.AddComponent<Engine::UiImage>();
+            Engine::SpriteLibrary::LoadDefaultSheet();
+            image.SetSprite(Engine::Sprite::Find("arrow"));
+            image.SetRaycastTarget(false);
+        });
+    }};
 
 bool ArrowsVisible() {
     IInputManager* input = GameController::InputManager();

@@ -33,7 +33,8 @@ protected:
         Step();
     }
 
-    HighlightableButtonUI& MakeButton(Engine::RectTransform& parent, const std::string& name, Engine::Vector2 at) {
+    HighlightableButtonUI& MakeButton(Engine::RectTransform& parent, const std::string& name,
+                                      Engine::Vector2 at) {
         Engine::RectTransform& rect = Engine::RectTransform::Create(name, parent);
         rect.SetSizeDelta({300, 100});
         rect.SetAnchoredPosition(at);

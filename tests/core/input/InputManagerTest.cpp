@@ -1,6 +1,7 @@
+#include "core/input/InputManager.h"
+
 #include "core/input/HighlightsParentBehavior.h"
 #include "core/input/InputGamepadRumble.h"
-#include "core/input/InputManager.h"
 #include "core/input/JoystickBehavior.h"
 #include "core/vibration/VibrationManager.h"
 #include "engine/Log.h"
@@ -44,8 +45,8 @@ TEST(InputAssetTest, TheEmbeddedSetHasTheGamesMapsActionsAndSchemes) {
         maps.push_back(map->name());
     EXPECT_EQ(maps, (std::vector<std::string>{"UI", "Gameplay", "GamepadDetection"}));
     for (Engine::InputAction* action :
-         {asset.UI.Navigate, asset.UI.Submit, asset.UI.Cancel, asset.UI.Point, asset.UI.Click, asset.UI.ScrollWheel,
-          asset.UI.MiddleClick, asset.UI.RightClick, asset.UI.TrackedDevicePosition,
+         {asset.UI.Navigate, asset.UI.Submit, asset.UI.Cancel, asset.UI.Point, asset.UI.Click,
+          asset.UI.ScrollWheel, asset.UI.MiddleClick, asset.UI.RightClick, asset.UI.TrackedDevicePosition,
           asset.UI.TrackedDeviceOrientation, asset.UI.Settings, asset.UI.Back, asset.Gameplay.Movement,
           asset.GamepadDetection.Detection})
         EXPECT_NE(action, nullptr);
@@ -85,32 +86,64 @@ TEST_F(InputManagerTest, EachDeviceSwitchesTheKindOnceWithItsPair) {
         std::vector<C> expected;
         InputType after;
     } cases[] = {
-        {"a key in stick mode", false, {}, [](auto& t, auto*) { t.devices->keyboard.Press(Key::W); },
-         {{InputType::UIJoystick, InputType::Keyboard}}, InputType::Keyboard},
-        {"a click in keyboard mode", false, [](auto& t) { t.TapKey(Key::Space); },
+        {"a key in stick mode",
+         false,
+         {},
+         [](auto& t, auto*) { t.devices->keyboard.Press(Key::W); },
+         {{InputType::UIJoystick, InputType::Keyboard}},
+         InputType::Keyboard},
+        {"a click in keyboard mode",
+         false,
+         [](auto& t) { t.TapKey(Key::Space); },
          [](auto& t, auto*) { t.devices->mouse.SetButton(MouseButton::Left, true); },
-         {{InputType::Keyboard, InputType::UIJoystick}}, InputType::UIJoystick},
-        {"a touch in keyboard mode", false, [](auto& t) { t.TapKey(Key::Space); },
-         [](auto& t, auto*) { t.devices->touchscreen.BeginTouch(1, {100, 100}); },
-         {{InputType::Keyboard, InputType::UIJoystick}}, InputType::UIJoystick},
-        {"a gamepad button in keyboard mode", true, [](auto& t) { t.TapKey(Key::Space); },
-         [](auto&, auto* pad) { pad->Press(GamepadButton::South); },
-         {{InputType::Keyboard, InputType::Gamepad}}, InputType::Gamepad},
-        {"a gamepad button in gamepad mode", true, {}, [](auto&, auto* pad) { pad->Press(GamepadButton::North); },
-         {}, InputType::Gamepad},
-        {"a gamepad stick below the press point", false, {},
-         [](auto&, auto* pad) { pad->SetStick(Engine::GamepadStick::Left, {0.3f, 0}); }, {}, InputType::UIJoystick},
-        {"the gamepad unplugged in gamepad mode", true, {},
-         [](auto& t, auto* pad) { t.devices->Disconnect(*pad); }, {{InputType::Gamepad, InputType::UIJoystick}},
+         {{InputType::Keyboard, InputType::UIJoystick}},
          InputType::UIJoystick},
-        {"a key and a click in one frame", false, {},
+        {"a touch in keyboard mode",
+         false,
+         [](auto& t) { t.TapKey(Key::Space); },
+         [](auto& t, auto*) {
+             t.devices->touchscreen.BeginTouch(1, {100, 100});
+         },
+         {{InputType::Keyboard, InputType::UIJoystick}},
+         InputType::UIJoystick},
+        {"a gamepad button in keyboard mode",
+         true,
+         [](auto& t) { t.TapKey(Key::Space); },
+         [](auto&, auto* pad) { pad->Press(GamepadButton::South); },
+         {{InputType::Keyboard, InputType::Gamepad}},
+         InputType::Gamepad},
+        {"a gamepad button in gamepad mode",
+         true,
+         {},
+         [](auto&, auto* pad) { pad->Press(GamepadButton::North); },
+         {},
+         InputType::Gamepad},
+        {"a gamepad stick below the press point",
+         false,
+         {},
+         [](auto&, auto* pad) {
+             pad->SetStick(Engine::GamepadStick::Left, {0.3f, 0});
+         },
+         {},
+         InputType::UIJoystick},
+        {"the gamepad unplugged in gamepad mode",
+         true,
+         {},
+         [](auto& t, auto* pad) { t.devices->Disconnect(*pad); },
+         {{InputType::Gamepad, InputType::UIJoystick}},
+         InputType::UIJoystick},
+        {"a key and a click in one frame",
+         false,
+         {},
          [](auto& t, auto*) {
              t.devices->keyboard.Press(Key::A);
              t.devices->mouse.SetButton(MouseButton::Left, true);
          },
          {{InputType::UIJoystick, InputType::Keyboard}, {InputType::Keyboard, InputType::UIJoystick}},
          InputType::UIJoystick},
-        {"a gamepad button and a key in one frame", false, {},
+        {"a gamepad button and a key in one frame",
+         false,
+         {},
          [](auto& t, auto* pad) {
              pad->Press(GamepadButton::South);
              t.devices->keyboard.Press(Key::A);
@@ -144,13 +177,28 @@ TEST_F(InputManagerTest, MovementComesFromTheStickOnlyInStickMode) {
         std::function<void(InputManagerTest&, Engine::Gamepad&)> act;
         Vector2 expected;
     } cases[] = {
-        {"stick mode with a stick", false, true,
-         [](auto&, auto& pad) { pad.SetStick(Engine::GamepadStick::Left, {0.3f, 0}); }, {0.5f, 0}},
-        {"stick mode without a stick", false, false,
-         [](auto&, auto& pad) { pad.SetStick(Engine::GamepadStick::Left, {0.3f, 0}); }, {0.3f, 0}},
+        {"stick mode with a stick",
+         false,
+         true,
+         [](auto&, auto& pad) {
+             pad.SetStick(Engine::GamepadStick::Left, {0.3f, 0});
+         },
+         {0.5f, 0}},
+        {"stick mode without a stick",
+         false,
+         false,
+         [](auto&, auto& pad) {
+             pad.SetStick(Engine::GamepadStick::Left, {0.3f, 0});
+         },
+         {0.3f, 0}},
         {"keyboard mode", false, true, [](auto& t, auto&) { t.devices->keyboard.Press(Key::D); }, {1, 0}},
-        {"gamepad mode", true, true,
-         [](auto&, auto& pad) { pad.SetStick(Engine::GamepadStick::Right, {0, -0.4f}); }, {0, -0.4f}},
+        {"gamepad mode",
+         true,
+         true,
+         [](auto&, auto& pad) {
+             pad.SetStick(Engine::GamepadStick::Right, {0, -0.4f});
+         },
+         {0, -0.4f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
