@@ -89,6 +89,21 @@ void UnchangedScreen(benchmark::State& state) {
 }
 BENCHMARK(UnchangedScreen)->Unit(benchmark::kMicrosecond);
 
+// A whole headless frame with the unchanged screen: the layout before the events, the event
+// system with a resting mouse, and the layout and draw lists before drawing.
+void UnchangedScreenFrame(benchmark::State& state) {
+    LogCapture quiet;
+    Engine engine(MakeHeadlessBackend());
+    engine.Start();
+    ScreenOf300 screen;
+    UiSystem::Current().scriptedInput().SetPointer(-1, {500, 900}, false);
+    UiSystem::Current().SetInputSource(&UiSystem::Current().scriptedInput());
+    engine.Step(1.0 / 60);
+    for (auto _ : state)
+        engine.Step(1.0 / 60);
+}
+BENCHMARK(UnchangedScreenFrame)->Unit(benchmark::kMicrosecond);
+
 void EveryLabelRewritten(benchmark::State& state) {
     LogCapture quiet;
     Engine engine(MakeHeadlessBackend());

@@ -37,6 +37,9 @@ struct PointerEventData : BaseEventData {
     const ICanvasCamera* camera = nullptr;
     bool eligibleForClick = false;
     bool dragging = false;
+    // Set at each press; a down handler may clear it so that its drag starts with the first
+    // move (an on-screen stick) instead of after the event system's drag threshold.
+    bool useDragThreshold = true;
 };
 
 // A navigation move: its direction and the stick or key vector that made it.

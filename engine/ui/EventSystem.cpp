@@ -135,6 +135,7 @@ void EventSystem::Press(PointerState& state) {
     data.pressPosition = data.position;
     data.eligibleForClick = true;
     data.dragging = false;
+    data.useDragThreshold = true;
     GameObject* hit = data.hit;
     // A press anywhere but on the selected object takes the selection away from it.
     if (GetEventHandler<ISelectHandler>(hit) != selected.Get())
@@ -156,7 +157,10 @@ void EventSystem::Drag(PointerState& state) {
         return;
     Refresh(state);
     if (!data.dragging) {
-        if ((data.position - data.pressPosition).SqrMagnitude() < dragThreshold * dragThreshold)
+        bool moved = data.position != data.pressPosition;
+        if (data.useDragThreshold
+                ? (data.position - data.pressPosition).SqrMagnitude() < dragThreshold * dragThreshold
+                : !moved)
             return;
         Execute<IBeginDragHandler>(dragged, data,
                                    [](IBeginDragHandler& h, PointerEventData& d) { h.OnBeginDrag(d); });

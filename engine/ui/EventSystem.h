@@ -30,7 +30,7 @@ public:
     bool alreadySelecting() const { return selecting; }
     // True when the pointer `id` is over a UI object that takes hits.
     bool IsPointerOverGameObject(int id = -1) const;
-    // Screen pixels a press must move before it becomes a drag.
+    // Screen pixels a press must move before it becomes a drag (see `useDragThreshold`).
     float dragThreshold = 10;
     // Real seconds before a held navigation repeats, and between repeats.
     float repeatDelay = 0.5f;

@@ -17,8 +17,14 @@ RectTransform& RectTransform::Create(std::string name, RectTransform& parent) {
     return Create(std::move(name), &parent.transform());
 }
 
+const Transform& RectTransform::Place() const {
+    if (!place)
+        place = &transform();
+    return *place;
+}
+
 RectTransform* RectTransform::parentRect() const {
-    const Transform* parentTransform = transform().parent();
+    const Transform* parentTransform = Place().parent();
     if (!parentLooked || parentTransform != cachedParentTransform || (parentTransform && !cachedParent)) {
         // A new parent may change the size of everything below this element.
         if (parentLooked)
@@ -39,16 +45,19 @@ void RectTransform::SetSizeDelta(Vector2 value) {
 }
 
 Rect RectTransform::rect() const {
-    const Transform* parentTransform = transform().parent();
-    if (cachedEpoch == rectEpoch && cachedFor == parentTransform)
-        return cachedRect;
+    const Transform* parentTransform = Place().parent();
     Vector2 parentSize;
     if (const RectTransform* parent = parentRect())
         parentSize = parent->rect().Size();
+    // Each ancestor answers from its own cache, so checking the parent's size keeps this one
+    // right when a whole branch moved or resized, at the cost of a walk up the tree.
+    if (cachedEpoch == rectEpoch && cachedFor == parentTransform && cachedParentSize == parentSize)
+        return cachedRect;
     Vector2 span = Vector2::Scale(parentSize, maxAnchor - minAnchor) + deltaSize;
     cachedRect = {-pivotPoint.x * span.x, -pivotPoint.y * span.y, span.x, span.y};
     cachedEpoch = rectEpoch;
     cachedFor = parentTransform;
+    cachedParentSize = parentSize;
     return cachedRect;
 }
 

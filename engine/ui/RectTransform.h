@@ -101,13 +101,18 @@ public:
 
 private:
     Vector2 Reference() const;
+    // The object's transform, which never changes for a component.
+    const Transform& Place() const;
 
-    // Rectangles are cached until any rectangle changes (or a layout pass begins), so a walk
-    // does not measure each ancestor again for every descendant.
+    // A rectangle is kept until some rectangle's own values change (or a layout pass begins) or
+    // its parent's size changes, so a walk does not measure each ancestor again for every
+    // descendant.
     static inline uint64_t rectEpoch = 1;
     mutable uint64_t cachedEpoch = 0;
     mutable const Transform* cachedFor = nullptr;
     mutable Rect cachedRect;
+    mutable Vector2 cachedParentSize;
+    mutable const Transform* place = nullptr;
 
     Vector2 minAnchor{0.5f, 0.5f};
     Vector2 maxAnchor{0.5f, 0.5f};

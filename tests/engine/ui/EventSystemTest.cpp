@@ -13,6 +13,14 @@ using Quellhorn::Testing::UiTest;
 
 namespace {
 
+// An on-screen stick: drags from the first move, without the drag threshold.
+class Stick : public Component, public IPointerDownHandler, public IDragHandler {
+public:
+    void OnPointerDown(PointerEventData& data) override { data.useDragThreshold = false; }
+    void OnDrag(PointerEventData& data) override { moves.push_back(data.position); }
+    std::vector<Vector2> moves;
+};
+
 // A panel (100, 100)-(500, 500) with a child image (200, 200)-(300, 300); both record events.
 class EventSystemTest : public UiTest {
 protected:
@@ -147,4 +155,20 @@ TEST_F(EventSystemTest, ObjectsDestroyedDuringAPressOrDragGetNothingMore) {
     EXPECT_TRUE(journal.With("child:up").empty());
     EXPECT_TRUE(journal.With("child:enddrag").empty());
     EXPECT_EQ(UiSystem::Current().Raycast({250, 250}), nullptr);
+}
+
+TEST_F(EventSystemTest, ADownHandlerMayDragFromTheFirstMove) {
+    auto& stick =
+        MakeImage(panel->rectTransform(), "Stick", {300, 300, 50, 50}).gameObject().AddComponent<Stick>();
+    Step();
+    Pointer({420, 420}, true);
+    Pointer({420, 420}, true);
+    Pointer({422, 421}, true);
+    Pointer({422, 421}, false);
+    EXPECT_EQ(stick.moves, (std::vector<Vector2>{{422, 421}}));
+    // The others keep the threshold.
+    Pointer({250, 250}, true);
+    Pointer({252, 251}, true);
+    Pointer({252, 251}, false);
+    EXPECT_TRUE(journal.With("child:begindrag").empty());
 }

@@ -165,6 +165,19 @@ TEST_F(RectTransformTest, ReparentingKeepsTheWorldPlacementAndReanchors) {
     ExpectRect(arrow.screenRect(), {295, 845, 10, 10});
 }
 
+TEST_F(RectTransformTest, ABranchMovedUnderAnotherParentMeasuresItsDescendantsAgain) {
+    Canvas& canvas = MakeCanvas();
+    RectTransform& small = Place(canvas, "Small", {0, 0, 100, 100});
+    RectTransform& large = Place(canvas, "Large", {0, 0, 500, 300});
+    RectTransform& branch = RectTransform::Create("Branch", small);
+    branch.Stretch();
+    RectTransform& leaf = RectTransform::Create("Leaf", branch);
+    leaf.Stretch(10, 10, 10, 10);
+    EXPECT_EQ(leaf.size(), Vector2(80, 80));
+    branch.transform().SetParent(&large.transform(), false);
+    EXPECT_EQ(leaf.size(), Vector2(480, 280));
+}
+
 TEST_F(RectTransformTest, OffsetsAndSizeFollowTheAnchors) {
     Canvas& canvas = MakeCanvas();
     RectTransform& button = Place(canvas, "Button", {0, 0, 190, 42});

@@ -1,3 +1,4 @@
+#include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -10,7 +11,6 @@
 #include "tests/engine/ui/UiFixture.h"
 #include "tests/support/TempFolder.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace Quellhorn::Engine;
@@ -94,8 +94,6 @@ protected:
         std::string path = (folder.Path() / "panel.png").string();
         ASSERT_TRUE(engine->backend().Screenshot(*engine, path));
         ASSERT_TRUE(LoadImageFile(path, picture));
-        std::filesystem::copy_file(path, "/tmp/ui_panel.png",
-                                   std::filesystem::copy_options::overwrite_existing);
         ASSERT_EQ(picture.width, 540);
         ASSERT_EQ(picture.height, 960);
     }
@@ -179,4 +177,21 @@ TEST_F(UiScreenshotTest, MasksClipAndGroupsFade) {
     ExpectNear({100, 195}, Paper, 0.03f);
     ExpectNear({100, 205}, Coral);
     ExpectNear({350, 250}, Paper * Color{0.5f, 0.5f, 0.5f, 1}, 0.03f);
+}
+
+TEST_F(UiTest, TheUiIsDrawnOverTheCamerasPicture) {
+    Screen::SetSize(540, 960);
+    GameObject& holder = GameObject::Create("Camera");
+    auto& camera = holder.AddComponent<Camera>();
+    camera.SetBackgroundColor(Color::FromBytes(0, 0, 255));
+    Canvas& canvas = MakeCanvas({540, 960});
+    MakeImage(canvas.rectTransform(), "Badge", {100, 100, 50, 50}, Color::FromBytes(255, 0, 0));
+    Step();
+    TempFolder folder;
+    std::string path = (folder.Path() / "over.png").string();
+    ASSERT_TRUE(engine->backend().Screenshot(*engine, path));
+    Image picture;
+    ASSERT_TRUE(LoadImageFile(path, picture));
+    EXPECT_EQ(picture.At(120, 959 - 120), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(picture.At(300, 959 - 300), (Pixel{0, 0, 255, 255}));
 }
