@@ -212,6 +212,7 @@ const DrawFrame& RenderSystem::BuildFrame() {
         }
         visibleLast += items.size();
     }
+    frameBuilt(drawFrame);
     return drawFrame;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Engine.h"
+#include "engine/Event.h"
 #include "engine/render/DrawBuilder.h"
 #include "engine/render/DrawFrame.h"
 #include "engine/render/Image.h"
@@ -64,6 +65,9 @@ public:
     Camera* mainCamera() const;
     // True when `bounds` meets the view of some live camera.
     bool IsSeen(const Rect& bounds) const;
+
+    // Raised at the end of every build with the frame, for what draws over every camera (the UI).
+    Event<DrawFrame&> frameBuilt;
 
     // Joins and leaves, called by cameras, renderers and animated things as they go live or not.
     void AddCamera(Camera& camera);

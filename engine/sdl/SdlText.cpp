@@ -1,0 +1,168 @@
+#include "engine/sdl/SdlText.h"
+
+#include "engine/Log.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <memory>
+#include <unordered_map>
+
+namespace Quellhorn::Engine {
+
+namespace {
+
+// Measurements are taken at this size and divided by it.
+constexpr int ReferenceSize = 64;
+
+struct Face {
+    std::string path;
+    TTF_Font* reference = nullptr;
+    FaceMetrics metrics;
+    std::unordered_map<char32_t, float> advances;
+    std::unordered_map<int, TTF_Font*> sized;
+    std::unordered_map<uint64_t, std::unique_ptr<GlyphBitmap>> glyphs;
+};
+
+struct TextState {
+    bool initialised = false;
+    std::vector<Face> faces;
+
+    ~TextState() { Close(); }
+    void Close() {
+        for (Face& face : faces) {
+            for (auto& [size, font] : face.sized)
+                TTF_CloseFont(font);
+            if (face.reference)
+                TTF_CloseFont(face.reference);
+        }
+        faces.clear();
+        if (initialised)
+            TTF_Quit();
+        initialised = false;
+    }
+};
+
+TextState& State() {
+    static TextState state;
+    return state;
+}
+
+Face* FaceAt(int face) {
+    TextState& state = State();
+    if (face < 0 || face >= static_cast<int>(state.faces.size()))
+        return nullptr;
+    return &state.faces[static_cast<size_t>(face)];
+}
+
+TTF_Font* SizedFont(Face& face, int pixelSize) {
+    auto found = face.sized.find(pixelSize);
+    if (found != face.sized.end())
+        return found->second;
+    TTF_Font* font = TTF_OpenFont(face.path.c_str(), pixelSize);
+    if (!font)
+        Log::Error("Can't open the font {} at {} px: {}", face.path, pixelSize, TTF_GetError());
+    face.sized.emplace(pixelSize, font);
+    return font;
+}
+
+} // namespace
+
+int SdlText::OpenFace(const std::string& path) {
+    TextState& state = State();
+    for (size_t i = 0; i < state.faces.size(); ++i)
+        if (state.faces[i].path == path)
+            return static_cast<int>(i);
+    if (!state.initialised) {
+        if (TTF_Init() != 0) {
+            Log::Error("The font library did not start: {}", TTF_GetError());
+            return -1;
+        }
+        state.initialised = true;
+    }
+    TTF_Font* font = TTF_OpenFont(path.c_str(), ReferenceSize);
+    if (!font) {
+        Log::Error("Can't open the font {}: {}", path, TTF_GetError());
+        return -1;
+    }
+    Face face;
+    face.path = path;
+    face.reference = font;
+    face.metrics.ascent = static_cast<float>(TTF_FontAscent(font)) / ReferenceSize;
+    face.metrics.descent = static_cast<float>(-TTF_FontDescent(font)) / ReferenceSize;
+    face.metrics.lineHeight = static_cast<float>(TTF_FontLineSkip(font)) / ReferenceSize;
+    state.faces.push_back(std::move(face));
+    return static_cast<int>(state.faces.size() - 1);
+}
+
+FaceMetrics SdlText::Metrics(int face) {
+    Face* found = FaceAt(face);
+    return found ? found->metrics : FaceMetrics{};
+}
+
+float SdlText::Advance(int face, char32_t codePoint) {
+    Face* found = FaceAt(face);
+    if (!found)
+        return 0;
+    auto cached = found->advances.find(codePoint);
+    if (cached != found->advances.end())
+        return cached->second;
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (TTF_GlyphMetrics32(found->reference, codePoint, &minX, &maxX, &minY, &maxY, &advance) != 0)
+        advance = 0;
+    float value = static_cast<float>(advance) / ReferenceSize;
+    found->advances.emplace(codePoint, value);
+    return value;
+}
+
+float SdlText::Kerning(int face, char32_t left, char32_t right) {
+    Face* found = FaceAt(face);
+    if (!found)
+        return 0;
+    return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(found->reference, left, right)) / ReferenceSize;
+}
+
+bool SdlText::HasGlyph(int face, char32_t codePoint) {
+    Face* found = FaceAt(face);
+    return found && TTF_GlyphIsProvided32(found->reference, codePoint) != 0;
+}
+
+const GlyphBitmap* SdlText::Glyph(int face, int pixelSize, char32_t codePoint) {
+    Face* found = FaceAt(face);
+    if (!found)
+        return nullptr;
+    pixelSize = pixelSize < 1 ? 1 : (pixelSize > 512 ? 512 : pixelSize);
+    uint64_t key = (static_cast<uint64_t>(pixelSize) << 32) | codePoint;
+    auto cached = found->glyphs.find(key);
+    if (cached != found->glyphs.end())
+        return cached->second.get();
+    auto bitmap = std::make_unique<GlyphBitmap>();
+    if (TTF_Font* font = SizedFont(*found, pixelSize)) {
+        SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, codePoint, SDL_Color{255, 255, 255, 255});
+        SDL_Surface* surface =
+            rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        if (surface) {
+            bitmap->width = surface->w;
+            bitmap->height = surface->h;
+            bitmap->alpha.resize(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h));
+            SDL_LockSurface(surface);
+            for (int y = 0; y < surface->h; ++y) {
+                const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+                for (int x = 0; x < surface->w; ++x)
+                    bitmap->alpha[static_cast<size_t>(y * surface->w + x)] = row[x * 4 + 3];
+            }
+            SDL_UnlockSurface(surface);
+            // The rendered surface spans the font's whole height with the baseline at its ascent
+            // and the pen at its left edge, whatever the glyph's own box is.
+            bitmap->left = 0;
+            bitmap->top = TTF_FontAscent(font);
+            SDL_FreeSurface(surface);
+        }
+        if (rendered)
+            SDL_FreeSurface(rendered);
+    }
+    const GlyphBitmap* result = bitmap.get();
+    found->glyphs.emplace(key, std::move(bitmap));
+    return result;
+}
+
+} // namespace Quellhorn::Engine

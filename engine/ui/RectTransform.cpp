@@ -1,0 +1,195 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ICanvasCamera.h"
+
+namespace Quellhorn::Engine {
+
+RectTransform& RectTransform::Create(std::string name, Transform* parent) {
+    GameObject& object =
+        parent ? GameObject::Create(std::move(name), *parent) : GameObject::Create(std::move(name));
+    return object.AddComponent<RectTransform>();
+}
+
+RectTransform& RectTransform::Create(std::string name, RectTransform& parent) {
+    return Create(std::move(name), &parent.transform());
+}
+
+const Transform& RectTransform::Place() const {
+    if (!place)
+        place = &transform();
+    return *place;
+}
+
+RectTransform* RectTransform::parentRect() const {
+    const Transform* parentTransform = Place().parent();
+    if (!parentLooked || parentTransform != cachedParentTransform || (parentTransform && !cachedParent)) {
+        // A new parent may change the size of everything below this element.
+        if (parentLooked)
+            ++rectEpoch;
+        parentLooked = true;
+        cachedParentTransform = parentTransform;
+        cachedParent =
+            parentTransform ? parentTransform->gameObject().GetComponent<RectTransform>() : nullptr;
+    }
+    return cachedParent.Get();
+}
+
+void RectTransform::SetSizeDelta(Vector2 value) {
+    if (value == deltaSize)
+        return;
+    deltaSize = value;
+    ++rectEpoch;
+}
+
+Rect RectTransform::rect() const {
+    const Transform* parentTransform = Place().parent();
+    Vector2 parentSize;
+    if (const RectTransform* parent = parentRect())
+        parentSize = parent->rect().Size();
+    // Each ancestor answers from its own cache, so checking the parent's size keeps this one
+    // right when a whole branch moved or resized, at the cost of a walk up the tree.
+    if (cachedEpoch == rectEpoch && cachedFor == parentTransform && cachedParentSize == parentSize)
+        return cachedRect;
+    Vector2 span = Vector2::Scale(parentSize, maxAnchor - minAnchor) + deltaSize;
+    cachedRect = {-pivotPoint.x * span.x, -pivotPoint.y * span.y, span.x, span.y};
+    cachedEpoch = rectEpoch;
+    cachedFor = parentTransform;
+    cachedParentSize = parentSize;
+    return cachedRect;
+}
+
+Vector2 RectTransform::Reference() const {
+    const RectTransform* parent = parentRect();
+    if (!parent)
+        return {};
+    Rect area = parent->rect();
+    Vector2 fraction = minAnchor + Vector2::Scale(maxAnchor - minAnchor, pivotPoint);
+    return area.Min() + Vector2::Scale(area.Size(), fraction);
+}
+
+Vector2 RectTransform::anchoredPosition() const {
+    // A parent resized since the last layout has not shifted this element yet; measure from
+    // the reference it was placed against, which is what the shift will preserve.
+    bool followed = following && followedParent == transform().parent();
+    Vector2 reference = followed ? followedReference : Reference();
+    return Vector2(transform().localPosition()) - reference;
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 value) {
+    Vector2 reference = Reference();
+    Vector3 local = transform().localPosition();
+    transform().SetLocalPosition({reference.x + value.x, reference.y + value.y, local.z});
+    following = true;
+    followedParent = transform().parent();
+    followedReference = reference;
+}
+
+void RectTransform::FollowParent() {
+    const Transform* parent = transform().parent();
+    Vector2 reference = Reference();
+    if (!following || parent != followedParent) {
+        // New here (or re-parented, which already placed the transform): take the position as it is.
+        following = true;
+        followedParent = parent;
+        followedReference = reference;
+        return;
+    }
+    if (reference == followedReference)
+        return;
+    Vector3 local = transform().localPosition();
+    local.x += reference.x - followedReference.x;
+    local.y += reference.y - followedReference.y;
+    transform().SetLocalPosition(local);
+    followedReference = reference;
+}
+
+void RectTransform::SetAnchorMin(Vector2 value) {
+    SetAnchors(value, maxAnchor);
+}
+
+void RectTransform::SetAnchorMax(Vector2 value) {
+    SetAnchors(minAnchor, value);
+}
+
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    Vector2 kept = anchoredPosition();
+    minAnchor = min;
+    maxAnchor = max;
+    ++rectEpoch;
+    SetAnchoredPosition(kept);
+}
+
+void RectTransform::SetPivot(Vector2 value) {
+    Vector2 kept = anchoredPosition();
+    pivotPoint = value;
+    ++rectEpoch;
+    SetAnchoredPosition(kept);
+}
+
+void RectTransform::SetSize(Vector2 size) {
+    Vector2 parentSize;
+    if (const RectTransform* parent = parentRect())
+        parentSize = parent->rect().Size();
+    SetSizeDelta(size - Vector2::Scale(parentSize, maxAnchor - minAnchor));
+}
+
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition() - Vector2::Scale(deltaSize, pivotPoint);
+}
+
+Vector2 RectTransform::offsetMax() const {
+    return anchoredPosition() + Vector2::Scale(deltaSize, Vector2::One() - pivotPoint);
+}
+
+void RectTransform::SetOffsets(Vector2 min, Vector2 max) {
+    SetSizeDelta(max - min);
+    SetAnchoredPosition(min + Vector2::Scale(deltaSize, pivotPoint));
+}
+
+void RectTransform::Stretch(float left, float bottom, float right, float top) {
+    minAnchor = {0, 0};
+    maxAnchor = {1, 1};
+    ++rectEpoch;
+    SetOffsets({left, bottom}, {-right, -top});
+}
+
+void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
+    Rect area = rect();
+    const Matrix4x4& world = transform().localToWorldMatrix();
+    corners[0] = world.MultiplyPoint({area.x, area.y, 0});
+    corners[1] = world.MultiplyPoint({area.x, area.y + area.height, 0});
+    corners[2] = world.MultiplyPoint({area.x + area.width, area.y + area.height, 0});
+    corners[3] = world.MultiplyPoint({area.x + area.width, area.y, 0});
+}
+
+Canvas* RectTransform::canvas() const {
+    return gameObject().GetComponentInParent<Canvas>();
+}
+
+Vector2 RectTransform::WorldToScreenPoint(const ICanvasCamera* camera, Vector3 world) {
+    return camera ? camera->WorldToScreenPoint(world) : Vector2{world.x, world.y};
+}
+
+bool RectTransform::ScreenPointToLocalPoint(Vector2 screen, const ICanvasCamera* camera,
+                                            Vector2& local) const {
+    const Matrix4x4& world = transform().localToWorldMatrix();
+    float determinant = world.m[0] * world.m[5] - world.m[1] * world.m[4];
+    if (std::fabs(determinant) < 1e-12f)
+        return false;
+    Vector3 point = camera ? camera->ScreenToWorldPoint(screen) : Vector3{screen.x, screen.y, 0};
+    // Solve in the element's xy plane, whatever the depth of the point.
+    float dx = point.x - world.m[12], dy = point.y - world.m[13];
+    local = {(world.m[5] * dx - world.m[4] * dy) / determinant,
+             (-world.m[1] * dx + world.m[0] * dy) / determinant};
+    return true;
+}
+
+bool RectTransform::ContainsScreenPoint(Vector2 screen, const ICanvasCamera* camera) const {
+    Vector2 local;
+    return ScreenPointToLocalPoint(screen, camera, local) && rect().Contains(local);
+}
+
+} // namespace Quellhorn::Engine

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+#include <string>
+
+namespace Quellhorn::Engine {
+
+class Canvas;
+class CanvasGroup;
+class Graphic;
+class ICanvasCamera;
+class LayoutElement;
+class LayoutGroup;
+class RectMask;
+class ScrollView;
+class Selectable;
+class Transform;
+
+// The rectangle of a UI element inside its parent's rectangle: anchors (fractions of the parent's
+// rectangle that the corners follow), a pivot (the fraction of its own rectangle that sits at its
+// position), the anchored position (the pivot's offset from the anchors' reference point) and the
+// size delta (its size minus the anchors' span). The object's `Transform` stays the truth for the
+// position, as everywhere in the engine, so moving or re-parenting the transform moves the
+// rectangle; when the parent's rectangle changes size, the element keeps its anchored position.
+// Units are the canvas's (screen pixels divided by the canvas's scale factor). It also holds the
+// UI parts of its object (graphic, group, layout, mask, scroll view, selectable) for the UI's
+// per-frame walk, and the screen rectangle found by the last layout.
+class RectTransform : public Component {
+public:
+    // Makes a new active object named `name` with a RectTransform, under `parent` (null: a root
+    // of the active scene), keeping its local values.
+    static RectTransform& Create(std::string name, Transform* parent = nullptr);
+    static RectTransform& Create(std::string name, RectTransform& parent);
+
+    Vector2 anchorMin() const { return minAnchor; }
+    Vector2 anchorMax() const { return maxAnchor; }
+    // Each anchor change keeps the anchored position.
+    void SetAnchorMin(Vector2 value);
+    void SetAnchorMax(Vector2 value);
+    void SetAnchors(Vector2 min, Vector2 max);
+    Vector2 pivot() const { return pivotPoint; }
+    // Keeps the anchored position; the rectangle moves around the pivot.
+    void SetPivot(Vector2 value);
+    // The pivot's offset from the anchors' reference point, in the parent's units.
+    Vector2 anchoredPosition() const;
+    void SetAnchoredPosition(Vector2 value);
+    // Size minus the anchors' span of the parent's size.
+    Vector2 sizeDelta() const { return deltaSize; }
+    void SetSizeDelta(Vector2 value);
+    // Sets the size whatever the anchors (the size delta takes up the difference).
+    void SetSize(Vector2 size);
+    // Distance of the bottom-left corner from the anchor minimum, and of the top-right corner
+    // from the anchor maximum; setting them keeps the anchors.
+    Vector2 offsetMin() const;
+    Vector2 offsetMax() const;
+    void SetOffsets(Vector2 min, Vector2 max);
+    // Anchors to the parent's corners with the given insets (left, bottom, right, top).
+    void Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
+
+    // The rectangle in local units, the pivot at (0, 0).
+    Rect rect() const;
+    Vector2 size() const { return rect().Size(); }
+    // The four corners in world space: bottom-left, top-left, top-right, bottom-right.
+    void GetWorldCorners(Vector3 corners[4]) const;
+    // The parent's RectTransform, or null.
+    RectTransform* parentRect() const;
+    // The nearest canvas at or above this element, or null.
+    Canvas* canvas() const;
+    // The screen rectangle (pixels) found by the last UI layout; empty before the first.
+    Rect screenRect() const { return lastScreenRect; }
+
+    // Converts `screen` into this element's local space through `camera` (null: overlay);
+    // false when the element has no area to convert into (a zero scale).
+    bool ScreenPointToLocalPoint(Vector2 screen, const ICanvasCamera* camera, Vector2& local) const;
+    // True when `screen` falls inside the element's rectangle.
+    bool ContainsScreenPoint(Vector2 screen, const ICanvasCamera* camera) const;
+    // The screen pixel of a world point through `camera` (null: overlay, the identity).
+    static Vector2 WorldToScreenPoint(const ICanvasCamera* camera, Vector3 world);
+
+    // The enabled UI parts on this object, kept by the parts themselves as they are enabled and
+    // disabled; the UI's walk reads them.
+    CanvasGroup* group = nullptr;
+    LayoutGroup* layout = nullptr;
+    LayoutElement* layoutElement = nullptr;
+    ScrollView* scroll = nullptr;
+    RectMask* mask = nullptr;
+    Graphic* graphic = nullptr;
+    Selectable* selectable = nullptr;
+    Canvas* ownCanvas = nullptr;
+
+    // Shifts the position when the parent's rectangle changed since the last call, so that the
+    // anchored position is kept; the UI's layout calls it parents first.
+    void FollowParent();
+    // Records the screen rectangle of this layout pass (the UI's walk).
+    void SetScreenRect(Rect value) { lastScreenRect = value; }
+    // Forgets every cached rectangle (the UI's layout, before each pass).
+    static void InvalidateRects() { ++rectEpoch; }
+
+private:
+    Vector2 Reference() const;
+    // The object's transform, which never changes for a component.
+    const Transform& Place() const;
+
+    // A rectangle is kept until some rectangle's own values change (or a layout pass begins) or
+    // its parent's size changes, so a walk does not measure each ancestor again for every
+    // descendant.
+    static inline uint64_t rectEpoch = 1;
+    mutable uint64_t cachedEpoch = 0;
+    mutable const Transform* cachedFor = nullptr;
+    mutable Rect cachedRect;
+    mutable Vector2 cachedParentSize;
+    mutable const Transform* place = nullptr;
+
+    Vector2 minAnchor{0.5f, 0.5f};
+    Vector2 maxAnchor{0.5f, 0.5f};
+    Vector2 pivotPoint{0.5f, 0.5f};
+    Vector2 deltaSize{100, 100};
+    Rect lastScreenRect{};
+
+    mutable Ref<RectTransform> cachedParent;
+    mutable const Transform* cachedParentTransform = nullptr;
+    mutable bool parentLooked = false;
+    const Transform* followedParent = nullptr;
+    Vector2 followedReference;
+    bool following = false;
+};
+
+} // namespace Quellhorn::Engine

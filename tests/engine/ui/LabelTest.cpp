@@ -1,0 +1,177 @@
+#include "engine/ui/Label.h"
+
+#include "engine/ui/UiDrawList.h"
+#include "tests/engine/ui/UiFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace Quellhorn::Engine;
+using Quellhorn::Testing::UiTest;
+
+namespace {
+
+// DejaVu Sans at 20 units: "Hello" is 50.625 wide, "world" 55, a space 6.25, a line 23.4375.
+constexpr float LineAt20 = 23.4375f;
+
+class LabelTest : public UiTest {
+protected:
+    Label& MakeLabel(const std::string& text, float size, Vector2 box) {
+        canvas = &MakeCanvas();
+        Label& label = Place(*canvas, "Label", {100, 100, box.x, box.y}).gameObject().AddComponent<Label>();
+        label.SetText(text);
+        label.SetFontSize(size);
+        return label;
+    }
+    // The glyph quads drawn this frame.
+    std::vector<UiQuad> Glyphs() {
+        Layout();
+        std::vector<UiQuad> glyphs;
+        for (const UiQuad& quad : canvas->drawList().quads)
+            if (quad.kind == UiQuadKind::Glyph)
+                glyphs.push_back(quad);
+        return glyphs;
+    }
+    Canvas* canvas = nullptr;
+};
+
+} // namespace
+
+TEST_F(LabelTest, MeasuresPreferredSizesOfKnownTexts) {
+    struct Case {
+        const char* text;
+        float size;
+        bool bold;
+        float width, height;
+    };
+    const Case cases[] = {
+        {"Hello", 20, false, 50.625f, LineAt20},
+        {"Hello world", 20, false, 111.875f, LineAt20},
+        {"Hello", 40, false, 101.25f, 2 * LineAt20},
+        {"Hello", 20, true, 57.8125f, LineAt20},
+        {"Hello\nworld", 20, false, 55, 2 * LineAt20},
+        {"Hello   ", 20, false, 50.625f, LineAt20},
+        {"", 20, false, 0, LineAt20},
+        {"\xC2\xB7", 20, false, 6.25f, LineAt20},
+    };
+    Label& label = MakeLabel("", 20, {1000, 100});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        label.SetText(c.text);
+        label.SetFontSize(c.size);
+        label.SetBold(c.bold);
+        EXPECT_NEAR(label.preferredWidth(), c.width, 1e-3f);
+        EXPECT_NEAR(label.preferredHeight(), c.height, 1e-3f);
+    }
+}
+
+TEST_F(LabelTest, WrapsAtSpacesAndBreaksLongWords) {
+    Label& label = MakeLabel("Hello world", 20, {80, 100});
+    EXPECT_EQ(label.lineCount(), 2);
+    EXPECT_NEAR(label.preferredHeight(), 2 * LineAt20, 1e-3f);
+    EXPECT_NEAR(label.preferredWidth(), 111.875f, 1e-3f);
+    label.SetWrapping(false);
+    EXPECT_EQ(label.lineCount(), 1);
+    EXPECT_NEAR(label.preferredHeight(), LineAt20, 1e-3f);
+
+    label.SetWrapping(true);
+    label.SetText("Helloworld");
+    label.rectTransform().SetSizeDelta({30, 100});
+    EXPECT_GE(label.lineCount(), 3);
+    for (const UiQuad& quad : Glyphs())
+        EXPECT_LE(quad.rect.x, 100 + 30);
+}
+
+TEST_F(LabelTest, RichTextTagsSetBoldAndColourWithoutTakingRoom) {
+    Label& label = MakeLabel("<b>Hello</b>", 20, {1000, 100});
+    EXPECT_NEAR(label.preferredWidth(), 57.8125f, 1e-3f);
+    label.SetRichText(false);
+    EXPECT_GT(label.preferredWidth(), 100.0f);
+
+    label.SetRichText(true);
+    label.SetText("<color=#FF0000>He</color>l<color=green>lo</color> <unknown>");
+    label.SetColor(Color::FromBytes(0, 0, 255));
+    std::vector<UiQuad> glyphs = Glyphs();
+    ASSERT_EQ(glyphs.size(), 3u + 2u + 9u);
+    EXPECT_EQ(glyphs[0].color, Color::FromBytes(255, 0, 0));
+    EXPECT_EQ(glyphs[1].color, Color::FromBytes(255, 0, 0));
+    EXPECT_EQ(glyphs[2].color, Color::FromBytes(0, 0, 255));
+    EXPECT_EQ(glyphs[3].color, (Color{0, 1, 0, 1}));
+    EXPECT_EQ(glyphs[5].color, Color::FromBytes(0, 0, 255));
+}
+
+TEST_F(LabelTest, AutoSizePicksTheLargestSizeThatFits) {
+    Label& label = MakeLabel("Hello world", 20, {80, 30});
+    label.SetWrapping(false);
+    label.SetAutoSize(true);
+    label.SetAutoSizeRange(40, 10);
+    // 111.875 at 20 units is 5.59 per unit of size: 14 fits in 80, 15 does not.
+    EXPECT_EQ(label.fontSizeUsed(), 14);
+    label.rectTransform().SetSizeDelta({1000, 30});
+    // Now the height decides: 25 lines up to 29.3.
+    EXPECT_EQ(label.fontSizeUsed(), 25);
+    label.rectTransform().SetSizeDelta({10, 5});
+    EXPECT_EQ(label.fontSizeUsed(), 10);
+}
+
+TEST_F(LabelTest, OverflowModesLeaveOutLinesThatDoNotFit) {
+    struct Case {
+        TextOverflow mode;
+        int lines;
+        bool truncated;
+    };
+    for (Case c : {Case{TextOverflow::Overflow, 2, false}, Case{TextOverflow::Truncate, 1, true},
+                   Case{TextOverflow::Ellipsis, 1, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        Label& label = MakeLabel("Hello world", 20, {80, 25});
+        label.SetOverflow(c.mode);
+        EXPECT_EQ(label.lineCount(), c.lines);
+        EXPECT_EQ(label.isTruncated(), c.truncated);
+        size_t glyphs = Glyphs().size();
+        // "Hello world" has ten letters; the ellipsis ends "Hello" with a mark.
+        EXPECT_EQ(glyphs, c.mode == TextOverflow::Overflow   ? 10u
+                          : c.mode == TextOverflow::Truncate ? 5u
+                                                             : 6u);
+        label.gameObject().SetActive(false);
+        canvas->gameObject().SetActive(false);
+    }
+}
+
+TEST_F(LabelTest, SpacingAddsHundredthsOfTheSize) {
+    Label& label = MakeLabel("Hello world", 20, {1000, 100});
+    label.SetCharacterSpacing(10);
+    EXPECT_NEAR(label.preferredWidth(), 111.875f + 11 * 2, 1e-3f);
+    label.SetCharacterSpacing(0);
+    label.SetWordSpacing(50);
+    EXPECT_NEAR(label.preferredWidth(), 111.875f + 10, 1e-3f);
+}
+
+TEST_F(LabelTest, AlignsLinesInItsRectangle) {
+    struct Case {
+        LabelAlignment alignment;
+        float left, top;
+    };
+    // The box spans (100, 100) to (400, 200); "Hello" is 50.625 wide, a line 23.4375 high.
+    const Case cases[] = {
+        {LabelAlignment::TopLeft, 100, 200},
+        {LabelAlignment::Center, 100 + (300 - 50.625f) / 2, 150 + LineAt20 / 2},
+        {LabelAlignment::BottomRight, 400 - 50.625f, 100 + LineAt20},
+    };
+    Label& label = MakeLabel("Hello", 20, {300, 100});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.alignment));
+        label.SetAlignment(c.alignment);
+        std::vector<UiQuad> glyphs = Glyphs();
+        ASSERT_EQ(glyphs.size(), 5u);
+        EXPECT_NEAR(glyphs[0].rect.x, c.left, 2.0f);
+        EXPECT_NEAR(glyphs[0].rect.y + glyphs[0].rect.height, c.top, 2.0f);
+    }
+}
+
+TEST_F(LabelTest, AnyUnicodeTextDrawsAndBrokenBytesBecomeReplacementMarks) {
+    Label& label = MakeLabel("Daily \xC2\xB7 Endless \xE2\x80\xA2 \xF0\x9F\x98\x80", 20, {1000, 100});
+    EXPECT_EQ(Glyphs().size(), 15u);
+    label.SetText("A\xFF\xC0\xE2\x82");
+    EXPECT_GT(label.preferredWidth(), 0);
+    // "A" and one mark for each of the four bytes that start no whole sequence.
+    EXPECT_EQ(Glyphs().size(), 5u);
+}

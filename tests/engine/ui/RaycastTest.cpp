@@ -1,0 +1,103 @@
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask.h"
+#include "tests/engine/ui/UiFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace Quellhorn::Engine;
+using Quellhorn::Testing::UiTest;
+
+namespace {
+
+// Two overlapping images on one canvas (the later sibling on top) and a third on a canvas
+// sorted below, all covering (100, 100)-(300, 300).
+class RaycastTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        Canvas& high = MakeCanvas({1080, 1920}, 0, 5);
+        Canvas& low = MakeCanvas({1080, 1920}, 0, 1);
+        panel = &Place(high, "Panel", {0, 0, 1080, 1920});
+        back = &MakeImage(*panel, "Back", {100, 100, 200, 200});
+        front = &MakeImage(*panel, "Front", {100, 100, 200, 200});
+        below = &MakeImage(low.rectTransform(), "Below", {100, 100, 200, 200});
+        Layout();
+    }
+    GameObject* HitAt(Vector2 at) {
+        Layout();
+        return UiSystem::Current().Raycast(at);
+    }
+    RectTransform* panel = nullptr;
+    UiImage* back = nullptr;
+    UiImage* front = nullptr;
+    UiImage* below = nullptr;
+};
+
+} // namespace
+
+TEST_F(RaycastTest, PicksTheTopMostTarget) {
+    EXPECT_EQ(HitAt({150, 150}), &front->gameObject());
+    front->transform().SetAsFirstSibling();
+    EXPECT_EQ(HitAt({150, 150}), &back->gameObject());
+    EXPECT_EQ(HitAt({99, 150}), nullptr);
+    // Raycast targets only; a faded-out image still takes hits.
+    back->SetRaycastTarget(false);
+    front->SetAlpha(0);
+    EXPECT_EQ(HitAt({150, 150}), &front->gameObject());
+    front->gameObject().SetActive(false);
+    EXPECT_EQ(HitAt({150, 150}), &below->gameObject());
+    below->gameObject().GetComponent<UiImage>()->SetEnabled(false);
+    EXPECT_EQ(HitAt({150, 150}), nullptr);
+}
+
+TEST_F(RaycastTest, CanvasGroupsLetHitsThroughAndNest) {
+    auto& outer = panel->gameObject().AddComponent<CanvasGroup>();
+    outer.SetBlocksRaycasts(false);
+    EXPECT_EQ(HitAt({150, 150}), &below->gameObject());
+    // A group ignoring its parents takes hits again under a group that lets them through.
+    auto& inner = front->gameObject().AddComponent<CanvasGroup>();
+    inner.SetIgnoreParentGroups(true);
+    EXPECT_EQ(HitAt({150, 150}), &front->gameObject());
+    inner.SetIgnoreParentGroups(false);
+    EXPECT_EQ(HitAt({150, 150}), &below->gameObject());
+    outer.SetBlocksRaycasts(true);
+    inner.SetBlocksRaycasts(false);
+    EXPECT_EQ(HitAt({150, 150}), &back->gameObject());
+    EXPECT_EQ(CanvasGroup::EffectAt(front->transform()).blocksRaycasts, false);
+}
+
+TEST_F(RaycastTest, MasksClipHits) {
+    panel->gameObject().AddComponent<RectMask>().SetPadding({0, 0, 880, 0});
+    // The mask leaves x below 200 visible.
+    EXPECT_EQ(HitAt({150, 150}), &front->gameObject());
+    EXPECT_EQ(HitAt({250, 150}), &below->gameObject());
+}
+
+TEST_F(RaycastTest, AButtonThatIsNotInteractableBlocksButIgnoresClicks) {
+    int frontClicks = 0, lowClicks = 0;
+    auto& frontButton = front->gameObject().AddComponent<Button>();
+    frontButton.onClick.Add([&] { ++frontClicks; });
+    below->gameObject().AddComponent<Button>().onClick.Add([&] { ++lowClicks; });
+    Click({150, 150});
+    EXPECT_EQ(frontClicks, 1);
+
+    frontButton.SetInteractable(false);
+    Click({150, 150});
+    EXPECT_EQ(frontClicks, 1);
+    EXPECT_EQ(lowClicks, 0);
+    EXPECT_EQ(frontButton.currentState(), SelectionState::Disabled);
+
+    // Through a group: interactable in itself, not through its parent's group.
+    frontButton.SetInteractable(true);
+    auto& group = panel->gameObject().AddComponent<CanvasGroup>();
+    group.SetInteractable(false);
+    Click({150, 150});
+    EXPECT_EQ(frontClicks, 1);
+    EXPECT_FALSE(frontButton.IsInteractable());
+    EXPECT_EQ(frontButton.currentState(), SelectionState::Disabled);
+    group.SetInteractable(true);
+    Click({150, 150});
+    EXPECT_EQ(frontClicks, 2);
+    EXPECT_EQ(lowClicks, 0);
+}

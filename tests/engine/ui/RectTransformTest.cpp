@@ -1,0 +1,254 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/render/Camera.h"
+#include "engine/ui/ICanvasCamera.h"
+#include "engine/ui/SafeArea.h"
+#include "tests/engine/ui/UiFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace Quellhorn::Engine;
+using Quellhorn::Testing::UiTest;
+
+namespace {
+
+class RectTransformTest : public UiTest {};
+
+void ExpectRect(Rect actual, Rect expected, float tolerance = 0.01f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.width, expected.width, tolerance);
+    EXPECT_NEAR(actual.height, expected.height, tolerance);
+}
+
+// Sees the world through a camera centred on (2, 3) at 100 pixels per unit on a 1080 x 1920
+// screen.
+class FakeCamera : public ICanvasCamera {
+public:
+    Vector2 WorldToScreenPoint(Vector3 world) const override {
+        return {(world.x - 2) * 100 + 540, (world.y - 3) * 100 + 960};
+    }
+    Vector3 ScreenToWorldPoint(Vector2 screen) const override {
+        return {(screen.x - 540) / 100 + 2, (screen.y - 960) / 100 + 3, 0};
+    }
+};
+
+} // namespace
+
+TEST_F(RectTransformTest, AnchorsAndPivotsPlaceRectsUnderScreenSizesAndScaleFactors) {
+    struct Case {
+        const char* name;
+        int width, height;
+        float match;
+        Vector2 anchorMin, anchorMax, pivot, position, sizeDelta;
+        Rect screen;
+    };
+    const Case cases[] = {
+        {"centred at scale 1",
+         1080,
+         1920,
+         0,
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {100, 50},
+         {490, 935, 100, 50}},
+        {"top-right corner at scale 0.5",
+         540,
+         960,
+         0,
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {-10, -20},
+         {100, 50},
+         {485, 925, 50, 25}},
+        {"stretched with offsets on a tall phone",
+         1080,
+         2400,
+         0,
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {-10, -10},
+         {-40, -60},
+         {10, 20, 1040, 2340}},
+        {"matching height on a wide screen",
+         2160,
+         1920,
+         1,
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {5, 5},
+         {10, 10},
+         {5, 5, 10, 10}},
+        {"half-way match takes the geometric mean",
+         1080,
+         960,
+         0.5f,
+         {0.5f, 0},
+         {0.5f, 0},
+         {0.5f, 0},
+         {0, 100},
+         {200, 100},
+         {469.289f, 70.711f, 141.421f, 70.711f}},
+        {"bottom stretch keeps its height",
+         1080,
+         1920,
+         0,
+         {0, 0},
+         {1, 0},
+         {0.5f, 0},
+         {0, 0},
+         {-100, 80},
+         {50, 0, 980, 80}},
+    };
+    Canvas& canvas = MakeCanvas({1080, 1920}, 0);
+    auto& scaler = *canvas.gameObject().GetComponent<CanvasScaler>();
+    RectTransform& element = RectTransform::Create("Element", canvas.rectTransform());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen::SetSize(c.width, c.height);
+        scaler.SetMatchWidthOrHeight(c.match);
+        Layout();
+        element.SetAnchors(c.anchorMin, c.anchorMax);
+        element.SetPivot(c.pivot);
+        element.SetSizeDelta(c.sizeDelta);
+        element.SetAnchoredPosition(c.position);
+        Layout();
+        ExpectRect(element.screenRect(), c.screen);
+        Vector3 corners[4];
+        element.GetWorldCorners(corners);
+        EXPECT_NEAR(corners[0].x, c.screen.x, 0.01f);
+        EXPECT_NEAR(corners[2].y, c.screen.y + c.screen.height, 0.01f);
+    }
+}
+
+TEST_F(RectTransformTest, KeepsAnchoredPositionWhenTheParentResizes) {
+    Canvas& canvas = MakeCanvas();
+    RectTransform& panel = Place(canvas, "Panel", {0, 0, 400, 300});
+    RectTransform& badge = RectTransform::Create("Badge", panel);
+    badge.SetAnchors({1, 1}, {1, 1});
+    badge.SetSizeDelta({20, 20});
+    badge.SetAnchoredPosition({-15, -15});
+    Layout();
+    ExpectRect(badge.screenRect(), {375, 275, 20, 20});
+
+    panel.SetSizeDelta({600, 500});
+    EXPECT_EQ(badge.anchoredPosition(), Vector2(-15, -15));
+    Layout();
+    ExpectRect(badge.screenRect(), {575, 475, 20, 20});
+    EXPECT_EQ(badge.anchoredPosition(), Vector2(-15, -15));
+}
+
+TEST_F(RectTransformTest, ReparentingKeepsTheWorldPlacementAndReanchors) {
+    // The focus arrows: placed on a button's left edge, then moved under another parent.
+    Canvas& canvas = MakeCanvas();
+    RectTransform& button = Place(canvas, "Button", {300, 800, 200, 100});
+    RectTransform& presenter = Place(canvas, "Presenter", {0, 0, 1080, 1920});
+    RectTransform& arrow = RectTransform::Create("Arrow", presenter);
+    arrow.SetSizeDelta({10, 10});
+    arrow.transform().SetParent(&button.transform(), false);
+    arrow.transform().ResetLocal();
+    arrow.SetAnchors({0, 0.5f}, {0, 0.5f});
+    arrow.SetAnchoredPosition({0, 0});
+    Vector3 onEdge = arrow.transform().position();
+    EXPECT_NEAR(onEdge.x, 300, 1e-3f);
+    EXPECT_NEAR(onEdge.y, 850, 1e-3f);
+
+    arrow.transform().SetParent(&presenter.transform(), true);
+    Layout();
+    EXPECT_NEAR(arrow.transform().position().x, 300, 1e-3f);
+    EXPECT_NEAR(arrow.transform().position().y, 850, 1e-3f);
+    ExpectRect(arrow.screenRect(), {295, 845, 10, 10});
+}
+
+TEST_F(RectTransformTest, ABranchMovedUnderAnotherParentMeasuresItsDescendantsAgain) {
+    Canvas& canvas = MakeCanvas();
+    RectTransform& small = Place(canvas, "Small", {0, 0, 100, 100});
+    RectTransform& large = Place(canvas, "Large", {0, 0, 500, 300});
+    RectTransform& branch = RectTransform::Create("Branch", small);
+    branch.Stretch();
+    RectTransform& leaf = RectTransform::Create("Leaf", branch);
+    leaf.Stretch(10, 10, 10, 10);
+    EXPECT_EQ(leaf.size(), Vector2(80, 80));
+    branch.transform().SetParent(&large.transform(), false);
+    EXPECT_EQ(leaf.size(), Vector2(480, 280));
+}
+
+TEST_F(RectTransformTest, OffsetsAndSizeFollowTheAnchors) {
+    Canvas& canvas = MakeCanvas();
+    RectTransform& button = Place(canvas, "Button", {0, 0, 190, 42});
+    RectTransform& label = RectTransform::Create("Label", button);
+    label.Stretch(6, 2, 6, 2);
+    EXPECT_EQ(label.size(), Vector2(178, 38));
+    EXPECT_EQ(label.offsetMin(), Vector2(6, 2));
+    EXPECT_EQ(label.offsetMax(), Vector2(-6, -2));
+    label.SetSize({100, 20});
+    EXPECT_EQ(label.size(), Vector2(100, 20));
+}
+
+TEST_F(RectTransformTest, ConvertsScreenPointsThroughOverlayAndCameraCanvases) {
+    FakeCamera fake;
+    // A render camera with the same view: centred on (2, 3), 9.6 units up and down.
+    GameObject& holder = GameObject::Create("Camera");
+    holder.transform().SetPosition({2, 3, -10});
+    auto& camera = holder.AddComponent<Camera>();
+    camera.SetOrthographicSize(9.6f);
+    Canvas& overlay = MakeCanvas();
+    Canvas& viewed = MakeCanvas();
+    Canvas& filmed = MakeCanvas();
+    viewed.SetRenderMode(RenderMode::ScreenSpaceCamera);
+    viewed.SetWorldCamera(&fake);
+    filmed.SetRenderMode(RenderMode::ScreenSpaceCamera);
+    filmed.SetRenderCamera(&camera);
+    RectTransform* rects[] = {&Place(overlay, "A", {100, 200, 300, 400}),
+                              &Place(viewed, "B", {100, 200, 300, 400}),
+                              &Place(filmed, "C", {100, 200, 300, 400})};
+    Layout();
+    for (RectTransform* rect : rects) {
+        SCOPED_TRACE(rect->gameObject().name());
+        const ICanvasCamera* through = rect->canvas()->camera();
+        // Through a camera the canvas lies in world units, yet covers the same pixels.
+        ExpectRect(rect->screenRect(), {100, 200, 300, 400}, 0.05f);
+        if (through) {
+            EXPECT_LT(std::fabs(rect->transform().position().x), 20.0f);
+        }
+        Vector2 local;
+        ASSERT_TRUE(rect->ScreenPointToLocalPoint({250, 600}, through, local));
+        EXPECT_NEAR(local.x, 150, 0.05f);
+        EXPECT_NEAR(local.y, 400, 0.05f);
+        EXPECT_TRUE(rect->ContainsScreenPoint({101, 201}, through));
+        EXPECT_FALSE(rect->ContainsScreenPoint({99, 201}, through));
+        Vector2 screen = RectTransform::WorldToScreenPoint(through, rect->transform().position());
+        EXPECT_NEAR(screen.x, 100, 0.05f);
+        EXPECT_NEAR(screen.y, 200, 0.05f);
+    }
+    viewed.SetWorldCamera(nullptr);
+    Destroy(holder);
+    Step();
+    EXPECT_EQ(filmed.camera(), nullptr);
+}
+
+TEST_F(RectTransformTest, ZeroScaleHasNoLocalPoint) {
+    Canvas& canvas = MakeCanvas();
+    RectTransform& hidden = Place(canvas, "Hidden", {0, 0, 10, 10});
+    hidden.transform().SetLocalScale({0, 0, 0});
+    Vector2 local;
+    EXPECT_FALSE(hidden.ScreenPointToLocalPoint({5, 5}, nullptr, local));
+}
+
+TEST_F(RectTransformTest, SafeAreaIsSettableAndFollowsTheScreenUntilSet) {
+    Screen::SetSize(1080, 2400);
+    EXPECT_EQ(SafeArea::rect(), (Rect{0, 0, 1080, 2400}));
+    SafeArea::Set({0, 0, 1080, 2280});
+    Screen::SetSize(1080, 2340);
+    EXPECT_EQ(SafeArea::rect(), (Rect{0, 0, 1080, 2280}));
+    SafeArea::Reset();
+    EXPECT_EQ(SafeArea::rect(), (Rect{0, 0, 1080, 2340}));
+    Screen::SetSize(0, -5);
+    EXPECT_EQ(Screen::width(), 1);
+    EXPECT_EQ(Screen::height(), 1);
+}
