@@ -4,12 +4,16 @@
 #include "core/easing/EasingManager.h"
 #include "core/easing/FloatEasingCoroutine.h"
 #include "core/easing/PositionEasingJobAnimation.h"
+#include "core/easing/VectorEasingCoroutine2.h"
 #include "core/easing/VectorEasingCoroutine3.h"
 #include "core/extensions/ColorExtensions.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 #include <utility>
 
@@ -77,6 +81,30 @@ std::shared_ptr<IEasingCoroutine> EasingExtensions::DoPosition(Engine::Transform
     return tween;
 }
 
+std::shared_ptr<IEasingCoroutine> EasingExtensions::DoAnchorPosition(Engine::RectTransform& rect,
+                                                                     Engine::Vector2 targetPosition,
+                                                                     float duration, float delay) {
+    const Engine::Vector2 anchored = rect.anchoredPosition();
+    const float depth = rect.gameObject().transform().localPosition().z;
+    return Tween<VectorEasingCoroutine3>(rect, Vector3{anchored.x, anchored.y, depth},
+                                         Vector3{targetPosition.x, targetPosition.y, depth}, duration, delay,
+                                         [](Engine::RectTransform& target, Vector3 value) {
+                                             target.SetAnchoredPosition({value.x, value.y});
+                                             Engine::Transform& place = target.gameObject().transform();
+                                             Vector3 local = place.localPosition();
+                                             if (local.z != value.z)
+                                                 place.SetLocalPosition({local.x, local.y, value.z});
+                                         });
+}
+
+std::shared_ptr<IEasingCoroutine> EasingExtensions::DoSizeDelta(Engine::RectTransform& rect,
+                                                                Engine::Vector2 targetSizeDelta,
+                                                                float duration, float delay) {
+    return Tween<VectorEasingCoroutine2>(
+        rect, rect.sizeDelta(), targetSizeDelta, duration, delay,
+        [](Engine::RectTransform& target, Engine::Vector2 value) { target.SetSizeDelta(value); });
+}
+
 std::shared_ptr<IEasingCoroutine> EasingExtensions::DoLocalScale(Engine::Transform& transform,
                                                                  Vector3 targetScale, float duration,
                                                                  float delay) {
@@ -110,6 +138,20 @@ std::shared_ptr<IEasingCoroutine> EasingExtensions::DoFloat(Engine::SpriteRender
     return Tween<FloatEasingCoroutine>(
         material, material.GetFloat(propertyId), value, duration, delay,
         [propertyId](Engine::SpriteRenderer& renderer, float step) { renderer.SetFloat(propertyId, step); });
+}
+
+std::shared_ptr<IEasingCoroutine> EasingExtensions::DoAlpha(Engine::CanvasGroup& canvasGroup,
+                                                            float targetAlpha, float duration, float delay) {
+    return Tween<FloatEasingCoroutine>(
+        canvasGroup, canvasGroup.alpha(), targetAlpha, duration, delay,
+        [](Engine::CanvasGroup& group, float alpha) { group.SetAlpha(alpha); });
+}
+
+std::shared_ptr<IEasingCoroutine> EasingExtensions::DoAlpha(Engine::Graphic& graphic, float targetAlpha,
+                                                            float duration, float delay) {
+    return Tween<FloatEasingCoroutine>(
+        graphic, graphic.color().a, targetAlpha, duration, delay,
+        [](Engine::Graphic& target, float alpha) { Extensions::ColorExtensions::SetAlpha(target, alpha); });
 }
 
 std::shared_ptr<IEasingCoroutine> EasingExtensions::DoAlpha(Engine::SpriteRenderer& spriteRederer,

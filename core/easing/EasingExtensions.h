@@ -10,6 +10,9 @@
 
 namespace Quellhorn::Engine {
 class AudioSource;
+class CanvasGroup;
+class Graphic;
+class RectTransform;
 class SpriteRenderer;
 class Transform;
 } // namespace Quellhorn::Engine
@@ -34,6 +37,14 @@ public:
     static std::shared_ptr<IEasingCoroutine> DoPosition(Engine::Transform& transform,
                                                         Engine::Transform& targetTransform, float duration,
                                                         float delay = 0);
+    // Moves the UI rectangle's anchored position to `targetPosition`, keeping its depth (the local z).
+    static std::shared_ptr<IEasingCoroutine> DoAnchorPosition(Engine::RectTransform& rect,
+                                                              Engine::Vector2 targetPosition, float duration,
+                                                              float delay = 0);
+    // Tweens the UI rectangle's size delta (its size minus the anchors' span).
+    static std::shared_ptr<IEasingCoroutine> DoSizeDelta(Engine::RectTransform& rect,
+                                                         Engine::Vector2 targetSizeDelta, float duration,
+                                                         float delay = 0);
     // Scales the object's local scale to `targetScale`.
     static std::shared_ptr<IEasingCoroutine>
     DoLocalScale(Engine::Transform& transform, Engine::Vector3 targetScale, float duration, float delay = 0);
@@ -51,6 +62,12 @@ public:
     // Tweens the sprite's material float addressed by id (`SpriteRenderer::dissolveId`).
     static std::shared_ptr<IEasingCoroutine> DoFloat(Engine::SpriteRenderer& material, int propertyId,
                                                      float value, float duration, float delay = 0);
+    // Tweens the UI group's opacity (0 to 1).
+    static std::shared_ptr<IEasingCoroutine> DoAlpha(Engine::CanvasGroup& canvasGroup, float targetAlpha,
+                                                     float duration, float delay = 0);
+    // Tweens the opacity of the UI graphic's colour, keeping its red, green and blue.
+    static std::shared_ptr<IEasingCoroutine> DoAlpha(Engine::Graphic& graphic, float targetAlpha,
+                                                     float duration, float delay = 0);
     // Tweens the sprite colour's opacity; each step keeps the colour's red, green and blue as
     // they are at that step, so another routine may change them meanwhile.
     static std::shared_ptr<IEasingCoroutine> DoAlpha(Engine::SpriteRenderer& spriteRederer, float targetAlpha,

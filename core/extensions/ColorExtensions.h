@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Math.h"
+#include "engine/ui/Graphic.h"
 
 namespace Quellhorn::Core::Extensions {
 
@@ -12,6 +13,11 @@ public:
     static Engine::Color SetAlpha(Engine::Color color, float a) {
         color.a = a;
         return color;
+    }
+    // Sets the opacity of `graphic`'s colour to `a` in place; returns `graphic` so calls chain.
+    static Engine::Graphic& SetAlpha(Engine::Graphic& graphic, float a) {
+        graphic.SetColor(SetAlpha(graphic.color(), a));
+        return graphic;
     }
 };
 
