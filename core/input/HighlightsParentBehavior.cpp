@@ -1,5 +1,6 @@
 #include "core/input/HighlightsParentBehavior.h"
 
+#include "core/extensions/TransformExtensions.h"
 #include "core/input/HighlightableButtonUI.h"
 #include "core/input/IInputManager.h"
 #include "engine/GameObject.h"
@@ -87,8 +88,7 @@ void HighlightsParentBehavior::PlaceArrows(HighlightableButtonUI& button) {
             continue;
         Engine::Transform& arrow = side.arrow->transform();
         arrow.SetParent(&button.transform(), false);
-        arrow.SetLocalPosition({});
-        arrow.SetLocalRotation({});
+        Extensions::TransformExtensions::ResetLocal(arrow);
         arrow.SetLocalScale(visible ? side.scale : Engine::Vector3{0, 0, 0});
         side.arrow->SetAnchors(side.anchor, side.anchor);
         side.arrow->SetAnchoredPosition({0, 0});
