@@ -132,12 +132,12 @@ Engine::AudioSource* AudioManager::PlaySound(const std::shared_ptr<Engine::Audio
 
 Engine::AudioSource* AudioManager::PlaySound(const AudioClipData& clipData, float volume, float pitch) {
     float drawn = clipData.Volume();
-    return Start(clipData.clip, false, clipData.Pitch() * pitch, drawn * SoundVolume() * volume, drawn);
+    return Start(clipData.Clip(), false, clipData.Pitch() * pitch, drawn * SoundVolume() * volume, drawn);
 }
 
 Engine::AudioSource* AudioManager::PlayMusic(const AudioClipData& clipData) {
     float drawn = clipData.Volume();
-    return Start(clipData.clip, true, clipData.Pitch(), drawn * MusicVolume(), drawn);
+    return Start(clipData.Clip(), true, clipData.Pitch(), drawn * MusicVolume(), drawn);
 }
 
 SoundContainer* AudioManager::Find(int32_t hash) {
