@@ -13,13 +13,17 @@ namespace {
 
 Engine::Ref<AudioManager> instance;
 
-Engine::StartupHook clearInstance{Engine::StartupPhase::ProcessStart, [] {
-                                      instance.Reset();
-                                      Engine::Template::Register(AudioManager::AUDIO_SOURCE_TEMPLATE,
-                                                                 [](Engine::GameObject& root) {
-                                                                     root.AddComponent<Engine::AudioSource>();
-                                                                 });
-                                  }};
+Engine::StartupHook clearInstance{Engine::StartupPhase::ProcessStart, [] { instance.Reset(); }};
+
+// One pooled sound source: an object with nothing but the source.
+void BuildAudioSource(Engine::GameObject& root) {
+    root.AddComponent<Engine::AudioSource>();
+}
+
+// The template exists before any scene builds the service that names it.
+Engine::StartupHook registerAudioSource{
+    Engine::StartupPhase::ProcessStart,
+    [] { Engine::Template::Register(AudioManager::AUDIO_SOURCE_TEMPLATE, &BuildAudioSource); }};
 
 } // namespace
 
