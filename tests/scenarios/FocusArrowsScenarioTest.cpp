@@ -161,3 +161,27 @@ TEST_F(FocusArrowsScenarioTest, KeysAndAGamepadMoveTheFocusPressAButtonAndTheArr
     // The arrows stand outside the button, not over its face.
     EXPECT_EQ(ShaftPixels(picture, {200, focusedY - 20, 140, 40}), 0);
 }
+
+TEST_F(FocusArrowsScenarioTest, TheArrowsOutliveTheMenuTheyServedAndServeTheNextOne) {
+    InputManager& input = *InputManager::Instance();
+    Core::Input::HighlightsParentBehavior* arrows = input.Highlights();
+    Tap(devices->keyboard, Key::Tab);
+    UiSystem::Current().events().SetSelectedGameObject(&ButtonAt(1).gameObject());
+    ASSERT_NE(arrows->LeftArrow(), nullptr);
+
+    // The same menu loaded again: its services find the kept ones and leave, its buttons are new.
+    auto load = SceneManager::LoadSceneAsync("Button Menu");
+    for (int frame = 0; frame < 20 && !load->isDone(); ++frame)
+        engine->Step(0.02);
+    ASSERT_TRUE(load->isDone());
+    EXPECT_EQ(InputManager::Instance(), &input);
+    ASSERT_EQ(input.Highlights(), arrows);
+    EXPECT_EQ(arrows->HighlightedButton(), nullptr);
+    EXPECT_EQ(arrows->LeftArrow(), nullptr);
+
+    UiSystem::Current().events().SetSelectedGameObject(&ButtonAt(0).gameObject());
+    Tap(devices->keyboard, Key::DownArrow);
+    EXPECT_EQ(arrows->HighlightedButton(), &ButtonAt(1));
+    ASSERT_NE(arrows->LeftArrow(), nullptr);
+    EXPECT_EQ(arrows->LeftArrow()->transform().localScale(), (Vector3{1, 1, 1}));
+}
