@@ -63,7 +63,16 @@ void EasingManager::OnCreate() {
     current = Engine::Ref<EasingManager>(this);
 }
 
+void EasingManager::OnUpdate() {
+    positionJobRunner.Update();
+}
+
+void EasingManager::OnLateUpdate() {
+    positionJobRunner.LateUpdate();
+}
+
 void EasingManager::OnDestroy() {
+    positionJobRunner.Clear();
     if (instance() == this)
         current.Reset();
 }

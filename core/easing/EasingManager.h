@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/easing/EasingPositionJobRunner.h"
 #include "core/easing/IEasingCoroutine.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
@@ -19,7 +20,9 @@ class EmptyCoroutine;
 // inside the call that starts it. The host is not kept across scene loads: when it is destroyed,
 // or its object deactivated, every routine it steps ends silently (no further step, no finish
 // action) and their handles keep reading active. A second host made while one lives removes
-// itself. Starting a routine with no host logs an error and returns an inactive handle.
+// itself. Starting a routine with no host logs an error and returns an inactive handle. The host
+// also owns the runner of the batched position tweens: its frame update schedules their job and
+// its after-frame pass places the results.
 class EasingManager : public Engine::Component {
 public:
     // The live host, or null.
@@ -48,14 +51,24 @@ public:
     // Stops the stepping behind `handle` when a host exists; otherwise does nothing.
     static void StopCustomCoroutine(const Engine::RoutineHandle& handle);
 
+    // The runner of the batched position tweens, made with the host and cleared when it goes.
+    EasingPositionJobRunner& PositionJobRunner() { return positionJobRunner; }
+
     // Becomes the host, or removes itself when another live host exists.
     void OnCreate() override;
-    // Gives up the host role; the engine ends every routine this host was stepping.
+    // Activates started batched tweens and schedules their job.
+    void OnUpdate() override;
+    // Completes the batched job and places its results.
+    void OnLateUpdate() override;
+    // Gives up the host role; the engine ends every routine this host was stepping, and the
+    // batched tweens are dropped without their finish actions.
     void OnDestroy() override;
 
 private:
     // The engine routine that carries one timed routine; it holds the routine while it runs.
     Engine::Routine Drive(std::shared_ptr<EmptyCoroutine> routine);
+
+    EasingPositionJobRunner positionJobRunner;
 
     static inline Engine::Ref<EasingManager> current;
     static Engine::StartupHook clearInstance;

@@ -1,5 +1,6 @@
 #include "core/vibration/VibrationManager.h"
 
+#include "core/input/InputGamepadRumble.h"
 #include "core/vibration/AndroidVibrationHandler.h"
 #include "core/vibration/DesktopVibratorBridge.h"
 #include "engine/Engine.h"
@@ -38,6 +39,8 @@ void VibrationManager::OnStart() {
     Record();
     if (!androidBridge)
         androidBridge = std::make_shared<DesktopVibratorBridge>();
+    if (!gamepadRumble)
+        gamepadRumble = std::make_shared<Input::InputGamepadRumble>();
     vibrationHandler = std::make_unique<AndroidVibrationHandler>(*this, androidBridge);
 }
 

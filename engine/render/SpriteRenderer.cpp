@@ -137,6 +137,39 @@ float SpriteRenderer::GetFloat(std::string_view property) const {
     return property == "_Disolve" ? dissolveAmount : 0.0f;
 }
 
+int SpriteRenderer::PropertyToID(std::string_view property) {
+    if (property == "_Overlay")
+        return overlayId;
+    if (property == "_Disolve")
+        return dissolveId;
+    Log::Error("Sprites have no material property '{}'", property);
+    return -1;
+}
+
+void SpriteRenderer::SetColor(int propertyId, Color value) {
+    if (propertyId == overlayId) {
+        overlayColor = value;
+        RecordChanged();
+    } else
+        Log::Error("Sprites have no colour property with id {}", propertyId);
+}
+
+void SpriteRenderer::SetFloat(int propertyId, float value) {
+    if (propertyId == dissolveId) {
+        dissolveAmount = Mathf::Clamp01(value);
+        RecordChanged();
+    } else
+        Log::Error("Sprites have no float property with id {}", propertyId);
+}
+
+Color SpriteRenderer::GetColor(int propertyId) const {
+    return propertyId == overlayId ? overlayColor : Color::Clear();
+}
+
+float SpriteRenderer::GetFloat(int propertyId) const {
+    return propertyId == dissolveId ? dissolveAmount : 0.0f;
+}
+
 int SpriteRenderer::sortTexture() const {
     return shown ? shown->texture() : -1;
 }

@@ -64,6 +64,16 @@ public:
     void SetFloat(std::string_view property, float value);
     Color GetColor(std::string_view property) const;
     float GetFloat(std::string_view property) const;
+    // The numeric ids of the material values, for callers that set them every frame: "_Overlay"
+    // is `overlayId`, "_Disolve" `dissolveId`; other names log an error and give -1.
+    static constexpr int overlayId = 0;
+    static constexpr int dissolveId = 1;
+    static int PropertyToID(std::string_view property);
+    // The same values addressed by id; an unknown id logs an error and changes nothing (reads 0).
+    void SetColor(int propertyId, Color value);
+    void SetFloat(int propertyId, float value);
+    Color GetColor(int propertyId) const;
+    float GetFloat(int propertyId) const;
     Color overlay() const { return overlayColor; }
     float dissolve() const { return dissolveAmount; }
 
