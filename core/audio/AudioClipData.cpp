@@ -9,7 +9,8 @@ namespace Quellhorn::Core::Audio {
 
 namespace {
 
-// Clips are shared by every entry that names them, and read from disk once per process.
+// Clips are shared by every entry that names them, and read from disk once per process; a file
+// that could not be read is not tried (and logged) again.
 std::shared_ptr<Engine::AudioClip> ReadClip(const std::string& name) {
     static std::map<std::string, std::shared_ptr<Engine::AudioClip>> loaded;
     auto found = loaded.find(name);
@@ -17,8 +18,7 @@ std::shared_ptr<Engine::AudioClip> ReadClip(const std::string& name) {
         return found->second;
     std::shared_ptr<Engine::AudioClip> clip =
         Engine::AudioClip::FromWavFile(std::string(QH_SOUND_DIR) + "/" + name + ".wav");
-    if (clip)
-        loaded.emplace(name, clip);
+    loaded.emplace(name, clip);
     return clip;
 }
 
@@ -32,14 +32,18 @@ float AudioClipData::Pitch() const {
     return Engine::Random::Range(pitch.x, pitch.y);
 }
 
-bool AudioClipData::LoadClip() {
+std::shared_ptr<Engine::AudioClip> AudioClipData::Clip() const {
     if (clip)
-        return true;
+        return clip;
     if (audioClip.empty()) {
         Engine::Log::Warning("A sound entry names no clip; it plays nothing");
-        return false;
+        return nullptr;
     }
-    clip = ReadClip(audioClip);
+    return ReadClip(audioClip);
+}
+
+bool AudioClipData::LoadClip() {
+    clip = Clip();
     return clip != nullptr;
 }
 

@@ -26,8 +26,10 @@ struct AudioClipData {
     float Volume() const;
     // A new uniform draw from the pitch range, both ends included.
     float Pitch() const;
-    // Reads the clip named by `audioClip` unless one is already there; false (logged) when there
-    // is none to play.
+    // The clip to play: `clip`, or else the one `audioClip` names (read once per process); null
+    // (logged) when there is none.
+    std::shared_ptr<Engine::AudioClip> Clip() const;
+    // Keeps the clip that `Clip` finds in `clip`; false when there is none to play.
     bool LoadClip();
 
     // Lists the design-time fields.

@@ -13,12 +13,17 @@ namespace {
 
 Engine::Ref<AudioManager> instance;
 
-Engine::StartupHook clearInstance{Engine::StartupPhase::ProcessStart, [] {
-                                      instance.Reset();
-                                      Engine::Template::Register(
-                                          AudioManager::AUDIO_SOURCE_TEMPLATE,
-                                          [](Engine::GameObject& root) { root.AddComponent<Engine::AudioSource>(); });
-                                  }};
+Engine::StartupHook clearInstance{Engine::StartupPhase::ProcessStart, [] { instance.Reset(); }};
+
+// One pooled sound source: an object with nothing but the source.
+void BuildAudioSource(Engine::GameObject& root) {
+    root.AddComponent<Engine::AudioSource>();
+}
+
+// The template exists before any scene builds the service that names it.
+Engine::StartupHook registerAudioSource{
+    Engine::StartupPhase::ProcessStart,
+    [] { Engine::Template::Register(AudioManager::AUDIO_SOURCE_TEMPLATE, &BuildAudioSource); }};
 
 } // namespace
 
@@ -36,16 +41,17 @@ void AudioManager::OnCreate() {
 
     if (audioSource.empty())
         audioSource = Engine::Template::Named(AUDIO_SOURCE_TEMPLATE);
-    audioSourcePool =
-        std::make_unique<Pool::PoolComponent<Engine::AudioSource>>("audio source", audioSource, 2, nullptr, true);
+    audioSourcePool = std::make_unique<Pool::PoolComponent<Engine::AudioSource>>("audio source", audioSource,
+                                                                                 2, nullptr, true);
     gameObject().AddComponent<Engine::AudioListener>();
 
     for (SoundContainer& entry : database.sounds) {
         int32_t key = Save::NameHash(entry.name);
         if (sounds.contains(key)) {
-            Engine::Log::Error("Audio clip with the name {} has already been added. You should rename one of the "
-                               "entries with this name.",
-                               entry.name);
+            Engine::Log::Error(
+                "Audio clip with the name {} has already been added. You should rename one of the "
+                "entries with this name.",
+                entry.name);
             continue;
         }
         entry.Init();
@@ -107,8 +113,8 @@ void AudioManager::SetMusicVolume(float value) {
             source->SetVolume(alive.volume * value);
 }
 
-Engine::AudioSource* AudioManager::Start(const std::shared_ptr<Engine::AudioClip>& clip, bool loop, float pitch,
-                                         float volume, float baseVolume) {
+Engine::AudioSource* AudioManager::Start(const std::shared_ptr<Engine::AudioClip>& clip, bool loop,
+                                         float pitch, float volume, float baseVolume) {
     if (!clip || !audioSourcePool)
         return nullptr;
     Engine::AudioSource* source = audioSourcePool->GetEntity();
@@ -130,12 +136,12 @@ Engine::AudioSource* AudioManager::PlaySound(const std::shared_ptr<Engine::Audio
 
 Engine::AudioSource* AudioManager::PlaySound(const AudioClipData& clipData, float volume, float pitch) {
     float drawn = clipData.Volume();
-    return Start(clipData.clip, false, clipData.Pitch() * pitch, drawn * SoundVolume() * volume, drawn);
+    return Start(clipData.Clip(), false, clipData.Pitch() * pitch, drawn * SoundVolume() * volume, drawn);
 }
 
 Engine::AudioSource* AudioManager::PlayMusic(const AudioClipData& clipData) {
     float drawn = clipData.Volume();
-    return Start(clipData.clip, true, clipData.Pitch(), drawn * MusicVolume(), drawn);
+    return Start(clipData.Clip(), true, clipData.Pitch(), drawn * MusicVolume(), drawn);
 }
 
 SoundContainer* AudioManager::Find(int32_t hash) {

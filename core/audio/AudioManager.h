@@ -39,16 +39,26 @@ public:
     // The live service, or null.
     static AudioManager* Instance();
 
+    // The design-time sounds.
     const Audio::AudioDatabase& AudioDatabase() const override { return database; }
+    // The sound setting of the record "Audio".
     float SoundVolume() const override;
+    // Saves the sound setting and applies it to every one-shot source handed out.
     void SetSoundVolume(float value) override;
+    // The music setting of the record "Audio".
     float MusicVolume() const override;
+    // Saves the music setting and applies it to every looping source handed out.
     void SetMusicVolume(float value) override;
+    // A raw clip once; the base volume kept is `volume`. Null without a clip.
     Engine::AudioSource* PlaySound(const std::shared_ptr<Engine::AudioClip>& clip, float volume,
                                    float pitch) override;
+    // A database sound once, unless inside its interval; an unknown hash is logged.
     Engine::AudioSource* PlaySound(int32_t hash, float volume = 1, float pitch = 1) override;
+    // A clip entry once; the base volume kept is the entry's own draw.
     Engine::AudioSource* PlaySound(const AudioClipData& clipData, float volume, float pitch) override;
+    // A clip entry looping; the base volume kept is the entry's own draw.
     Engine::AudioSource* PlayMusic(const AudioClipData& clipData) override;
+    // A database sound looping, unless inside its interval; an unknown hash is logged.
     Engine::AudioSource* PlayMusic(int32_t hash) override;
 
     // The sources handed out and not yet given back, in the order they were played.

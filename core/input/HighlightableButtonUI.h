@@ -12,7 +12,9 @@ namespace Quellhorn::Core::Input {
 // input service's focus-arrow presenter to show the arrows beside it, and when it loses the
 // selection (or is disabled) it gives them back. While highlighted it watches its own position
 // so that the arrows follow it when it moves, as in a scrolling list.
-class HighlightableButtonUI : public Engine::Component, public Engine::ISelectHandler, public Engine::IDeselectHandler {
+class HighlightableButtonUI : public Engine::Component,
+                              public Engine::ISelectHandler,
+                              public Engine::IDeselectHandler {
 public:
     // True while the presenter shows its arrows beside this button; the presenter sets it.
     bool IsHighlighted = false;

@@ -1,5 +1,6 @@
 #include "core/input/HighlightsParentBehavior.h"
 
+#include "core/extensions/TransformExtensions.h"
 #include "core/input/HighlightableButtonUI.h"
 #include "core/input/IInputManager.h"
 #include "engine/GameObject.h"
@@ -13,20 +14,22 @@ namespace Quellhorn::Core::Input {
 
 namespace {
 
-// The arrow points right, at the button it stands to the left of; its right edge touches the
-// button's edge.
-Engine::StartupHook registerArrow{Engine::StartupPhase::ProcessStart, [] {
-                                      Engine::Template::Register(
-                                          HighlightsParentBehavior::ARROW_TEMPLATE, [](Engine::GameObject& root) {
-                                              auto& rect = root.AddComponent<Engine::RectTransform>();
-                                              rect.SetPivot({1, 0.5f});
-                                              rect.SetSizeDelta({48, 48});
-                                              auto& image = root.AddComponent<Engine::UiImage>();
-                                              Engine::SpriteLibrary::LoadDefaultSheet();
-                                              image.SetSprite(Engine::Sprite::Find("arrow"));
-                                              image.SetRaycastTarget(false);
-                                          });
-                                  }};
+// One arrow: it points right, at the button it stands to the left of, and its right edge touches
+// the button's edge. It takes no pointer hits, so it never hides what lies under it.
+void BuildArrow(Engine::GameObject& root) {
+    auto& rect = root.AddComponent<Engine::RectTransform>();
+    rect.SetPivot({1, 0.5f});
+    rect.SetSizeDelta({48, 48});
+    auto& image = root.AddComponent<Engine::UiImage>();
+    Engine::SpriteLibrary::LoadDefaultSheet();
+    image.SetSprite(Engine::Sprite::Find("arrow"));
+    image.SetRaycastTarget(false);
+}
+
+// The template exists before any presenter is made, so its design-time default finds it.
+Engine::StartupHook registerArrow{
+    Engine::StartupPhase::ProcessStart,
+    [] { Engine::Template::Register(HighlightsParentBehavior::ARROW_TEMPLATE, &BuildArrow); }};
 
 bool ArrowsVisible() {
     IInputManager* input = GameController::InputManager();
@@ -87,8 +90,7 @@ void HighlightsParentBehavior::PlaceArrows(HighlightableButtonUI& button) {
             continue;
         Engine::Transform& arrow = side.arrow->transform();
         arrow.SetParent(&button.transform(), false);
-        arrow.SetLocalPosition({});
-        arrow.SetLocalRotation({});
+        Extensions::TransformExtensions::ResetLocal(arrow);
         arrow.SetLocalScale(visible ? side.scale : Engine::Vector3{0, 0, 0});
         side.arrow->SetAnchors(side.anchor, side.anchor);
         side.arrow->SetAnchoredPosition({0, 0});

@@ -15,15 +15,20 @@ class InputAsset {
 public:
     // The actions of the menus: navigation, pointers, and the two menu buttons.
     struct UIActions {
+        // The map "UI".
         Engine::InputActionMap* map = nullptr;
+        // Focus moves: keys, d-pad and sticks as one vector.
         Engine::InputAction* Navigate = nullptr;
+        // Presses and leaves the focused control.
         Engine::InputAction* Submit = nullptr;
         Engine::InputAction* Cancel = nullptr;
+        // The pointer's position and its buttons.
         Engine::InputAction* Point = nullptr;
         Engine::InputAction* Click = nullptr;
         Engine::InputAction* ScrollWheel = nullptr;
         Engine::InputAction* MiddleClick = nullptr;
         Engine::InputAction* RightClick = nullptr;
+        // Tracked controllers, which this game has none of.
         Engine::InputAction* TrackedDevicePosition = nullptr;
         Engine::InputAction* TrackedDeviceOrientation = nullptr;
         // Opens the pause or settings window.
@@ -33,12 +38,16 @@ public:
     };
     // The actions of play: the hero's movement vector.
     struct GameplayActions {
+        // The map "Gameplay".
         Engine::InputActionMap* map = nullptr;
+        // Sticks and the two key squares, each axis -1 to 1.
         Engine::InputAction* Movement = nullptr;
     };
     // Any gamepad control at all, which makes the gamepad the active input.
     struct GamepadDetectionActions {
+        // The map "GamepadDetection".
         Engine::InputActionMap* map = nullptr;
+        // Performed by every button, trigger and stick direction of a gamepad.
         Engine::InputAction* Detection = nullptr;
     };
 
@@ -60,6 +69,7 @@ public:
     void Enable() { actions->Enable(); }
     void Disable() { actions->Disable(); }
 
+    // The three maps with their actions.
     UIActions UI;
     GameplayActions Gameplay;
     GamepadDetectionActions GamepadDetection;

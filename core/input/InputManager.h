@@ -34,13 +34,21 @@ public:
     // The live service, or null.
     static InputManager* Instance();
 
+    // The kind in the record "Input"; the on-screen stick while the record is missing.
     InputType ActiveInput() const override;
+    // The action set, made at waking and kept as long as the service.
     Input::InputAsset& InputAsset() override { return *inputAsset; }
+    // The movement taken in this frame's update, each axis -1 to 1.
     Engine::Vector2 MovementValue() const override { return movementValue; }
+    // The registered stick, or null (also once destroyed).
     JoystickBehavior* Joystick() const override { return joystick.Get(); }
+    // The presenter under this object, or null once destroyed.
     HighlightsParentBehavior* Highlights() const override { return highlightsParent.Get(); }
+    // Raised with the previous and the new kind on every switch.
     Engine::Event<InputType, InputType>& onInputChanged() override { return inputChanged; }
+    // Remembers the stick and shows or hides it for the active kind.
     void RegisterJoystick(JoystickBehavior* stick) override;
+    // Forgets the stick when it is the registered one; another stick's leaving changes nothing.
     void RemoveJoystick(JoystickBehavior* stick) override;
 
     // Becomes the one service (or destroys its object), builds the action set and the presenter,

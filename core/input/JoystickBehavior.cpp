@@ -77,11 +77,13 @@ void JoystickBehavior::OnDrag(Engine::PointerEventData& data) {
     Engine::RectTransform* background = backgroundRectTransform.Get();
     if (!isBeingUsed || !background)
         return;
-    Engine::Vector2 centre = Engine::RectTransform::WorldToScreenPoint(canvasCamera, background->transform().position());
+    Engine::Vector2 centre =
+        Engine::RectTransform::WorldToScreenPoint(canvasCamera, background->transform().position());
     Engine::Vector2 radius = background->size() * 0.5f;
     float scale = canvas ? canvas->scaleFactor() : 1;
     Engine::Vector2 offset = data.position - centre;
-    Engine::Vector2 v{radius.x > 0 ? offset.x / (radius.x * scale) : 0, radius.y > 0 ? offset.y / (radius.y * scale) : 0};
+    Engine::Vector2 v{radius.x > 0 ? offset.x / (radius.x * scale) : 0,
+                      radius.y > 0 ? offset.y / (radius.y * scale) : 0};
     float length = v.Magnitude();
     if (!(length > deadZone))
         v = {0, 0};

@@ -62,8 +62,11 @@ public:
     void OnCreate() override;
     // Leaves the input service.
     void OnDestroy() override;
+    // Moves the ring under the finger and starts using the stick.
     void OnPointerDown(Engine::PointerEventData& data) override;
+    // Sets the value and the handle from the finger's offset from the ring's centre.
     void OnDrag(Engine::PointerEventData& data) override;
+    // Lets go of the stick.
     void OnPointerUp(Engine::PointerEventData& data) override;
 
 private:

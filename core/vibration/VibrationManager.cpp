@@ -1,8 +1,8 @@
 #include "core/vibration/VibrationManager.h"
 
+#include "core/input/InputGamepadRumble.h"
 #include "core/vibration/AndroidVibrationHandler.h"
 #include "core/vibration/DesktopVibratorBridge.h"
-#include "core/input/InputGamepadRumble.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"

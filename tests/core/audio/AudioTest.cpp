@@ -3,8 +3,8 @@
 #include "engine/DataRecords.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "engine/audio/AudioListener.h"
 #include "engine/Time.h"
+#include "engine/audio/AudioListener.h"
 #include "run/shell/GameController.h"
 #include "tests/support/SavedServiceTest.h"
 
@@ -43,8 +43,8 @@ SoundContainer Entry(const std::string& name, float cooldown, Engine::Vector2 vo
 class AudioManagerTest : public Testing::SavedServiceTest {
 protected:
     AudioManager& MakeManager(std::vector<SoundContainer> sounds) {
-        AudioManager& made =
-            AddService<AudioManager>("Audio", [&](AudioManager& m) { m.database.sounds = std::move(sounds); });
+        AudioManager& made = AddService<AudioManager>(
+            "Audio", [&](AudioManager& m) { m.database.sounds = std::move(sounds); });
         Step();
         return made;
     }
@@ -64,8 +64,8 @@ TEST_F(AudioManagerTest, IntervalsCountRealTimeAlsoWhileTimeStands) {
         double gap;
         bool secondPlays;
     } cases[] = {
-        {"inside the interval", 0.5f, 1, 0.3, false},  {"past the interval", 0.5f, 1, 0.6, true},
-        {"no interval, same frame", 0, 1, 0, true},    {"paused, inside", 0.5f, 0, 0.3, false},
+        {"inside the interval", 0.5f, 1, 0.3, false},      {"past the interval", 0.5f, 1, 0.6, true},
+        {"no interval, same frame", 0, 1, 0, true},        {"paused, inside", 0.5f, 0, 0.3, false},
         {"paused, past the interval", 0.5f, 0, 0.6, true},
     };
     for (const auto& c : cases) {
@@ -170,8 +170,9 @@ TEST_F(AudioManagerTest, OneShotsGoBackToThePoolWhenTheyEndAndLoopsStay) {
 TEST_F(AudioManagerTest, TheFirstOfTwoEntriesWithOneNameWins) {
     LogCapture log;
     AudioManager& audio = MakeManager({Entry("Twice", 0, {0.2f, 0.2f}), Entry("Twice", 0, {0.9f, 0.9f})});
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Audio clip with the name Twice has already been added. You should "
-                                              "rename one of the entries with this name."));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "Audio clip with the name Twice has already been added. You should "
+                             "rename one of the entries with this name."));
     AudioSource* source = audio.PlaySound(NameHash("Twice"));
     ASSERT_NE(source, nullptr);
     EXPECT_FLOAT_EQ(source->volume(), 0.2f);
@@ -200,19 +201,44 @@ TEST(AudioDatabaseTest, TheShippedDatabaseHasEverySoundTheGamePlaysWithAClip) {
         EXPECT_LE(entry.audioClip.pitch.x, entry.audioClip.pitch.y) << entry.name;
         EXPECT_TRUE(entry.audioClip.LoadClip()) << entry.name;
     }
-    for (const char* name :
-         {"Button Click",          "Hit",                    "Level Up",
-          "Receiving Damage",      "Death",                  "Revive",
-          "Stage Complete",        "Chest Window Popup",     "Chest In Progress",
-          "Chest Ability Popup",   "Boomerang Throw",        "Eclipse Ray Launch",
-          "Fireball Launch",       "Fireball Explosion",     "Flying Dagger Launch",
-          "Guardian Eye",          "Ice Shard Launch",       "Lightning Amulet",
-          "Mace Ball Launch",      "Magic Rune Setup",       "Magic Rune Explosion",
-          "Meteor Launch",         "Meteor Impact",          "Recoiler Launch",
-          "Rolling Stone Launch",  "Sacred Blade Attack",    "Septer Projectile Launch",
-          "Shooting Stars Launch", "Silver Stakes Launch",   "Solar Magnifier Launch",
-          "Spiky Trap Set Up",     "Spiky Trap Explosion",   "Steel Sword Attack",
-          "Thunder Ring Strike",   "Time Gazer",             "Twin Daggers Launch",
-          "Void Stars Launch",     "Wand Projectile Launch", "Main Menu Music"})
+    for (const char* name : {"Button Click",
+                             "Hit",
+                             "Level Up",
+                             "Receiving Damage",
+                             "Death",
+                             "Revive",
+                             "Stage Complete",
+                             "Chest Window Popup",
+                             "Chest In Progress",
+                             "Chest Ability Popup",
+                             "Boomerang Throw",
+                             "Eclipse Ray Launch",
+                             "Fireball Launch",
+                             "Fireball Explosion",
+                             "Flying Dagger Launch",
+                             "Guardian Eye",
+                             "Ice Shard Launch",
+                             "Lightning Amulet",
+                             "Mace Ball Launch",
+                             "Magic Rune Setup",
+                             "Magic Rune Explosion",
+                             "Meteor Launch",
+                             "Meteor Impact",
+                             "Recoiler Launch",
+                             "Rolling Stone Launch",
+                             "Sacred Blade Attack",
+                             "Septer Projectile Launch",
+                             "Shooting Stars Launch",
+                             "Silver Stakes Launch",
+                             "Solar Magnifier Launch",
+                             "Spiky Trap Set Up",
+                             "Spiky Trap Explosion",
+                             "Steel Sword Attack",
+                             "Thunder Ring Strike",
+                             "Time Gazer",
+                             "Twin Daggers Launch",
+                             "Void Stars Launch",
+                             "Wand Projectile Launch",
+                             "Main Menu Music"})
         EXPECT_TRUE(names.contains(name)) << name;
 }
