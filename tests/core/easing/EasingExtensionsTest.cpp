@@ -6,6 +6,9 @@
 #include "engine/Log.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
 #include "tests/support/EngineFixture.h"
 
 #include <functional>
@@ -144,6 +147,36 @@ TEST_F(EasingExtensionsTest, EveryTweenWritesItsPropertyAndEndsOnTheTarget) {
         EXPECT_EQ(finished, 1);
         EXPECT_FALSE(tween->IsActive());
     }
+}
+
+TEST_F(EasingExtensionsTest, UiTweensWriteRectanglesGroupsAndGraphics) {
+    RectTransform& rect = RectTransform::Create("Panel");
+    rect.SetAnchoredPosition({-2, 4});
+    Vector3 local = rect.gameObject().transform().localPosition();
+    rect.gameObject().transform().SetLocalPosition({local.x, local.y, 5});
+    rect.SetSizeDelta({100, 50});
+    auto& group = rect.gameObject().AddComponent<CanvasGroup>();
+    auto& image = rect.gameObject().AddComponent<UiImage>();
+    image.SetColor({0.3f, 0.6f, 0.9f, 1});
+    group.SetAlpha(1);
+
+    EasingExtensions::DoAnchorPosition(rect, Vector2{10, 20}, 1);
+    EasingExtensions::DoSizeDelta(rect, Vector2{200, 0}, 1);
+    EasingExtensions::DoAlpha(group, 0, 1);
+    EasingExtensions::DoAlpha(image, 0.5f, 1);
+    Steps(2, quarter);
+    EXPECT_EQ(rect.anchoredPosition(), (Vector2{4, 12}));
+    EXPECT_EQ(rect.gameObject().transform().localPosition().z, 5);
+    EXPECT_EQ(rect.sizeDelta(), (Vector2{150, 25}));
+    EXPECT_EQ(group.alpha(), 0.5f);
+    // Another routine recolours the graphic meanwhile; only its opacity is driven.
+    image.SetColor({1, 0, 0, image.color().a});
+    Steps(3, quarter);
+    EXPECT_EQ(rect.anchoredPosition(), (Vector2{10, 20}));
+    EXPECT_EQ(rect.gameObject().transform().localPosition().z, 5);
+    EXPECT_EQ(rect.sizeDelta(), (Vector2{200, 0}));
+    EXPECT_EQ(group.alpha(), 0.0f);
+    EXPECT_EQ(image.color(), (Color{1, 0, 0, 0.5f}));
 }
 
 TEST_F(EasingExtensionsTest, SpriteAlphaKeepsTheColourAnotherRoutineSets) {

@@ -289,6 +289,38 @@ TEST_F(EasingPositionJobRunnerTest, DestroyedHostDropsEveryTweenAndLaterOnesFail
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no EasingManager"));
 }
 
+// Deactivates an object from its frame update, after the host's.
+class Deactivator : public Component {
+public:
+    static constexpr int ExecutionOrder = 100;
+    void OnUpdate() override {
+        if (GameObject* object = target.Get())
+            object->SetActive(false);
+        target.Reset();
+    }
+    Ref<GameObject> target;
+};
+
+TEST_F(EasingPositionJobRunnerTest, HostDeactivatedWithAJobInFlightPlacesItWhenItWakes) {
+    GameObject& mover = Make("Drop", {0, 0, 0});
+    bool finished = false;
+    EasingExtensions::DoPositionJob(mover.transform(), target->transform(), 1)->SetOnFinish([&] {
+        finished = true;
+    });
+    auto& deactivator = GameObject::Create("Deactivator").AddComponent<Deactivator>();
+    deactivator.target = &host->gameObject();
+    Step(quarter);
+    EXPECT_TRUE(Runner().IsJobRunning());
+    EXPECT_EQ(mover.transform().position(), Vector3::Zero());
+    Step(quarter);
+    host->gameObject().SetActive(true);
+    // The first frame update places the stale job's result, then computes this frame's.
+    Step(quarter);
+    EXPECT_EQ(mover.transform().position(), (Vector3{7.5f, 15, 0}));
+    Step(quarter);
+    EXPECT_TRUE(finished);
+}
+
 TEST_F(EasingPositionJobRunnerTest, UnknownEasingTypeLogsAnErrorAndMovesLinearly) {
     LogCapture log;
     GameObject& mover = Make("Drop", {0, 0, 0});
