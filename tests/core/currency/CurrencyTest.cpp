@@ -1,9 +1,12 @@
 #include "core/currency/CurrenciesManager.h"
 #include "core/currency/CurrencyId.h"
 #include "core/currency/CurrencySave.h"
+#include "core/currency/CurrencyScreenIncicatorBehavior.h"
 #include "core/currency/Price.h"
 #include "engine/DataRecords.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ui/Label.h"
 #include "tests/support/SavedServiceTest.h"
 
 #include <gtest/gtest.h>
@@ -216,3 +219,47 @@ TEST_F(CurrenciesManagerTest, AnIdListedTwiceIsLoggedAndCountedOnce) {
 }
 
 } // namespace
+
+class CurrencyIndicatorTest : public CurrenciesManagerTest {
+protected:
+    // An indicator of `id` whose label starts blank; started on the next frame.
+    CurrencyScreenIncicatorBehavior& MakeIndicator(const std::string& id, bool gameplay,
+                                                   bool byHiddenId = false) {
+        return AddService<CurrencyScreenIncicatorBehavior>(
+            "Indicator", [&](CurrencyScreenIncicatorBehavior& i) {
+                i.label = &Engine::GameObject::Create("Amount", i.transform()).AddComponent<Engine::Label>();
+                (byHiddenId ? i.currencyID : i.currency.value) = id;
+                i.useTempGameplayCurrency = gameplay;
+            });
+    }
+};
+
+TEST_F(CurrencyIndicatorTest, ShowsTheChosenAmountAndFollowsItsChanges) {
+    Bank("gold").Deposit(300);
+    Run("gold").Deposit(12);
+    CurrencyScreenIncicatorBehavior& bank = MakeIndicator("gold", false);
+    CurrencyScreenIncicatorBehavior& run = MakeIndicator("gold", true, true);
+    Step();
+    EXPECT_EQ(bank.label->text(), "300");
+    EXPECT_EQ(run.label->text(), "12") << "the hidden id names the currency when the reference is empty";
+    Run("gold").Deposit(8);
+    EXPECT_EQ(run.label->text(), "20");
+    EXPECT_EQ(bank.label->text(), "300");
+    manager->ApplyGameplayAmounts();
+    EXPECT_EQ(bank.label->text(), "320");
+    EXPECT_EQ(run.label->text(), "20") << "clearing the run amount tells nobody";
+
+    Engine::Destroy(bank.gameObject());
+    Step();
+    Bank("gold").Deposit(1); // must not reach the destroyed indicator
+}
+
+TEST_F(CurrencyIndicatorTest, AnUnknownCurrencyIsLoggedAndLeavesTheLabelAlone) {
+    LogCapture capture;
+    CurrencyScreenIncicatorBehavior& indicator = MakeIndicator("silver", false);
+    indicator.label->SetText("designed");
+    Step();
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Could not find silver in currencies database"));
+    EXPECT_EQ(indicator.label->text(), "designed");
+    EXPECT_EQ(indicator.Currency(), nullptr);
+}
