@@ -2,6 +2,7 @@
 
 #include "core/vibration/AndroidVibrationHandler.h"
 #include "core/vibration/DesktopVibratorBridge.h"
+#include "core/input/InputGamepadRumble.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -38,6 +39,8 @@ void VibrationManager::OnStart() {
     Record();
     if (!androidBridge)
         androidBridge = std::make_shared<DesktopVibratorBridge>();
+    if (!gamepadRumble)
+        gamepadRumble = std::make_shared<Input::InputGamepadRumble>();
     vibrationHandler = std::make_unique<AndroidVibrationHandler>(*this, androidBridge);
 }
 

@@ -34,7 +34,8 @@ public:
     // Platform: the bridge to the phone's vibrator, read in the start step; null uses the desktop
     // bridge, which has no vibrator.
     std::shared_ptr<IAndroidVibratorBridge> androidBridge;
-    // Platform: the gamepad and the active kind of input; null plays every vibration on the phone.
+    // Platform: the gamepad and the active kind of input, read in the start step; null uses the
+    // engine's gamepad and the input service's active kind.
     std::shared_ptr<IGamepadRumble> gamepadRumble;
 
     // The live service, or null.

@@ -1,5 +1,8 @@
 #include "run/shell/GameController.h"
 
+#include "core/audio/AudioDatabase.h"
+#include "core/input/InputAsset.h"
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "tests/support/EngineFixture.h"
@@ -11,7 +14,23 @@ using Core::GameController;
 
 namespace {
 
-struct FakeAudio : Engine::Component, Core::Audio::IAudioManager {};
+// An audio service that plays nothing.
+struct SilentAudio : Core::Audio::IAudioManager {
+    const Core::Audio::AudioDatabase& AudioDatabase() const override { return database; }
+    float SoundVolume() const override { return 1; }
+    void SetSoundVolume(float) override {}
+    float MusicVolume() const override { return 1; }
+    void SetMusicVolume(float) override {}
+    Engine::AudioSource* PlaySound(const std::shared_ptr<Engine::AudioClip>&, float, float) override {
+        return nullptr;
+    }
+    Engine::AudioSource* PlaySound(int32_t, float, float) override { return nullptr; }
+    Engine::AudioSource* PlaySound(const Core::Audio::AudioClipData&, float, float) override { return nullptr; }
+    Engine::AudioSource* PlayMusic(const Core::Audio::AudioClipData&) override { return nullptr; }
+    Engine::AudioSource* PlayMusic(int32_t) override { return nullptr; }
+    Core::Audio::AudioDatabase database;
+};
+struct FakeAudio : Engine::Component, SilentAudio {};
 struct FakeVibration : Engine::Component, Core::Vibration::IVibrationManager {
     void Vibrate(float, float) override {}
     bool IsVibrationEnabled() const override { return true; }
@@ -20,7 +39,18 @@ struct FakeVibration : Engine::Component, Core::Vibration::IVibrationManager {
     void MediumVibration() override {}
     void StrongVibration() override {}
 };
-struct FakeInput : Engine::Component, Core::Input::IInputManager {};
+struct FakeInput : Engine::Component, Core::Input::IInputManager {
+    Core::Input::InputType ActiveInput() const override { return Core::Input::InputType::Keyboard; }
+    Core::Input::InputAsset& InputAsset() override { return asset; }
+    Engine::Vector2 MovementValue() const override { return {}; }
+    Core::Input::JoystickBehavior* Joystick() const override { return nullptr; }
+    Core::Input::HighlightsParentBehavior* Highlights() const override { return nullptr; }
+    Engine::Event<Core::Input::InputType, Core::Input::InputType>& onInputChanged() override { return changed; }
+    void RegisterJoystick(Core::Input::JoystickBehavior*) override {}
+    void RemoveJoystick(Core::Input::JoystickBehavior*) override {}
+    Core::Input::InputAsset asset;
+    Engine::Event<Core::Input::InputType, Core::Input::InputType> changed;
+};
 struct FakeSave : Engine::Component, Core::Save::ISaveManager {
     using ISaveManager::GetSave;
     std::shared_ptr<Core::Save::ISave> GetSave(int32_t, Core::Save::RecordFactory) override {
@@ -32,7 +62,7 @@ struct FakeSave : Engine::Component, Core::Save::ISaveManager {
     void Save(bool) override {}
 };
 // A service that is not a scene component cannot be watched by a slot.
-struct LooseAudio : Core::Audio::IAudioManager {};
+struct LooseAudio : SilentAudio {};
 
 class GameControllerTest : public Testing::EngineTest {
 protected:
