@@ -22,6 +22,7 @@ Engine::StartupHook registerArrow{Engine::StartupPhase::ProcessStart, [] {
                                               rect.SetPivot({1, 0.5f});
                                               rect.SetSizeDelta({48, 48});
                                               auto& image = root.AddComponent<Engine::UiImage>();
+                                              Engine::SpriteLibrary::LoadDefaultSheet();
                                               image.SetSprite(Engine::Sprite::Find("arrow"));
                                               image.SetRaycastTarget(false);
                                           });
