@@ -51,11 +51,12 @@ TEST_F(GameRunSaveTest, ARunWithoutASaveLeavesAValidSaveInTheUserFolder) {
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"game_save"});
 
     // The next run reads it without complaint. A desktop build has no phone vibrator, which the
-    // vibration service reports once per run; nothing else may be an error.
-    log.Clear();
+    // vibration service reports once per run; nothing else in either run may be an error.
     ASSERT_EQ(RunGame(3), 0);
-    for (const LogCapture::Entry& entry : log.Entries())
-        if (entry.level == LogLevel::Error)
+    for (const LogCapture::Entry& entry : log.Entries()) {
+        if (entry.level == LogLevel::Error) {
             EXPECT_NE(entry.message.find(Core::Vibration::DesktopVibratorBridge::NO_VIBRATOR), std::string::npos)
                 << entry.message;
+        }
+    }
 }
