@@ -1,6 +1,7 @@
+#include "run/shell/GameScenes.h"
+
 #include "app/GameBuild.h"
 #include "engine/Storage.h"
-#include "run/shell/GameScenes.h"
 
 namespace Quellhorn {
 

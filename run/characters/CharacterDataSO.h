@@ -44,8 +44,8 @@ struct CharacterDataSO {
     float BaseDamage() const { return baseDamage; }
     // A new run-time copy with the same values.
     CharacterData GetCharacterData() const {
-        return CharacterData(id.value, characterName, price, icon, viewTemplate, hasStartingAbility, startingAbility,
-                             baseHP, baseDamage);
+        return CharacterData(id.value, characterName, price, icon, viewTemplate, hasStartingAbility,
+                             startingAbility, baseHP, baseDamage);
     }
 
     // Lists the stored fields.

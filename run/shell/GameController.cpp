@@ -120,7 +120,8 @@ void GameController::OnStart() {
         if (!stageSave->loadedBefore)
             stageSave->loadedBefore = true;
     } else {
-        Engine::Log::Error("The record \"{}\" is not available; stage progress is not kept", StageSave::SAVE_NAME);
+        Engine::Log::Error("The record \"{}\" is not available; stage progress is not kept",
+                           StageSave::SAVE_NAME);
     }
     StartRoutine(PlayMenuMusic());
 }
@@ -159,7 +160,8 @@ Engine::Routine GameController::StageLoadingRoutine() {
     std::string mainMenuScene = GetMainMenuSceneName();
     std::string gameScene = GetGameSceneName();
     if (!loadingScene.empty())
-        co_await LoadAsyncScene(loadingScene, Engine::LoadSceneMode::Additive, UI::LoadingProgressReporter::DEFAULT_STATUS);
+        co_await LoadAsyncScene(loadingScene, Engine::LoadSceneMode::Additive,
+                                UI::LoadingProgressReporter::DEFAULT_STATUS);
     UI::LoadingProgressReporter::Report(0.35f, "Preparing stage...");
     // A retry starts in the run scene, where no lobby is loaded.
     if (!mainMenuScene.empty() && Engine::SceneManager::IsLoaded(mainMenuScene))
@@ -178,7 +180,8 @@ Engine::Routine GameController::MenuLoadingRoutine() {
     std::string mainMenuScene = GetMainMenuSceneName();
     std::string gameScene = GetGameSceneName();
     if (!loadingScene.empty())
-        co_await LoadAsyncScene(loadingScene, Engine::LoadSceneMode::Additive, UI::LoadingProgressReporter::DEFAULT_STATUS);
+        co_await LoadAsyncScene(loadingScene, Engine::LoadSceneMode::Additive,
+                                UI::LoadingProgressReporter::DEFAULT_STATUS);
     if (gameScene.empty())
         co_return;
     UI::LoadingProgressReporter::Report(0.4f, "Leaving stage...");
@@ -236,10 +239,11 @@ void GameController::FadeOutMusic() {
     if (!current)
         return;
     Engine::Ref<Engine::AudioSource> source = current;
-    auto fade = Easing::EasingManager::DoFloat(current->volume(), 0, MUSIC_FADE_DURATION, [source](float volume) {
-        if (Engine::AudioSource* playing = source.Get())
-            playing->SetVolume(volume);
-    });
+    auto fade =
+        Easing::EasingManager::DoFloat(current->volume(), 0, MUSIC_FADE_DURATION, [source](float volume) {
+            if (Engine::AudioSource* playing = source.Get())
+                playing->SetVolume(volume);
+        });
     if (fade && fade->IsActive()) {
         fade->SetTarget(*current)->SetOnFinish([source] {
             if (Engine::AudioSource* playing = source.Get())
@@ -276,8 +280,9 @@ std::string GameController::GetLoadingScreenSceneName() {
     const Core::ProjectSettings* settings = ProjectSettings();
     std::string name = ResolveScene(settings ? &settings->loadingSceneName : nullptr, "Loading Screen");
     if (name.empty())
-        Engine::Log::Warning("Loading screen scene not found. Please add a loading screen scene to the project "
-                             "settings or ensure it exists in the build settings.");
+        Engine::Log::Warning(
+            "Loading screen scene not found. Please add a loading screen scene to the project "
+            "settings or ensure it exists in the build settings.");
     return name;
 }
 
@@ -285,8 +290,9 @@ std::string GameController::GetMainMenuSceneName() {
     const Core::ProjectSettings* settings = ProjectSettings();
     std::string name = ResolveScene(settings ? &settings->mainMenuSceneName : nullptr, "Main Menu");
     if (name.empty())
-        Engine::Log::Error("Main menu scene not found. Please add a main menu scene to the project settings or "
-                           "ensure it exists in the build settings.");
+        Engine::Log::Error(
+            "Main menu scene not found. Please add a main menu scene to the project settings or "
+            "ensure it exists in the build settings.");
     return name;
 }
 
@@ -294,8 +300,9 @@ std::string GameController::GetGameSceneName() {
     const Core::ProjectSettings* settings = ProjectSettings();
     std::string name = ResolveScene(settings ? &settings->gameSceneName : nullptr, "Game");
     if (name.empty())
-        Engine::Log::Error("Game scene not found. Please add a game scene to the project settings or ensure it "
-                           "exists in the build settings.");
+        Engine::Log::Error(
+            "Game scene not found. Please add a game scene to the project settings or ensure it "
+            "exists in the build settings.");
     return name;
 }
 

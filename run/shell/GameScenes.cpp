@@ -40,7 +40,8 @@ Engine::RectTransform& Centered(const char* name, Engine::RectTransform& parent,
     return rect;
 }
 
-Engine::Label& MakeLabel(const char* name, Engine::RectTransform& parent, Engine::Vector2 offset, float fontSize) {
+Engine::Label& MakeLabel(const char* name, Engine::RectTransform& parent, Engine::Vector2 offset,
+                         float fontSize) {
     auto& label = Centered(name, parent, {900, 90}, offset).gameObject().AddComponent<Engine::Label>();
     label.SetFontSize(fontSize);
     label.SetAlignment(Engine::LabelAlignment::Center);

@@ -44,7 +44,9 @@ struct StageFieldData {
     std::vector<StagePropData> propChances;
 
     // The tile templates to build from: `chunks`, or the older single template when it is empty.
-    std::vector<std::string> GetChunks() const { return chunks.empty() ? std::vector<std::string>{chunk} : chunks; }
+    std::vector<std::string> GetChunks() const {
+        return chunks.empty() ? std::vector<std::string>{chunk} : chunks;
+    }
 
     // Lists the stored fields.
     void Visit(Engine::RecordVisitor& visitor) {

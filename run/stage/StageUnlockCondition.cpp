@@ -41,7 +41,8 @@ void StageUnlockConditionSlot::Visit(Engine::RecordVisitor& visitor) {
     if (visitor.IsReading() && (!condition || condition->TypeName() != type)) {
         condition = StageUnlockCondition::Make(type);
         if (!condition)
-            Engine::Log::Error("Unknown stage unlock condition type \"{}\"; the condition is never met", type);
+            Engine::Log::Error("Unknown stage unlock condition type \"{}\"; the condition is never met",
+                               type);
     }
     if (condition)
         condition->Visit(visitor);
@@ -65,7 +66,8 @@ bool AnyStageCompletedCondition::IsMet(const StagesDatabase& database, int, Stag
     return false;
 }
 
-bool PreviousStageCompletedCondition::IsMet(const StagesDatabase& database, int stageIndex, StageSave& save) const {
+bool PreviousStageCompletedCondition::IsMet(const StagesDatabase& database, int stageIndex,
+                                            StageSave& save) const {
     if (stageIndex == 0)
         return true;
     const StageData* previous = database.GetStage(stageIndex - 1);

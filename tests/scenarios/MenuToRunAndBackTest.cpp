@@ -53,7 +53,8 @@ protected:
         return done();
     }
     static bool Ready() {
-        return UI::LoadingProgressReporter::Progress() == 1 && UI::LoadingProgressReporter::Status() == "Ready";
+        return UI::LoadingProgressReporter::Progress() == 1 &&
+               UI::LoadingProgressReporter::Status() == "Ready";
     }
 
     // The "Stage" record as the save file on disk holds it, or none.
@@ -145,7 +146,8 @@ TEST_F(MenuToRunAndBackTest, ARunFromTheMenuThroughTheLoadingSceneAndBackIsSaved
     ASSERT_TRUE(engine->Start(options.scene));
     engine->Step(1.0 / 60);
     EXPECT_TRUE(GameController::FirstTimeLoaded());
-    EXPECT_EQ(GameController::SaveManager()->GetSave<Core::StageSave>(Core::StageSave::SAVE_NAME)->EnemiesKilled(),
-              77);
+    EXPECT_EQ(
+        GameController::SaveManager()->GetSave<Core::StageSave>(Core::StageSave::SAVE_NAME)->EnemiesKilled(),
+        77);
     EXPECT_EQ(GameController::CurrenciesManager()->GetCurrency("gold", false)->Amount(), 25);
 }

@@ -48,7 +48,8 @@ protected:
     bool StepUntilReady(int limit = 40) {
         for (int i = 0; i < limit; ++i) {
             Step();
-            if (UI::LoadingProgressReporter::Progress() == 1 && UI::LoadingProgressReporter::Status() == "Ready")
+            if (UI::LoadingProgressReporter::Progress() == 1 &&
+                UI::LoadingProgressReporter::Status() == "Ready")
                 return true;
         }
         return false;

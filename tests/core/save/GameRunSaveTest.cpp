@@ -55,7 +55,8 @@ TEST_F(GameRunSaveTest, ARunWithoutASaveLeavesAValidSaveInTheUserFolder) {
     ASSERT_EQ(RunGame(3), 0);
     for (const LogCapture::Entry& entry : log.Entries()) {
         if (entry.level == LogLevel::Error) {
-            EXPECT_NE(entry.message.find(Core::Vibration::DesktopVibratorBridge::NO_VIBRATOR), std::string::npos)
+            EXPECT_NE(entry.message.find(Core::Vibration::DesktopVibratorBridge::NO_VIBRATOR),
+                      std::string::npos)
                 << entry.message;
         }
     }

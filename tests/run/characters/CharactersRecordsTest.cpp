@@ -13,13 +13,15 @@ TEST(CharactersSaveTest, StoresItsFieldsUnderTheirKeysInOrder) {
     save.AddBoughtCharacter("wanderer");
     save.SetSelectedCharacterId("wanderer");
     save.Flush();
-    EXPECT_EQ(Engine::Json::ToText(save), R"({"boughtCharacterIds":[],"selectedCharacterId":0,)"
-                                          R"("unlockedCharacters":["wanderer"],"selectedCharacter":"wanderer"})");
+    EXPECT_EQ(Engine::Json::ToText(save),
+              R"({"boughtCharacterIds":[],"selectedCharacterId":0,)"
+              R"("unlockedCharacters":["wanderer"],"selectedCharacter":"wanderer"})");
 }
 
 TEST(CharactersSaveTest, ARecordWithoutOwnedCharactersOwnsNoneAndSelectsNone) {
     CharactersSave save;
-    ASSERT_TRUE(Engine::Json::FromText(R"({"selectedCharacter":"wanderer","boughtCharacterIds":[1,2]})", save));
+    ASSERT_TRUE(
+        Engine::Json::FromText(R"({"selectedCharacter":"wanderer","boughtCharacterIds":[1,2]})", save));
     EXPECT_FALSE(save.HasCharacterBeenBought("wanderer"));
     EXPECT_TRUE(save.UnlockedCharacters().empty());
     EXPECT_EQ(save.SelectedCharacterId(), "");

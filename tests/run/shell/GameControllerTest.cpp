@@ -2,7 +2,6 @@
 
 #include "core/audio/AudioDatabase.h"
 #include "core/input/InputAsset.h"
-
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "tests/support/EngineFixture.h"
@@ -25,7 +24,9 @@ struct SilentAudio : Core::Audio::IAudioManager {
         return nullptr;
     }
     Engine::AudioSource* PlaySound(int32_t, float, float) override { return nullptr; }
-    Engine::AudioSource* PlaySound(const Core::Audio::AudioClipData&, float, float) override { return nullptr; }
+    Engine::AudioSource* PlaySound(const Core::Audio::AudioClipData&, float, float) override {
+        return nullptr;
+    }
     Engine::AudioSource* PlayMusic(const Core::Audio::AudioClipData&) override { return nullptr; }
     Engine::AudioSource* PlayMusic(int32_t) override { return nullptr; }
     Core::Audio::AudioDatabase database;
@@ -45,7 +46,9 @@ struct FakeInput : Engine::Component, Core::Input::IInputManager {
     Engine::Vector2 MovementValue() const override { return {}; }
     Core::Input::JoystickBehavior* Joystick() const override { return nullptr; }
     Core::Input::HighlightsParentBehavior* Highlights() const override { return nullptr; }
-    Engine::Event<Core::Input::InputType, Core::Input::InputType>& onInputChanged() override { return changed; }
+    Engine::Event<Core::Input::InputType, Core::Input::InputType>& onInputChanged() override {
+        return changed;
+    }
     void RegisterJoystick(Core::Input::JoystickBehavior*) override {}
     void RemoveJoystick(Core::Input::JoystickBehavior*) override {}
     Core::Input::InputAsset asset;

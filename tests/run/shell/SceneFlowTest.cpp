@@ -34,8 +34,8 @@ protected:
     }
 };
 
-const std::vector<std::string> LOADING_SCENE_CREEP = {"0.000 Loading...", "0.000 Loading...", "0.000 Loading...",
-                                                      "0.475 Loading...", "0.950 Loading..."};
+const std::vector<std::string> LOADING_SCENE_CREEP = {
+    "0.000 Loading...", "0.000 Loading...", "0.000 Loading...", "0.475 Loading...", "0.950 Loading..."};
 
 std::vector<std::string> Joined(std::vector<std::string> first, const std::vector<std::string>& rest) {
     first.insert(first.end(), rest.begin(), rest.end());
@@ -65,8 +65,8 @@ TEST_F(SceneFlowTest, StartingARunReportsEachStepInOrderAndLeavesTheRunSceneAlon
     ASSERT_TRUE(StepUntilReady());
     EXPECT_EQ(progress.lines,
               Joined(LOADING_SCENE_CREEP, {"0.350 Preparing stage...", "0.550 Loading game...",
-                                           "0.550 Starting run...", "0.550 Starting run...", "0.750 Starting run...",
-                                           "0.950 Starting run...", "1.000 Ready"}));
+                                           "0.550 Starting run...", "0.550 Starting run...",
+                                           "0.750 Starting run...", "0.950 Starting run...", "1.000 Ready"}));
     EXPECT_TRUE(SceneManager::IsLoaded("Game"));
     EXPECT_EQ(SceneManager::sceneCount(), 1);
     // The services live on in the persistent scene.
@@ -85,9 +85,9 @@ TEST_F(SceneFlowTest, ReturningToTheLobbyReportsEachStepAndLeavesOneShell) {
     GameController::LoadMainMenu();
     ASSERT_TRUE(StepUntilReady());
     EXPECT_EQ(progress.lines,
-              Joined(LOADING_SCENE_CREEP, {"0.400 Leaving stage...", "0.700 Main menu...", "0.700 Welcome back",
-                                           "0.700 Welcome back", "0.825 Welcome back", "0.950 Welcome back",
-                                           "1.000 Ready"}));
+              Joined(LOADING_SCENE_CREEP,
+                     {"0.400 Leaving stage...", "0.700 Main menu...", "0.700 Welcome back",
+                      "0.700 Welcome back", "0.825 Welcome back", "0.950 Welcome back", "1.000 Ready"}));
     EXPECT_TRUE(SceneManager::IsLoaded("Main Menu"));
     EXPECT_EQ(SceneManager::sceneCount(), 1);
     Step();
@@ -114,8 +114,8 @@ TEST_F(SceneFlowTest, ARetryFromTheRunSceneReplacesTheOldRun) {
     // No lobby to unload: the change goes straight on to the run scene.
     EXPECT_EQ(progress.lines,
               Joined(LOADING_SCENE_CREEP, {"0.350 Preparing stage...", "0.550 Loading game...",
-                                           "0.550 Starting run...", "0.550 Starting run...", "0.750 Starting run...",
-                                           "0.950 Starting run...", "1.000 Ready"}));
+                                           "0.550 Starting run...", "0.550 Starting run...",
+                                           "0.750 Starting run...", "0.950 Starting run...", "1.000 Ready"}));
 }
 
 TEST_F(SceneFlowTest, RunAmountsAreErasedForAFreshRunOnlyAndBankedOnTheWayBack) {

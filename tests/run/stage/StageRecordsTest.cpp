@@ -90,7 +90,11 @@ TEST(StageUnlockConditionTest, EachKindAnswersAsItsRuleSays) {
         {"previous, previous completed", previous, 2, {"b"}, true},
         {"previous, previous not completed", previous, 2, {"a"}, false},
         {"previous, index past the list", previous, 9, {"a", "b", "c"}, false},
-        {"purchased, everything completed", std::make_shared<PurchasedCondition>(), 1, {"a", "b", "c"}, false},
+        {"purchased, everything completed",
+         std::make_shared<PurchasedCondition>(),
+         1,
+         {"a", "b", "c"},
+         false},
     };
     for (const Case& c : cases) {
         StageSave save;
@@ -106,7 +110,8 @@ TEST(StageUnlockConditionTest, ConditionsKeepTheirKindsThroughJsonAndUnknownKind
     any->stages = {"a", "b"};
     auto purchase = std::make_shared<PurchasedCondition>();
     purchase->price = {"gold", 2500};
-    stage.stageUnlockData.unlockConditions = {{any}, {purchase}, {std::make_shared<AlwaysUnlockedCondition>()}};
+    stage.stageUnlockData.unlockConditions = {
+        {any}, {purchase}, {std::make_shared<AlwaysUnlockedCondition>()}};
 
     StageData read;
     ASSERT_TRUE(Engine::Json::FromText(Engine::Json::ToText(stage), read));
