@@ -26,7 +26,7 @@ struct StagePropData {
     }
 };
 
-// The look of a stage's ground: the tile templates it is laid with, the border pieces of the
+// The look of a stage's ground: the tile templates it is laid with, the border tiles of the
 // bounded fields, the margins of the playable area and the props strewn on it. Templates are named
 // here and built by the stage field; one record serves every stage that shares the look.
 struct StageFieldData {
