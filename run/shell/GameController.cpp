@@ -146,7 +146,11 @@ void GameController::LoadStage() {
 }
 
 void GameController::LoadMainMenu() {
-    if (Currency::CurrenciesManager* currencies = CurrenciesManager())
+    // Without a shell there is no design-time reference; the run's gold must still reach the bank.
+    Currency::CurrenciesManager* currencies = CurrenciesManager();
+    if (!currencies)
+        currencies = Currency::CurrenciesManager::Instance();
+    if (currencies)
         currencies->ApplyGameplayAmounts();
     if (GameController* shell = instance.Get())
         shell->StartRoutine(shell->MenuLoadingRoutine());

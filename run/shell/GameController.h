@@ -68,19 +68,21 @@ public:
     static Upgrades::UpgradesManager* UpgradesManager();
     // The scene names of the live shell, or null.
     static const Core::ProjectSettings* ProjectSettings();
-    // The source of the music now playing, or null.
+    // The source of the music now playing, or null (also once that source is destroyed).
     static Engine::AudioSource* Music();
     // Sets the source of the music now playing, or none with null.
     static void SetMusic(Engine::AudioSource* source);
     // True from the engine start until the main menu scene is loaded a second time.
     static bool FirstTimeLoaded();
+    // Overrides the flag until the next engine start or shell creation.
     static void SetFirstTimeLoaded(bool value);
 
     // Changes from the current scene to the run scene: erases the run amounts of every currency
     // for a fresh run, starts the change and saves on the calling thread.
     static void LoadStage();
     // Changes from the run scene back to the lobby: banks the run amounts of every currency,
-    // starts the change when a shell lives and saves on the calling thread.
+    // starts the change when a shell lives and saves on the calling thread. Without a shell the
+    // live currencies manager banks the amounts.
     static void LoadMainMenu();
     // Fades the music now playing out and the sound named `musicName` in, each over 0.3 s.
     static void ChangeMusic(const std::string& musicName);
@@ -88,6 +90,7 @@ public:
     static void ChangeMusic(Audio::SoundContainer& music);
     // True when the build has a scene named `sceneName`.
     static bool SceneExistsInBuildSettings(const std::string& sceneName);
+    // The same test as SceneExistsInBuildSettings.
     static bool SceneExists(const std::string& sceneName) { return SceneExistsInBuildSettings(sceneName); }
     // The scene name to use for the loading screen; empty, with a warning, when the build has none.
     static std::string GetLoadingScreenSceneName();
