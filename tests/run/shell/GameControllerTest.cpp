@@ -1,11 +1,16 @@
 #include "run/shell/GameController.h"
 
 #include "core/audio/AudioDatabase.h"
+#include "core/currency/CurrenciesManager.h"
 #include "core/input/InputAsset.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/SavedServiceTest.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace Quellhorn;
@@ -117,4 +122,27 @@ TEST_F(GameControllerTest, AServiceThatIsNotAComponentIsRefused) {
     GameController::RegisterAudioManager(&loose);
     EXPECT_EQ(GameController::AudioManager(), &audio);
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "not a scene component"));
+}
+
+namespace {
+
+class ShellessReturnTest : public Testing::SavedServiceTest {};
+
+} // namespace
+
+TEST_F(ShellessReturnTest, ReturningWithoutAShellStillBanksTheRunAndSaves) {
+    auto& currencies = AddService<Core::Currency::CurrenciesManager>(
+        "Currencies", [](Core::Currency::CurrenciesManager& manager) {
+            manager.database.currencies = {Core::Currency::CurrencyData{"gold", "Gold", "coin"}};
+        });
+    Step();
+    currencies.GetCurrency("gold", true)->Deposit(40);
+    Engine::Scene* before = &Engine::SceneManager::GetActiveScene();
+    GameController::LoadMainMenu();
+    EXPECT_EQ(currencies.GetCurrency("gold", false)->Amount(), 40);
+    EXPECT_EQ(currencies.GetCurrency("gold", true)->Amount(), 0);
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "game_save"));
+    Steps(5);
+    EXPECT_EQ(&Engine::SceneManager::GetActiveScene(), before);
+    EXPECT_EQ(Engine::SceneManager::sceneCount(), 1);
 }

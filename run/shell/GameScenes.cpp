@@ -1,0 +1,127 @@
+#include "run/shell/GameScenes.h"
+
+#include "core/audio/AudioManager.h"
+#include "core/currency/CurrenciesManager.h"
+#include "core/easing/EasingManager.h"
+#include "core/input/InputManager.h"
+#include "core/pool/PoolsManager.h"
+#include "core/save/SaveManager.h"
+#include "core/upgrades/UpgradesManager.h"
+#include "core/vibration/VibrationManager.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiImage.h"
+#include "run/shell/GameController.h"
+#include "run/shell/LoadingScreenBehavior.h"
+#include "run/shell/ProjectSettings.h"
+
+#include <memory>
+
+namespace Quellhorn::Core {
+
+namespace {
+
+// The resolution the game's screens are laid out at, in pixels, matched on the width.
+constexpr Engine::Vector2 REFERENCE_RESOLUTION{1080, 1920};
+
+// A rectangle of `size` canvas units centred on its parent at `offset` from the centre.
+Engine::RectTransform& Centered(const char* name, Engine::RectTransform& parent, Engine::Vector2 size,
+                                Engine::Vector2 offset) {
+    Engine::RectTransform& rect = Engine::RectTransform::Create(name, parent);
+    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect.SetPivot({0.5f, 0.5f});
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(offset);
+    return rect;
+}
+
+Engine::Label& MakeLabel(const char* name, Engine::RectTransform& parent, Engine::Vector2 offset,
+                         float fontSize) {
+    auto& label = Centered(name, parent, {900, 90}, offset).gameObject().AddComponent<Engine::Label>();
+    label.SetFontSize(fontSize);
+    label.SetAlignment(Engine::LabelAlignment::Center);
+    label.SetColor(Engine::Color::White());
+    label.SetRaycastTarget(false);
+    return label;
+}
+
+} // namespace
+
+void RegisterGameScenes() {
+    Engine::SceneManager::Register("Main Menu", &BuildMainMenuScene);
+    Engine::SceneManager::Register("Loading Screen", &BuildLoadingScreenScene);
+    Engine::SceneManager::Register("Game", &BuildGameScene);
+}
+
+void BuildMainMenuScene(Engine::Scene& scene) {
+    auto& saveManager = scene.CreateObject("Save Manager").AddComponent<Save::SaveManager>();
+    saveManager.saveType = Save::SaveType::SaveFile;
+    saveManager.clearSave = false;
+    saveManager.autoSaveEnabled = false;
+    saveManager.autoSaveDelay = 30;
+
+    auto& shell = scene.CreateObject("Game Controller").AddComponent<GameController>();
+    shell.projectSettings = std::make_shared<const ProjectSettings>(ProjectSettings::Load());
+
+    auto& currencies = scene.CreateObject("Currencies Manager").AddComponent<Currency::CurrenciesManager>();
+    currencies.database = Currency::CurrenciesDatabase::Load();
+    shell.currenciesManager = &currencies;
+
+    auto& audio = scene.CreateObject("Audio Manager").AddComponent<Audio::AudioManager>();
+    audio.database = Audio::AudioDatabase::Load();
+
+    scene.CreateObject("Vibration Manager").AddComponent<Vibration::VibrationManager>();
+    scene.CreateObject("Input Manager").AddComponent<Input::InputManager>();
+
+    auto& upgrades = scene.CreateObject("Upgrades Manager").AddComponent<Upgrades::UpgradesManager>();
+    upgrades.database = Upgrades::UpgradesDatabase::Load();
+    shell.upgradesManager = &upgrades;
+
+    scene.CreateObject("Easing Manager").AddComponent<Easing::EasingManager>();
+    scene.CreateObject("Pools Manager").AddComponent<Pool::PoolsManager>();
+}
+
+void BuildLoadingScreenScene(Engine::Scene&) {
+    Engine::RectTransform& root = Engine::RectTransform::Create("Loading Canvas");
+    auto& scaler = root.gameObject().AddComponent<Engine::CanvasScaler>();
+    scaler.SetUiScaleMode(Engine::ScaleMode::ScaleWithScreenSize);
+    scaler.SetReferenceResolution(REFERENCE_RESOLUTION);
+    scaler.SetMatchWidthOrHeight(0);
+    auto& canvas = root.gameObject().AddComponent<Engine::Canvas>();
+    // Over every screen of the scene being left or entered.
+    canvas.SetSortingOrder(500);
+
+    Engine::RectTransform& backdrop = Engine::RectTransform::Create("Background", root);
+    backdrop.Stretch();
+    auto& background = backdrop.gameObject().AddComponent<Engine::UiImage>();
+    background.SetColor(Engine::Color::FromBytes(24, 20, 36));
+
+    Engine::RectTransform& track = Centered("Progress Bar", root, {800, 40}, {0, -120});
+    auto& trackImage = track.gameObject().AddComponent<Engine::UiImage>();
+    trackImage.SetColor(Engine::Color::FromBytes(60, 54, 80));
+    Engine::RectTransform& fill = Engine::RectTransform::Create("Fill", track);
+    fill.Stretch();
+    auto& fillImage = fill.gameObject().AddComponent<Engine::UiImage>();
+    fillImage.SetColor(Engine::Color::FromBytes(240, 196, 90));
+    fillImage.SetRaycastTarget(false);
+    auto& slider = track.gameObject().AddComponent<Engine::Slider>();
+    slider.SetRange(0, 1);
+    slider.SetFillRect(&fill);
+    // The bar only shows progress; it takes no input.
+    slider.SetInteractable(false);
+    slider.SetValueWithoutNotify(0);
+
+    auto& loading = root.gameObject().AddComponent<UI::LoadingScreenBehavior>();
+    loading.progressBar = &slider;
+    loading.statusLabel = &MakeLabel("Status", root, {0, 0}, 56);
+    loading.percentLabel = &MakeLabel("Percent", root, {0, -220}, 44);
+}
+
+void BuildGameScene(Engine::Scene&) {}
+
+} // namespace Quellhorn::Core

@@ -1,0 +1,134 @@
+// The data checker: reads every design-time record of the game from a data folder (the source
+// tree's, or the one named on the command line) and reports each broken record with its file and
+// key: unreadable files and fields, and references that lead nowhere (a stage or currency id, a
+// sound name, an unknown kind of unlock condition). Exits 1 when anything is broken.
+
+#include "core/audio/AudioDatabase.h"
+#include "core/currency/CurrenciesDatabase.h"
+#include "core/upgrades/UpgradesDatabase.h"
+#include "engine/DataRecords.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "run/characters/CharactersDatabase.h"
+#include "run/shell/ProjectSettings.h"
+#include "run/stage/StagesDatabase.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace Quellhorn;
+
+namespace {
+
+class Checker {
+public:
+    explicit Checker(std::filesystem::path dataFolder) : folder(std::move(dataFolder)) {}
+
+    // Reads `file` into `record`; the reader's own messages name the file and the key at fault.
+    template <class R> R Read(const char* file) {
+        R record{};
+        Engine::LogCapture log;
+        Engine::Json::LoadFile(folder / file, record);
+        for (const Engine::LogCapture::Entry& entry : log.Entries())
+            if (entry.level >= Engine::LogLevel::Warning)
+                Report(file, "", entry.message);
+        return record;
+    }
+
+    void Report(const std::string& file, const std::string& key, const std::string& problem) {
+        std::printf("%s%s%s: %s\n", file.c_str(), key.empty() ? "" : ": ", key.c_str(), problem.c_str());
+        ++problems;
+    }
+
+    int problems = 0;
+
+private:
+    std::filesystem::path folder;
+};
+
+std::string Key(const char* list, size_t index, const char* field = nullptr) {
+    std::string key = std::string(list) + "[" + std::to_string(index) + "]";
+    return field ? key + "." + field : key;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Checker check(argc > 1 ? std::filesystem::path(argv[1]) : Engine::DataRecords::Folder());
+
+    auto currencies =
+        check.Read<Core::Currency::CurrenciesDatabase>(Core::Currency::CurrenciesDatabase::DATA_PATH);
+    check.Read<Core::Upgrades::UpgradesDatabase>(Core::Upgrades::UpgradesDatabase::DATA_PATH);
+    check.Read<Core::ProjectSettings>(Core::ProjectSettings::DATA_PATH);
+    auto sounds = check.Read<Core::Audio::AudioDatabase>(Core::Audio::AudioDatabase::DATA_PATH);
+    auto stages = check.Read<Core::StagesDatabase>(Core::StagesDatabase::DATA_PATH);
+    auto characters = check.Read<Core::CharactersDatabase>(Core::CharactersDatabase::DATA_PATH);
+
+    std::set<std::string> soundNames;
+    for (const auto& sound : sounds.sounds)
+        soundNames.insert(sound.name);
+    auto checkPrice = [&](const char* file, const std::string& key, const Core::Currency::Price& price) {
+        if (!currencies.GetCurrency(price.currencyId))
+            check.Report(file, key, "no currency has the id \"" + price.currencyId + "\"");
+    };
+
+    const char* stagesFile = Core::StagesDatabase::DATA_PATH;
+    if (stages.stages.empty())
+        check.Report(stagesFile, "stages", "the stage list is empty");
+    std::set<std::string> stageIds;
+    for (size_t i = 0; i < stages.stages.size(); ++i) {
+        const Core::StageData& stage = stages.stages[i];
+        if (stage.Id().empty() || !stageIds.insert(stage.Id()).second)
+            check.Report(stagesFile, Key("stages", i, "id"),
+                         "the id \"" + stage.Id() + "\" is empty or repeated");
+        if (stage.useCustomMusic && !soundNames.contains(stage.musicName))
+            check.Report(stagesFile, Key("stages", i, "musicName"),
+                         "no sound is named \"" + stage.musicName + "\"");
+        const auto& conditions = stage.stageUnlockData.unlockConditions;
+        for (size_t j = 0; j < conditions.size(); ++j) {
+            std::string key = Key("stages", i) + "." + Key("stageUnlockData.unlockConditions", j);
+            const Core::StageUnlockCondition* condition = conditions[j].condition.get();
+            if (!condition) {
+                check.Report(stagesFile, key + ".type", "unknown kind of unlock condition");
+                continue;
+            }
+            std::vector<std::string> listed;
+            if (auto* all = dynamic_cast<const Core::AllStagesCompletedCondition*>(condition))
+                listed = all->stages;
+            if (auto* any = dynamic_cast<const Core::AnyStageCompletedCondition*>(condition))
+                listed = any->stages;
+            for (size_t k = 0; k < listed.size(); ++k)
+                if (!stages.FindStage(listed[k]))
+                    check.Report(stagesFile, key + "." + Key("stages", k),
+                                 "no stage has the id \"" + listed[k] + "\"");
+            if (auto* purchase = dynamic_cast<const Core::PurchasedCondition*>(condition))
+                checkPrice(stagesFile, key + ".price", purchase->price);
+        }
+    }
+
+    const char* charactersFile = Core::CharactersDatabase::DATA_PATH;
+    if (characters.characterDatas.empty())
+        check.Report(charactersFile, "characterDatas", "the character list is empty");
+    std::set<std::string> characterIds;
+    for (size_t i = 0; i < characters.characterDatas.size(); ++i) {
+        const Core::CharacterDataSO& character = characters.characterDatas[i];
+        if (character.Id().empty() || !characterIds.insert(character.Id()).second)
+            check.Report(charactersFile, Key("characterDatas", i, "id"),
+                         "the id \"" + character.Id() + "\" is empty or repeated");
+        checkPrice(charactersFile, Key("characterDatas", i, "price"), character.price);
+        if (character.baseHP < 1)
+            check.Report(charactersFile, Key("characterDatas", i, "baseHP"), "below 1");
+        if (character.baseDamage < 1)
+            check.Report(charactersFile, Key("characterDatas", i, "baseDamage"), "below 1");
+    }
+
+    if (check.problems > 0) {
+        std::printf("%d broken record%s\n", check.problems, check.problems == 1 ? "" : "s");
+        return 1;
+    }
+    std::printf("every data record reads cleanly\n");
+    return 0;
+}
