@@ -44,11 +44,16 @@ constexpr int TARGET_FRAME_RATE = 120;
 
 // The name to use for one of the three scenes: the settings' name when the build has it, else the
 // default when the build has that, else none.
-std::string ResolveScene(const std::string* configured, const char* fallback) {
-    if (configured && GameController::SceneExistsInBuildSettings(*configured))
-        return *configured;
+// The scene the settings name (or `fallback` when they are unset or name a scene the build
+// lacks); empty, with `missing` logged at `level`, when neither is in the build.
+std::string ResolveScene(std::string ProjectSettings::*configured, const char* fallback,
+                         Engine::LogLevel level, std::string_view missing) {
+    const ProjectSettings* settings = GameController::ProjectSettings();
+    if (settings && GameController::SceneExistsInBuildSettings(settings->*configured))
+        return settings->*configured;
     if (GameController::SceneExistsInBuildSettings(fallback))
         return fallback;
+    Engine::Log::Write(level, missing);
     return {};
 }
 
@@ -281,33 +286,21 @@ bool GameController::SceneExistsInBuildSettings(const std::string& sceneName) {
 }
 
 std::string GameController::GetLoadingScreenSceneName() {
-    const Core::ProjectSettings* settings = ProjectSettings();
-    std::string name = ResolveScene(settings ? &settings->loadingSceneName : nullptr, "Loading Screen");
-    if (name.empty())
-        Engine::Log::Warning(
-            "Loading screen scene not found. Please add a loading screen scene to the project "
-            "settings or ensure it exists in the build settings.");
-    return name;
+    return ResolveScene(&ProjectSettings::loadingSceneName, "Loading Screen", Engine::LogLevel::Warning,
+                        "Loading screen scene not found. Please add a loading screen scene to the project "
+                        "settings or ensure it exists in the build settings.");
 }
 
 std::string GameController::GetMainMenuSceneName() {
-    const Core::ProjectSettings* settings = ProjectSettings();
-    std::string name = ResolveScene(settings ? &settings->mainMenuSceneName : nullptr, "Main Menu");
-    if (name.empty())
-        Engine::Log::Error(
-            "Main menu scene not found. Please add a main menu scene to the project settings or "
-            "ensure it exists in the build settings.");
-    return name;
+    return ResolveScene(&ProjectSettings::mainMenuSceneName, "Main Menu", Engine::LogLevel::Error,
+                        "Main menu scene not found. Please add a main menu scene to the project settings or "
+                        "ensure it exists in the build settings.");
 }
 
 std::string GameController::GetGameSceneName() {
-    const Core::ProjectSettings* settings = ProjectSettings();
-    std::string name = ResolveScene(settings ? &settings->gameSceneName : nullptr, "Game");
-    if (name.empty())
-        Engine::Log::Error(
-            "Game scene not found. Please add a game scene to the project settings or ensure it "
-            "exists in the build settings.");
-    return name;
+    return ResolveScene(&ProjectSettings::gameSceneName, "Game", Engine::LogLevel::Error,
+                        "Game scene not found. Please add a game scene to the project settings or ensure it "
+                        "exists in the build settings.");
 }
 
 void GameController::RegisterSaveManager(Save::ISaveManager* saveManager) {
