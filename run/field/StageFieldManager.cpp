@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/StartupHooks.h"
 #include "run/field/EndlessFieldBehavior.h"
+#include "run/field/StageFieldTemplates.h"
 #include "run/stage/StageData.h"
 
 namespace Quellhorn::Core {
@@ -13,6 +14,10 @@ namespace {
 Engine::Ref<StageFieldManager> instance;
 
 Engine::StartupHook clearInstance{Engine::StartupPhase::ProcessStart, [] { instance.Reset(); }};
+
+// The tile and prop templates exist before any run scene names them.
+Engine::StartupHook registerTemplates{Engine::StartupPhase::ProcessStart,
+                                      [] { StageFieldTemplates::RegisterDefault(); }};
 
 } // namespace
 

@@ -3,7 +3,6 @@
 #include "engine/DataRecords.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/StartupHooks.h"
 #include "engine/Templates.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -36,13 +35,6 @@ void BuildProp(const StagePropTemplateData& prop, Engine::GameObject& root) {
     behavior.dissolveSettings = prop.dissolveSettings;
 }
 
-// The templates exist before any run scene names them.
-Engine::StartupHook registerTemplates{Engine::StartupPhase::ProcessStart, [] {
-                                          StageFieldTemplates record;
-                                          Engine::DataRecords::Load(StageFieldTemplates::FILE, record);
-                                          StageFieldTemplates::Register(record, StageFieldTemplates::FILE);
-                                      }};
-
 } // namespace
 
 int StageFieldTemplates::Register(const StageFieldTemplates& record, std::string_view file) {
@@ -61,6 +53,16 @@ int StageFieldTemplates::Register(const StageFieldTemplates& record, std::string
     for (const StagePropTemplateData& prop : record.props)
         Engine::Template::Register(prop.name, [prop](Engine::GameObject& root) { BuildProp(prop, root); });
     return refused;
+}
+
+} // namespace Quellhorn::Core
+
+namespace Quellhorn::Core {
+
+int StageFieldTemplates::RegisterDefault() {
+    StageFieldTemplates record;
+    Engine::DataRecords::Load(FILE, record);
+    return Register(record, FILE);
 }
 
 } // namespace Quellhorn::Core

@@ -66,7 +66,8 @@ struct StagePropTemplateData {
 };
 
 // The tile and prop templates of every stage look, read from `FILE` in the data folder and
-// registered as engine templates at every engine start. A tile without an area would lay its
+// registered as engine templates at every engine start (by the stage field manager's start-up
+// hook, so every program that can lay a field has them). A tile without an area would lay its
 // neighbours on top of itself for ever, so a tile whose width or height is not above 0 is
 // reported with its file and key and not registered; a stage that names it is then refused.
 struct StageFieldTemplates {
@@ -87,6 +88,8 @@ struct StageFieldTemplates {
     // Registers every valid template of `record`, read from `file` (named in the messages);
     // returns the number of templates refused.
     static int Register(const StageFieldTemplates& record, std::string_view file);
+    // Reads `FILE` from the data folder and registers its templates; the number refused.
+    static int RegisterDefault();
 };
 
 } // namespace Quellhorn::Core
