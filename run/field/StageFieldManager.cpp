@@ -1,5 +1,6 @@
 #include "run/field/StageFieldManager.h"
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/StartupHooks.h"
@@ -36,8 +37,13 @@ void StageFieldManager::OnDestroy() {
 
 bool StageFieldManager::Init(const StageData& stageData, Engine::TimelinePlayer*) {
     field.reset();
-    if (!fieldRoot)
-        fieldRoot = &Engine::GameObject::Create("Stage Field", transform());
+    // A second set-up starts from bare ground: the objects of the earlier field go with their
+    // holder, hidden at once although their destruction waits for the end of the frame.
+    if (Engine::GameObject* earlier = fieldRoot.Get()) {
+        earlier->SetActive(false);
+        Engine::Destroy(*earlier);
+    }
+    fieldRoot = &Engine::GameObject::Create("Stage Field", transform());
     std::unique_ptr<AbstractFieldBehavior> made;
     switch (stageData.stageType) {
     case StageType::Endless:
