@@ -22,8 +22,8 @@ void StageChunkBehavior::AddBorder(Engine::GameObject& border) {
 
 void StageChunkBehavior::Clear() {
     for (const Engine::Ref<Engine::GameObject>& border : borders)
-        if (Engine::GameObject* piece = border.Get())
-            piece->SetActive(false);
+        if (Engine::GameObject* edge = border.Get())
+            edge->SetActive(false);
     for (const Engine::Ref<PropBehavior>& standing : prop)
         if (PropBehavior* item = standing.Get())
             item->gameObject().SetActive(false);

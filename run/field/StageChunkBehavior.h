@@ -23,7 +23,7 @@ struct FieldView {
 };
 
 // One tile of the stage field: a pooled background sprite whose drawn size is the tile's size,
-// with the props and border pieces laid on it. The tile owns those lists so that giving the tile
+// with the props and border objects laid on it. The tile owns those lists so that giving the tile
 // back gives everything on it back too. Its bounds come from its world position (its centre) and
 // its size, ignoring scale; the visibility and growth tests compare them with the camera's view.
 class StageChunkBehavior : public Engine::Component {
@@ -33,16 +33,16 @@ public:
 
     // The tile's sprite; set by its template, lives with the tile.
     Engine::Ref<Engine::SpriteRenderer> sprite;
-    // Border pieces attached to this tile; given back with it.
+    // Border objects attached to this tile; given back with it.
     std::vector<Engine::Ref<Engine::GameObject>> borders;
     // Props standing on this tile; given back with it.
     std::vector<Engine::Ref<PropBehavior>> prop;
 
     // Appends `newProp` and places it at a random point of the tile (x drawn first).
     void AddProp(PropBehavior& newProp);
-    // Appends a border piece.
+    // Appends a border object.
     void AddBorder(Engine::GameObject& border);
-    // Deactivates every border piece and prop (back to their pools), empties both lists, then
+    // Deactivates every border object and prop (back to their pools), empties both lists, then
     // deactivates the tile itself.
     void Clear();
 
