@@ -373,6 +373,9 @@ TEST_F(StageFieldTest, PropCountsFollowChanceAndMaxAmount) {
         tile.prop.clear();
     }
     EXPECT_NEAR(used / 2000.0, 0.35, 0.04);
+    // Each set-up started from bare ground: only the last field's objects are left.
+    Step();
+    EXPECT_EQ(manager->transform().childCount(), 1);
 }
 
 TEST_F(StageFieldTest, DissolvedPropFadesThenGoesBackWithCleanMaterialValues) {
