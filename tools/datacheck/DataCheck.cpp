@@ -10,6 +10,7 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "run/characters/CharactersDatabase.h"
+#include "run/field/StageFieldTemplates.h"
 #include "run/shell/ProjectSettings.h"
 #include "run/stage/StagesDatabase.h"
 
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
     auto sounds = check.Read<Core::Audio::AudioDatabase>(Core::Audio::AudioDatabase::DATA_PATH);
     auto stages = check.Read<Core::StagesDatabase>(Core::StagesDatabase::DATA_PATH);
     auto characters = check.Read<Core::CharactersDatabase>(Core::CharactersDatabase::DATA_PATH);
+    const std::string fieldFile(Core::StageFieldTemplates::FILE);
+    auto fieldTemplates = check.Read<Core::StageFieldTemplates>(fieldFile.c_str());
 
     std::set<std::string> soundNames;
     for (const auto& sound : sounds.sounds)
@@ -123,6 +126,31 @@ int main(int argc, char** argv) {
             check.Report(charactersFile, Key("characterDatas", i, "baseHP"), "below 1");
         if (character.baseDamage < 1)
             check.Report(charactersFile, Key("characterDatas", i, "baseDamage"), "below 1");
+    }
+
+    // A tile without an area would be laid on top of itself for ever; the field refuses it.
+    std::set<std::string> tileNames, propNames;
+    for (size_t i = 0; i < fieldTemplates.tiles.size(); ++i) {
+        const Core::StageTileTemplateData& tile = fieldTemplates.tiles[i];
+        if (!(tile.size.x > 0) || !(tile.size.y > 0))
+            check.Report(fieldFile, Key("tiles", i, "size"), "a tile must be wider and taller than 0");
+        else
+            tileNames.insert(tile.name);
+    }
+    for (const auto& prop : fieldTemplates.props)
+        propNames.insert(prop.name);
+    for (size_t i = 0; i < stages.stages.size(); ++i) {
+        const Core::StageFieldData& look = stages.stages[i].stageFieldData;
+        const std::vector<std::string> tiles = look.GetChunks();
+        for (size_t k = 0; k < tiles.size(); ++k)
+            if (!tileNames.contains(tiles[k]))
+                check.Report(stagesFile, Key("stages", i) + "." + Key("stageFieldData.chunks", k),
+                             "no tile template is named \"" + tiles[k] + "\"");
+        for (size_t k = 0; k < look.propChances.size(); ++k)
+            if (!propNames.contains(look.propChances[k].prop))
+                check.Report(stagesFile,
+                             Key("stages", i) + "." + Key("stageFieldData.propChances", k, "prop"),
+                             "no prop template is named \"" + look.propChances[k].prop + "\"");
     }
 
     if (check.problems > 0) {
