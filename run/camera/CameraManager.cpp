@@ -73,32 +73,34 @@ float CameraManager::BottomBound() {
     return Position().y - HalfHeight();
 }
 
+namespace {
+// Whether `coordinate` lies strictly past `edge` going `outward` (+1 or -1), and by how much (0
+// when it does not).
+bool PastEdge(float coordinate, float edge, float outward, float& distance) {
+    float past = (coordinate - edge) * outward;
+    distance = past > 0 ? past : 0.0f;
+    return past > 0;
+}
+} // namespace
+
 bool CameraManager::IsPointOutsideCameraRight(Vector2 point) {
     return point.x > RightBound();
 }
 
 bool CameraManager::IsPointOutsideCameraRight(Vector2 point, float& distance) {
-    float edge = RightBound();
-    distance = point.x > edge ? point.x - edge : 0.0f;
-    return point.x > edge;
+    return PastEdge(point.x, RightBound(), 1, distance);
 }
 
 bool CameraManager::IsPointOutsideCameraLeft(Vector2 point, float& distance) {
-    float edge = LeftBound();
-    distance = point.x < edge ? edge - point.x : 0.0f;
-    return point.x < edge;
+    return PastEdge(point.x, LeftBound(), -1, distance);
 }
 
 bool CameraManager::IsPointOutsideCameraTop(Vector2 point, float& distance) {
-    float edge = TopBound();
-    distance = point.y > edge ? point.y - edge : 0.0f;
-    return point.y > edge;
+    return PastEdge(point.y, TopBound(), 1, distance);
 }
 
 bool CameraManager::IsPointOutsideCameraBottom(Vector2 point, float& distance) {
-    float edge = BottomBound();
-    distance = point.y < edge ? edge - point.y : 0.0f;
-    return point.y < edge;
+    return PastEdge(point.y, BottomBound(), -1, distance);
 }
 
 Vector2 CameraManager::GetPointInsideCamera(float padding) {
