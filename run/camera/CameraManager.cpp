@@ -32,6 +32,14 @@ const Engine::Camera* LiveCamera() {
     return manager ? manager->GetCamera() : nullptr;
 }
 
+// Whether `coordinate` lies strictly past `edge` going `outward` (+1 or -1), and by how much (0
+// when it does not).
+bool PastEdge(float coordinate, float edge, float outward, float& distance) {
+    float past = (coordinate - edge) * outward;
+    distance = past > 0 ? past : 0.0f;
+    return past > 0;
+}
+
 } // namespace
 
 CameraManager* CameraManager::instance() {
@@ -72,16 +80,6 @@ float CameraManager::TopBound() {
 float CameraManager::BottomBound() {
     return Position().y - HalfHeight();
 }
-
-namespace {
-// Whether `coordinate` lies strictly past `edge` going `outward` (+1 or -1), and by how much (0
-// when it does not).
-bool PastEdge(float coordinate, float edge, float outward, float& distance) {
-    float past = (coordinate - edge) * outward;
-    distance = past > 0 ? past : 0.0f;
-    return past > 0;
-}
-} // namespace
 
 bool CameraManager::IsPointOutsideCameraRight(Vector2 point) {
     return point.x > RightBound();
