@@ -103,7 +103,6 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     top.promise().state = state.get();
     state->top = top;
     state->current = top;
-    state->owner = &owner;
     owner.routines.push_back(state);
     Resume(*state);
     if (!state->finished)

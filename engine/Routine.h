@@ -53,7 +53,6 @@ struct RoutineState {
     Wait wait;
     double until = 0;
     int64_t waitFrame = 0;
-    Component* owner = nullptr;
     bool finished = false;
     bool running = false;
     bool stopRequested = false;
