@@ -180,7 +180,8 @@ int main(int argc, char** argv) {
     check.Logged("sprites/sprites.json",
                  [](const std::filesystem::path& path) { Engine::SpriteLibrary::LoadSheet(path.string()); });
     for (const std::string& file : check.Records("animators"))
-        check.Logged(file, [](const std::filesystem::path& path) { Engine::AnimatorController::Load(path.string()); });
+        check.Logged(
+            file, [](const std::filesystem::path& path) { Engine::AnimatorController::Load(path.string()); });
     for (const std::string& file : check.Records("particles"))
         check.Logged(file, [](const std::filesystem::path& path) {
             Engine::ParticleSettings settings;
