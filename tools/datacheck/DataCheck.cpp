@@ -11,9 +11,11 @@
 #include "engine/DataRecords.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/StartupHooks.h"
 #include "engine/render/AnimatorController.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
+#include "engine/timeline/TimelineAsset.h"
 #include "run/characters/CharactersDatabase.h"
 #include "run/field/StageFieldTemplates.h"
 #include "run/shell/ProjectSettings.h"
@@ -82,6 +84,8 @@ std::string Key(const char* list, size_t index, const char* field = nullptr) {
 
 int main(int argc, char** argv) {
     Checker check(argc > 1 ? std::filesystem::path(argv[1]) : Engine::DataRecords::Folder());
+    // The timeline kinds the game registers at start, so stage timelines read their clips.
+    Engine::StartupHooks::Run(Engine::StartupPhase::ProcessStart);
 
     auto currencies =
         check.Read<Core::Currency::CurrenciesDatabase>(Core::Currency::CurrenciesDatabase::DATA_PATH);
@@ -132,6 +136,13 @@ int main(int argc, char** argv) {
                                  "no stage has the id \"" + listed[k] + "\"");
             if (auto* purchase = dynamic_cast<const Core::PurchasedCondition*>(condition))
                 checkPrice(stagesFile, key + ".price", purchase->price);
+        }
+        if (stage.timeline.empty()) {
+            check.Report(stagesFile, Key("stages", i, "timeline"), "the stage names no timeline");
+        } else {
+            auto timeline = check.Read<Engine::TimelineAsset>(stage.timeline.c_str());
+            if (!(timeline.duration() > 0))
+                check.Report(stage.timeline, "tracks", "the timeline has no clip that lasts");
         }
     }
 
