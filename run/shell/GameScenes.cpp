@@ -10,15 +10,25 @@
 #include "core/vibration/VibrationManager.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/timeline/TimelinePlayer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiImage.h"
+#include "run/camera/CameraManager.h"
+#include "run/characters/CharactersDatabase.h"
+#include "run/field/StageFieldManager.h"
+#include "run/player/PlayerBehavior.h"
+#include "run/player/PlayerSetup.h"
 #include "run/shell/GameController.h"
 #include "run/shell/LoadingScreenBehavior.h"
 #include "run/shell/ProjectSettings.h"
+#include "run/stage/StageController.h"
+#include "run/stage/StagesDatabase.h"
 
 #include <memory>
 
@@ -48,6 +58,46 @@ Engine::Label& MakeLabel(const char* name, Engine::RectTransform& parent, Engine
     label.SetColor(Engine::Color::White());
     label.SetRaycastTarget(false);
     return label;
+}
+
+// Half the run view's height in world units: about ten hero heights top to bottom.
+constexpr float RUN_VIEW_HALF_HEIGHT = 5;
+// Where the run camera sits relative to the hero.
+constexpr Engine::Vector3 CAMERA_OFFSET{0, 0, -10};
+// Drawing order of the camera's light on the ground and of the shadow around it: the light over
+// the tiles and props, the shadow over the hero and the enemies but under a defeat's dimming.
+constexpr int SPOTLIGHT_ORDER = -800;
+constexpr int SPOTLIGHT_SHADOW_ORDER = 50;
+
+Engine::SpriteRenderer& MakeSprite(const char* name, Engine::Transform& parent, const char* sprite, int order) {
+    Engine::GameObject& object = Engine::GameObject::Create(name);
+    object.transform().SetParent(&parent, false);
+    auto& renderer = object.AddComponent<Engine::SpriteRenderer>();
+    renderer.SetSprite(sprite);
+    renderer.SetSortingOrder(order);
+    return renderer;
+}
+
+// The run's camera following `hero`, with the spotlight and its shadow as children.
+CameraManager& BuildRunCamera(Engine::GameObject& hero) {
+    Engine::GameObject& object = Engine::GameObject::Create("Main Camera");
+    object.SetActive(false);
+    object.transform().SetPosition(hero.transform().position() + CAMERA_OFFSET);
+    auto& camera = object.AddComponent<Engine::Camera>();
+    camera.SetOrthographicSize(RUN_VIEW_HALF_HEIGHT);
+    camera.SetBackgroundColor(Engine::Color::FromBytes(24, 20, 36));
+    Engine::SpriteRenderer& light = MakeSprite("Spotlight", object.transform(), "spotlight", SPOTLIGHT_ORDER);
+    light.SetDrawMode(Engine::SpriteDrawMode::Sliced);
+    light.SetSize({2 * RUN_VIEW_HALF_HEIGHT, 2 * RUN_VIEW_HALF_HEIGHT});
+    Engine::SpriteRenderer& shadow =
+        MakeSprite("Spotlight Shadow", object.transform(), "spotlight_shadow", SPOTLIGHT_SHADOW_ORDER);
+    shadow.SetDrawMode(Engine::SpriteDrawMode::Sliced);
+    auto& manager = object.AddComponent<CameraManager>();
+    manager.SetTarget(&hero);
+    manager.SetSpotlightRenderer(&light);
+    manager.SetSpotlightShadowRenderer(&shadow);
+    object.SetActive(true);
+    return manager;
 }
 
 } // namespace
@@ -122,6 +172,23 @@ void BuildLoadingScreenScene(Engine::Scene&) {
     loading.percentLabel = &MakeLabel("Percent", root, {0, -220}, 44);
 }
 
-void BuildGameScene(Engine::Scene&) {}
+void BuildGameScene(Engine::Scene&) {
+    Engine::GameObject::Create("Easing Manager").AddComponent<Easing::EasingManager>();
+    auto& pools = Engine::GameObject::Create("Pools Manager").AddComponent<Pool::PoolsManager>();
+    auto& director = Engine::GameObject::Create("Director").AddComponent<Engine::TimelinePlayer>();
+
+    PlayerBehavior& player = CreatePlayer(CharactersDatabase::Load());
+    CameraManager& camera = BuildRunCamera(player.gameObject());
+
+    auto& field = Engine::GameObject::Create("Stage Field").AddComponent<StageFieldManager>();
+    field.SetPlayer(&player.gameObject());
+
+    auto& controller = Engine::GameObject::Create("Stage Controller").AddComponent<StageController>();
+    controller.database = std::make_shared<const StagesDatabase>(StagesDatabase::Load());
+    controller.director = &director;
+    controller.fieldManager = &field;
+    controller.poolsManager = &pools;
+    controller.cameraManager = &camera;
+}
 
 } // namespace Quellhorn::Core
