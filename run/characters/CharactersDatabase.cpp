@@ -17,8 +17,8 @@ int CharactersDatabase::RefuseUnplayable(std::string_view file) {
     std::erase_if(characterDatas, [&](const CharacterDataSO& character) {
         const bool unplayable = !(character.baseHP > 0);
         if (unplayable) {
-            Engine::Log::Error("{}: characterDatas[{}].baseHP: must be above 0; '{}' is left out", file, index,
-                               character.Id());
+            Engine::Log::Error("{}: characterDatas[{}].baseHP: must be above 0; '{}' is left out", file,
+                               index, character.Id());
             ++refused;
         }
         ++index;
