@@ -1,18 +1,87 @@
 #include "run/stage/StageController.h"
 
+#include "core/save/ISaveManager.h"
+#include "enemies/bosses/Boss.h"
+#include "engine/DataRecords.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/StartupHooks.h"
+#include "engine/Time.h"
+#include "engine/timeline/TimelineAsset.h"
+#include "engine/timeline/TimelinePlayer.h"
+#include "run/camera/CameraManager.h"
+#include "run/field/StageFieldManager.h"
+#include "run/shell/GameController.h"
+#include "run/stage/StageSave.h"
+#include "run/stage/StagesDatabase.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace Quellhorn::Core {
 
 namespace {
 
+Engine::Ref<StageController> liveController;
 std::optional<StageData> stagePlayed;
 
-Engine::StartupHook clearStage{Engine::StartupPhase::ProcessStart, [] { stagePlayed.reset(); }};
+Engine::StartupHook clearStatics{Engine::StartupPhase::ProcessStart, [] {
+                                     liveController = nullptr;
+                                     stagePlayed.reset();
+                                 }};
+
+// The run's enemy multipliers come from the run session, which does not exist yet: 1 until then.
+constexpr float SESSION_MULTIPLIER = 1;
+
+// The selected stage's index into the list; a save from a longer list (or edited by hand) may
+// point past its end, and the run plays the nearest stage rather than none.
+int ClampedStageIndex(int32_t saved, int count) {
+    int clamped = std::clamp<int>(saved, 0, std::max(0, count - 1));
+    if (clamped != saved)
+        Engine::Log::Warning("The selected stage {} is not in the list of {} stages; playing stage {}.", saved,
+                             count, clamped);
+    return clamped;
+}
+
+// The stage's timeline from its data file, or null (logged) when it can't be played: a stage
+// whose timeline is missing, broken or lasts no time at all would end the run at once.
+std::shared_ptr<Engine::TimelineAsset> LoadTimeline(const StageData& stage) {
+    if (stage.timeline.empty()) {
+        Engine::Log::Error("Stage \"{}\" names no timeline; the run can't start.", stage.Id());
+        return nullptr;
+    }
+    auto timeline = std::make_shared<Engine::TimelineAsset>();
+    if (!Engine::DataRecords::Load(stage.timeline, *timeline))
+        return nullptr;
+    if (!(timeline->duration() > 0)) {
+        Engine::Log::Error("{}: the timeline of stage \"{}\" has no clips that last; the run can't start.",
+                           stage.timeline, stage.Id());
+        return nullptr;
+    }
+    return timeline;
+}
 
 } // namespace
+
+StageController* StageController::instance() {
+    return liveController.Get();
+}
+
+Engine::TimelinePlayer* StageController::Director() {
+    return liveController ? liveController->director.Get() : nullptr;
+}
+
+StageFieldManager* StageController::FieldManager() {
+    return liveController ? liveController->fieldManager.Get() : nullptr;
+}
+
+Pool::PoolsManager* StageController::PoolsManager() {
+    return liveController ? liveController->poolsManager.Get() : nullptr;
+}
+
+CameraManager* StageController::CameraController() {
+    return liveController ? liveController->cameraManager.Get() : nullptr;
+}
 
 const StageData* StageController::Stage() {
     return stagePlayed ? &*stagePlayed : nullptr;
@@ -23,6 +92,115 @@ void StageController::SetStage(const StageData* stage) {
         stagePlayed = *stage;
     else
         stagePlayed.reset();
+}
+
+float StageController::GetSessionMultiplier(float multiplier) {
+    return std::max(0.1f, multiplier);
+}
+
+float StageController::ScaledEnemyHp() {
+    return stagePlayed ? stagePlayed->enemyHP * GetSessionMultiplier(SESSION_MULTIPLIER) : 1;
+}
+
+float StageController::ScaledEnemyDamage() {
+    return stagePlayed ? stagePlayed->enemyDamage * GetSessionMultiplier(SESSION_MULTIPLIER) : 1;
+}
+
+double StageController::StartTime(Engine::TimelineAsset& stageTimeline, const PresetData* preset,
+                                  float savedTime) {
+    if (preset)
+        return preset->startTime;
+    for (const Engine::TimelineClip* clip : stageTimeline.ClipsOf<BossTrack, Boss>())
+        if (clip->start <= savedTime && savedTime <= clip->end())
+            return clip->start;
+    return savedTime;
+}
+
+void StageController::ResurrectPlayer() {
+    if (StageController* controller = instance())
+        controller->Resurrect();
+}
+
+void StageController::ReturnToMainMenu() {
+    GameController::LoadMainMenu();
+}
+
+void StageController::OnCreate() {
+    liveController = this;
+    if (Save::ISaveManager* saves = GameController::SaveManager())
+        stageSave = saves->GetSave<StageSave>(StageSave::SAVE_NAME);
+    if (!stageSave) {
+        Engine::Log::Error("The run has no save service; its progress lives only in memory.");
+        stageSave = std::make_shared<StageSave>();
+    }
+}
+
+void StageController::OnStart() {
+    if (!WireRun())
+        GameController::LoadMainMenu();
+}
+
+bool StageController::WireRun() {
+    if (!database || database->stages.empty() || !director) {
+        Engine::Log::Error("The run scene has no stage list or timeline player; returning to the menu.");
+        return false;
+    }
+    const int index = ClampedStageIndex(stageSave->selectedStageId, database->StagesCount());
+    SetStage(database->GetStage(index));
+    const StageData& stage = *Stage();
+
+    timeline = LoadTimeline(stage);
+    if (!timeline)
+        return false;
+    director->SetAsset(timeline);
+
+    if (fieldManager && !fieldManager->Init(stage, director.Get()))
+        return false;
+    if (cameraManager)
+        cameraManager->Init(stage);
+
+    director->stopped.Add(this, &StageController::OnTimelineStopped);
+
+    director->SetTime(StartTime(*timeline, testingPreset ? &*testingPreset : nullptr, stageSave->time));
+    director->Play();
+
+    if (stage.useCustomMusic)
+        GameController::ChangeMusic(stage.musicName);
+    return true;
+}
+
+void StageController::OnTimelineStopped(Engine::TimelinePlayer&) {
+    if (!gameObject().activeInHierarchy())
+        return;
+    stageSave->CompleteStage(*Stage());
+    stageSave->isPlaying = false;
+    if (Save::ISaveManager* saves = GameController::SaveManager())
+        saves->Save(true);
+    Engine::Time::SetTimeScale(0);
+}
+
+void StageController::OnPlayerDied() {
+    Engine::Time::SetTimeScale(0);
+    stageSave->isPlaying = false;
+    if (Save::ISaveManager* saves = GameController::SaveManager())
+        saves->Save(true);
+}
+
+void StageController::Resurrect() {
+    stageSave->isPlaying = true;
+    Engine::Time::SetTimeScale(1);
+    if (Save::ISaveManager* saves = GameController::SaveManager())
+        saves->Save(true);
+}
+
+void StageController::OnDisable() {
+    if (director)
+        director->stopped.Remove(this, &StageController::OnTimelineStopped);
+}
+
+void StageController::OnDestroy() {
+    if (liveController == this)
+        liveController = nullptr;
 }
 
 } // namespace Quellhorn::Core

@@ -1,18 +1,8 @@
-#include "app/GameBuild.h"
 #include "core/currency/CurrenciesManager.h"
-#include "core/save/NameHash.h"
-#include "core/save/SaveStream.h"
-#include "engine/Engine.h"
-#include "engine/Json.h"
-#include "engine/Preferences.h"
-#include "engine/Storage.h"
-#include "engine/headless/HeadlessBackend.h"
+#include "engine/GameObject.h"
 #include "engine/ui/Label.h"
-#include "run/shell/GameController.h"
-#include "run/shell/LoadingProgressReporter.h"
 #include "run/shell/LoadingScreenBehavior.h"
-#include "run/stage/StageSave.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/GameBuildTest.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -23,62 +13,9 @@ using Engine::SceneManager;
 
 namespace {
 
-// The game's own build, headless, on a fresh user folder, played as the lobby would play it: a
-// fresh run is set up in the "Stage" record and started, the run writes its progress, and the
-// player returns to the lobby.
-class MenuToRunAndBackTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        options.headless = true;
-        options.userDir = folder.Path().string();
-        PrepareGame(options);
-        Engine::Preferences::Reload();
-        engine = std::make_unique<Engine::Engine>(Engine::MakeHeadlessBackend());
-        ASSERT_TRUE(engine->Start(options.scene));
-    }
-    void TearDown() override {
-        engine.reset();
-        SceneManager::ClearBuild();
-        Engine::Storage::SetDataFolder({});
-        Engine::Preferences::Reload();
-    }
-
-    // Steps frames of 1/60 s until `done`, at most ten seconds' worth; false when it never holds.
-    template <class F> bool StepUntil(F done) {
-        for (int i = 0; i < 600; ++i) {
-            if (done())
-                return true;
-            engine->Step(1.0 / 60);
-        }
-        return done();
-    }
-    static bool Ready() {
-        return UI::LoadingProgressReporter::Progress() == 1 &&
-               UI::LoadingProgressReporter::Status() == "Ready";
-    }
-
-    // The "Stage" record as the save file on disk holds it, or none.
-    std::unique_ptr<Core::StageSave> StageOnDisk() {
-        std::vector<uint8_t> bytes;
-        if (!Engine::Storage::ReadFile(folder.Path() / "game_save", bytes))
-            return nullptr;
-        std::vector<Core::Save::StoredCell> cells;
-        std::string error;
-        if (!Core::Save::SaveStream::Read(bytes, cells, error))
-            return nullptr;
-        for (const Core::Save::StoredCell& cell : cells) {
-            auto record = std::make_unique<Core::StageSave>();
-            if (cell.hash == Core::Save::NameHash(Core::StageSave::SAVE_NAME) && cell.json &&
-                Engine::Json::FromText(*cell.json, *record))
-                return record;
-        }
-        return nullptr;
-    }
-
-    Engine::EngineOptions options;
-    Testing::TempFolder folder;
-    std::unique_ptr<Engine::Engine> engine;
-};
+// Played as the lobby would play it: a fresh run is set up in the "Stage" record and started, the
+// run writes its progress, and the player returns to the lobby.
+class MenuToRunAndBackTest : public Testing::GameBuildTest {};
 
 } // namespace
 
@@ -86,18 +23,9 @@ TEST_F(MenuToRunAndBackTest, ARunFromTheMenuThroughTheLoadingSceneAndBackIsSaved
     ASSERT_TRUE(SceneManager::IsLoaded("Main Menu"));
     engine->StepFrames(30, 1.0 / 60);
     ASSERT_NE(GameController::Music(), nullptr);
-    std::shared_ptr<Core::StageSave> stage =
-        GameController::SaveManager()->GetSave<Core::StageSave>(Core::StageSave::SAVE_NAME);
+    std::shared_ptr<Core::StageSave> stage = StageRecord();
     ASSERT_TRUE(stage);
-
-    // The lobby's start button.
-    stage->SetIsPlaying(true);
-    stage->SetResetStageData(true);
-    stage->SetTime(0);
-    stage->SetXPLEVEL(0);
-    stage->SetXP(0);
-    stage->SetEnemiesKilled(0);
-    GameController::LoadStage();
+    StartRun();
 
     // The loading screen comes up over the lobby and shows the change.
     ASSERT_TRUE(StepUntil([] { return SceneManager::IsLoaded("Loading Screen"); }));

@@ -1,7 +1,9 @@
 // The data checker: reads every design-time record of the game from a data folder (the source
 // tree's, or the one named on the command line) and reports each broken record with its file and
 // key: unreadable files and fields, and references that lead nowhere (a stage or currency id, a
-// sound name, an unknown kind of unlock condition). Exits 1 when anything is broken.
+// sound name, an unknown kind of unlock condition, a sprite that an animator or a particle system
+// names). Every drawing of the sprite sheet is rasterised once, so a file the image loader cannot
+// read is caught too. Exits 1 when anything is broken.
 
 #include "core/audio/AudioDatabase.h"
 #include "core/currency/CurrenciesDatabase.h"
@@ -9,11 +11,17 @@
 #include "engine/DataRecords.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/StartupHooks.h"
+#include "engine/render/AnimatorController.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/timeline/TimelineAsset.h"
 #include "run/characters/CharactersDatabase.h"
 #include "run/field/StageFieldTemplates.h"
 #include "run/shell/ProjectSettings.h"
 #include "run/stage/StagesDatabase.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -31,12 +39,29 @@ public:
     // Reads `file` into `record`; the reader's own messages name the file and the key at fault.
     template <class R> R Read(const char* file) {
         R record{};
+        Logged(file, [&](const std::filesystem::path& path) { Engine::Json::LoadFile(path, record); });
+        return record;
+    }
+
+    // Runs `load` on the path of `file` and reports every warning or error it logs against `file`.
+    template <class F> void Logged(const std::string& file, F&& load) {
         Engine::LogCapture log;
-        Engine::Json::LoadFile(folder / file, record);
+        load(folder / file);
         for (const Engine::LogCapture::Entry& entry : log.Entries())
             if (entry.level >= Engine::LogLevel::Warning)
                 Report(file, "", entry.message);
-        return record;
+    }
+
+    // The JSON files of a sub-folder, as paths relative to the data folder, in name order; none
+    // when the sub-folder is missing.
+    std::vector<std::string> Records(const char* subFolder) const {
+        std::vector<std::string> files;
+        std::error_code missing;
+        for (const auto& entry : std::filesystem::directory_iterator(folder / subFolder, missing))
+            if (entry.is_regular_file() && entry.path().extension() == ".json")
+                files.push_back(std::string(subFolder) + "/" + entry.path().filename().string());
+        std::sort(files.begin(), files.end());
+        return files;
     }
 
     void Report(const std::string& file, const std::string& key, const std::string& problem) {
@@ -59,6 +84,8 @@ std::string Key(const char* list, size_t index, const char* field = nullptr) {
 
 int main(int argc, char** argv) {
     Checker check(argc > 1 ? std::filesystem::path(argv[1]) : Engine::DataRecords::Folder());
+    // The timeline kinds the game registers at start, so stage timelines read their clips.
+    Engine::StartupHooks::Run(Engine::StartupPhase::ProcessStart);
 
     auto currencies =
         check.Read<Core::Currency::CurrenciesDatabase>(Core::Currency::CurrenciesDatabase::DATA_PATH);
@@ -110,6 +137,13 @@ int main(int argc, char** argv) {
             if (auto* purchase = dynamic_cast<const Core::PurchasedCondition*>(condition))
                 checkPrice(stagesFile, key + ".price", purchase->price);
         }
+        if (stage.timeline.empty()) {
+            check.Report(stagesFile, Key("stages", i, "timeline"), "the stage names no timeline");
+        } else {
+            auto timeline = check.Read<Engine::TimelineAsset>(stage.timeline.c_str());
+            if (!(timeline.duration() > 0))
+                check.Report(stage.timeline, "tracks", "the timeline has no clip that lasts");
+        }
     }
 
     const char* charactersFile = Core::CharactersDatabase::DATA_PATH;
@@ -152,6 +186,18 @@ int main(int argc, char** argv) {
                              Key("stages", i) + "." + Key("stageFieldData.propChances", k, "prop"),
                              "no prop template is named \"" + look.propChances[k].prop + "\"");
     }
+
+    // The sprite sheet first, so the animators and particle systems find the sprites they name.
+    check.Logged("sprites/sprites.json",
+                 [](const std::filesystem::path& path) { Engine::SpriteLibrary::LoadSheet(path.string()); });
+    for (const std::string& file : check.Records("animators"))
+        check.Logged(
+            file, [](const std::filesystem::path& path) { Engine::AnimatorController::Load(path.string()); });
+    for (const std::string& file : check.Records("particles"))
+        check.Logged(file, [](const std::filesystem::path& path) {
+            Engine::ParticleSettings settings;
+            Engine::ParticleSettings::Load(path.string(), settings);
+        });
 
     if (check.problems > 0) {
         std::printf("%d broken record%s\n", check.problems, check.problems == 1 ? "" : "s");
