@@ -49,10 +49,12 @@ Engine::SpriteRenderer& AddSprite(Engine::GameObject& object, const std::string&
 }
 
 void BuildView(const CharacterViewData& view, Engine::GameObject& root) {
-    auto& sprite = AddSprite(root, view.sprite, 0);
     auto& character = root.AddComponent<CharacterBehavior>();
-    character.playerSpriteRenderer = &sprite;
     character.hitColor = view.hitColor;
+    // The animations scale and turn the body; the facing flips the view above it, so neither
+    // undoes the other.
+    Engine::GameObject& body = Engine::GameObject::Create("Body", root.transform());
+    character.playerSpriteRenderer = &AddSprite(body, view.sprite, 0);
     Engine::GameObject& center = Engine::GameObject::Create("Center", root.transform());
     center.transform().SetLocalPosition(view.center);
     character.centerTransform = &center;
@@ -63,7 +65,7 @@ void BuildView(const CharacterViewData& view, Engine::GameObject& root) {
         Engine::Log::Warning("The view '{}' has no animator yet: '{}' is missing", view.name, view.animator);
         return;
     }
-    auto& animator = root.AddComponent<Engine::Animator>();
+    auto& animator = body.AddComponent<Engine::Animator>();
     animator.SetController(Engine::AnimatorController::Load(file.string()));
     character.animator = &animator;
 }

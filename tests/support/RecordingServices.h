@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,12 @@ public:
     Engine::Vector2 movement;
 
     Core::Input::InputType ActiveInput() const override { return Core::Input::InputType{}; }
-    Core::Input::InputAsset& InputAsset() override { return asset; }
+    Core::Input::InputAsset& InputAsset() override {
+        // Made on first use: reading the action set is slow and logs, and most tests never ask.
+        if (!asset)
+            asset = std::make_unique<Core::Input::InputAsset>();
+        return *asset;
+    }
     Engine::Vector2 MovementValue() const override { return movement; }
     Core::Input::JoystickBehavior* Joystick() const override { return nullptr; }
     Core::Input::HighlightsParentBehavior* Highlights() const override { return nullptr; }
@@ -79,7 +85,7 @@ public:
     void RemoveJoystick(Core::Input::JoystickBehavior*) override {}
 
 private:
-    Core::Input::InputAsset asset;
+    std::unique_ptr<Core::Input::InputAsset> asset;
     Engine::Event<Core::Input::InputType, Core::Input::InputType> changed;
 };
 

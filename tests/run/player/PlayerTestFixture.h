@@ -2,6 +2,7 @@
 
 #include "core/easing/EasingManager.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "run/characters/CharactersDatabase.h"
 #include "run/player/PlayerBehavior.h"
 #include "run/player/PlayerSetup.h"
@@ -49,6 +50,8 @@ protected:
         return made;
     }
 
+    // Keeps the fallback to the first character (no save service here) out of the test output.
+    Engine::LogCapture log;
     Core::CharactersDatabase database;
     Core::PlayerBehavior* player = nullptr;
     RecordingAudio* audio = nullptr;
