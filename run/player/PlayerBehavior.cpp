@@ -352,6 +352,7 @@ void PlayerBehavior::TakeDamage(float amount) {
         PlaySound(RECEIVING_DAMAGE_HASH);
         return;
     }
+    // A phoenix relic is what can bring the hero back here instead of the defeat.
     if (TryPhoenixRevive())
         return;
     Defeat();
