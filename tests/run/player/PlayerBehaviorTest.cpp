@@ -5,6 +5,7 @@
 #include "engine/Time.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "run/characters/CharactersSave.h"
 #include "run/player/HealthbarBehavior.h"
@@ -63,6 +64,14 @@ TEST_F(PlayerTest, AFreshHeroHasTheDesignStatsAndIsTheCurrentHero) {
     // A full bar hides at once.
     EXPECT_FALSE(player->healthbar->IsShown());
     EXPECT_FLOAT_EQ(player->healthbar->fillImage->color().a, 0);
+
+    // The build uses the shipped art; the revive sprites wait for a defeat.
+    EXPECT_EQ(player->healthbar->fillImage->sprite()->name(), "healthbar_fill");
+    EXPECT_EQ(player->healthbar->backgroundImage->sprite()->name(), "healthbar_background");
+    EXPECT_EQ(player->reviveBackgroundSpriteRenderer->sprite()->name(), "revive_background");
+    EXPECT_FALSE(player->reviveBackgroundSpriteRenderer->gameObject().activeSelf());
+    EXPECT_FALSE(player->reviveBottomSpriteRenderer->gameObject().activeSelf());
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
 
     EXPECT_TRUE(player->IsInsideMagnetRadius({0.75f, 0, 0}));
     EXPECT_FALSE(player->IsInsideMagnetRadius({0.5f, 0.5f, 0.3f}));
