@@ -17,8 +17,12 @@ struct CharactersDatabase {
     // Every character, in order.
     std::vector<CharacterDataSO> characterDatas;
 
-    // The shipped list; a broken file is logged and gives what could be read.
+    // The shipped list; a broken file is logged and gives what could be read, without the
+    // characters RefuseUnplayable takes out.
     static CharactersDatabase Load();
+    // Takes out every character whose base HP is not above 0 (a hero's health share divides by
+    // it), logging each with `file` and its key; returns how many were taken out.
+    int RefuseUnplayable(std::string_view file);
 
     // The number of characters.
     int CharactersCount() const { return static_cast<int>(characterDatas.size()); }

@@ -87,3 +87,19 @@ TEST(CharactersDatabaseTest, TheShippedCharactersAreFoundByIndexAndId) {
     copy->SetPrice({"gold", 1});
     EXPECT_NE(database.GetCharacterData(1)->Price().Amount(), 1);
 }
+
+// A hero's health share divides by its base HP, so a record without a positive one can't be played.
+TEST(CharactersDatabaseTest, ACharacterWithoutPositiveBaseHPIsReportedAndLeftOut) {
+    CharactersDatabase database;
+    ASSERT_TRUE(Engine::Json::FromText(R"({"characterDatas": [
+        {"id": {"value": "zero"}, "baseHP": 0},
+        {"id": {"value": "fine"}, "baseHP": 0.5},
+        {"id": {"value": "negative"}, "baseHP": -3}]})",
+                                       database));
+    Engine::LogCapture log;
+    EXPECT_EQ(database.RefuseUnplayable("characters.json"), 2);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "characters.json: characterDatas[0].baseHP"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "characters.json: characterDatas[2].baseHP"));
+    ASSERT_EQ(database.CharactersCount(), 1);
+    EXPECT_EQ(database.GetCharacterData(0)->Id(), "fine");
+}
