@@ -11,6 +11,7 @@
 #include "engine/timeline/TimelinePlayer.h"
 #include "run/camera/CameraManager.h"
 #include "run/field/StageFieldManager.h"
+#include "run/player/PlayerBehavior.h"
 #include "run/shell/GameController.h"
 #include "run/stage/StageSave.h"
 #include "run/stage/StagesDatabase.h"
@@ -159,6 +160,8 @@ bool StageController::WireRun() {
     if (cameraManager)
         cameraManager->Init(stage);
 
+    if (PlayerBehavior* player = PlayerBehavior::Player())
+        player->onPlayerDied.Add(this, &StageController::OnPlayerDied);
     director->stopped.Add(this, &StageController::OnTimelineStopped);
 
     director->SetTime(StartTime(*timeline, testingPreset ? &*testingPreset : nullptr, stageSave->time));
@@ -188,6 +191,8 @@ void StageController::OnPlayerDied() {
 
 void StageController::Resurrect() {
     stageSave->isPlaying = true;
+    if (PlayerBehavior* player = PlayerBehavior::Player())
+        player->Revive();
     Engine::Time::SetTimeScale(1);
     if (Save::ISaveManager* saves = GameController::SaveManager())
         saves->Save(true);

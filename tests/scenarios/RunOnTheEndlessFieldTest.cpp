@@ -76,7 +76,8 @@ TEST_F(RunOnTheEndlessFieldTest, TheHeroWalksTheFieldForAMinuteAndTheTimelineEnd
     EXPECT_NEAR(director->time(), 540, 0.5);
     EXPECT_DOUBLE_EQ(director->duration(), 600);
     ASSERT_NE(Core::PlayerBehavior::Player(), nullptr);
-    EXPECT_TRUE(ViewCovered());
+    // The grid grows a row or a column per frame until it covers the view.
+    EXPECT_TRUE(StepUntil(&ViewCovered, 30));
 
     const float speed = Core::PlayerBehavior::Player()->Speed();
     Vector2 start = HeroPosition();
@@ -100,7 +101,8 @@ TEST_F(RunOnTheEndlessFieldTest, TheHeroWalksTheFieldForAMinuteAndTheTimelineEnd
         return onDisk && !onDisk->isPlaying;
     }));
     bool completedOnDisk = false;
-    for (const Core::StageSaveData& entry : StageOnDisk()->stages)
+    std::unique_ptr<Core::StageSave> onDisk = StageOnDisk();
+    for (const Core::StageSaveData& entry : onDisk->stages)
         completedOnDisk = completedOnDisk || (entry.stageId == "meadow" && entry.isCompleted);
     EXPECT_TRUE(completedOnDisk);
 }

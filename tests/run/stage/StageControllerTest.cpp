@@ -4,6 +4,9 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/timeline/TimelinePlayer.h"
+#include "run/characters/CharactersDatabase.h"
+#include "run/player/PlayerBehavior.h"
+#include "run/player/PlayerSetup.h"
 #include "run/stage/StageController.h"
 #include "run/stage/StageSave.h"
 #include "run/stage/StagesDatabase.h"
@@ -138,6 +141,26 @@ TEST_F(StageControllerTest, TheControllerIsGoneWithItsObject) {
     EXPECT_FALSE(StageController::IsLoaded());
     EXPECT_EQ(StageController::Director(), nullptr);
     EXPECT_NE(StageController::Stage(), nullptr) << "the stage played outlives the run";
+}
+
+TEST_F(StageControllerTest, TheHerosDefeatStopsTheRunAndTheReviveResumesIt) {
+    PlayerBehavior& hero = CreatePlayer(CharactersDatabase::Load());
+    Record().isPlaying = true;
+    StartRun();
+    hero.TakeDamage(1e6f);
+    ASSERT_TRUE(hero.IsDying());
+    // The defeat comes half a second of real time after the health ran out.
+    Steps(20, 1.0 / 60);
+    EXPECT_EQ(Engine::Time::timeScale(), 1);
+    Steps(20, 1.0 / 60);
+    EXPECT_EQ(Engine::Time::timeScale(), 0);
+    EXPECT_FALSE(Record().isPlaying);
+    EXPECT_FALSE(Record().IsStageCompleted(stages->stages[0]));
+
+    StageController::ResurrectPlayer();
+    EXPECT_EQ(Engine::Time::timeScale(), 1);
+    EXPECT_TRUE(Record().isPlaying);
+    EXPECT_FALSE(hero.IsDying());
 }
 
 } // namespace
