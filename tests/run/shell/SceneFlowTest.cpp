@@ -146,10 +146,12 @@ TEST_F(SceneFlowTest, TheMenuMusicFadesBackInOnlyAfterAStageWithItsOwnMusic) {
     ASSERT_TRUE(menuMusic);
     float menuVolume = menuMusic->volume();
 
+    // The run scene's controller sets the stage it plays; each run here then stands for a stage of
+    // another kind.
     Core::StageData plain;
-    Core::StageController::SetStage(&plain);
     GameController::LoadStage();
     ASSERT_TRUE(StepUntilReady());
+    Core::StageController::SetStage(&plain);
     GameController::LoadMainMenu();
     ASSERT_TRUE(StepUntilReady());
     Steps(20);
@@ -160,9 +162,9 @@ TEST_F(SceneFlowTest, TheMenuMusicFadesBackInOnlyAfterAStageWithItsOwnMusic) {
     Core::StageData ownMusic;
     ownMusic.useCustomMusic = true;
     ownMusic.musicName = "Stage Music";
-    Core::StageController::SetStage(&ownMusic);
     GameController::LoadStage();
     ASSERT_TRUE(StepUntilReady());
+    Core::StageController::SetStage(&ownMusic);
     GameController::LoadMainMenu();
     ASSERT_TRUE(StepUntilReady());
     Engine::Ref<Engine::AudioSource> newMusic = GameController::Music();
