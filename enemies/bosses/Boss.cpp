@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace Quellhorn::Core {
+namespace Quellhorn::Core::Enemy {
 
 namespace {
 
@@ -37,4 +37,4 @@ void Boss::Visit(Engine::RecordVisitor& visitor) {
     }
 }
 
-} // namespace Quellhorn::Core
+} // namespace Quellhorn::Core::Enemy

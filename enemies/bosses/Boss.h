@@ -4,7 +4,7 @@
 #include "engine/timeline/TimelineAsset.h"
 #include "enemies/bosses/BossType.h"
 
-namespace Quellhorn::Core {
+namespace Quellhorn::Core::Enemy {
 
 // The boss clip of a stage's timeline: which boss fights while the clip plays and how the fight
 // is staged (warning, landing circle, chest). The run reads these clips to move a resumed run
@@ -44,4 +44,4 @@ public:
     static constexpr const char* KIND = "BossTrack";
 };
 
-} // namespace Quellhorn::Core
+} // namespace Quellhorn::Core::Enemy

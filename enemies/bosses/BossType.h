@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace Quellhorn::Core {
+namespace Quellhorn::Core::Enemy {
 
 // The six bosses. The value keys the boss catalogue, the boss clips of a stage's timeline and
 // the arena fence built for each boss; it is stored in timeline records, so values never change.
@@ -15,4 +15,4 @@ enum class BossType : int32_t {
     Bell = 5,
 };
 
-} // namespace Quellhorn::Core
+} // namespace Quellhorn::Core::Enemy

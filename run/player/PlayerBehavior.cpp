@@ -33,19 +33,12 @@ Engine::Ref<PlayerBehavior> instance;
 
 Engine::StartupHook clearInstance{Engine::StartupPhase::ProcessStart, [] { instance.Reset(); }};
 
-// The value of the bought level of `type`, or 0 when none is bought or there is no upgrades service.
-float UpgradeValue(Upgrades::UpgradeType type) {
+// The value of the bought level of `type`, or `notBought` when none is bought or there is no
+// upgrades service: 0 for the upgrades that add, 1 for those that multiply.
+float UpgradeValueOr(Upgrades::UpgradeType type, float notBought) {
     const Upgrades::UpgradesManager* upgrades = GameController::UpgradesManager();
     if (!upgrades || !upgrades->IsUpgradeAquired(type))
-        return 0;
-    return upgrades->GetUpgadeValue(type);
-}
-
-// The factor of an acquired upgrade, or 1 when it is not bought.
-float UpgradeFactor(Upgrades::UpgradeType type) {
-    const Upgrades::UpgradesManager* upgrades = GameController::UpgradesManager();
-    if (!upgrades || !upgrades->IsUpgradeAquired(type))
-        return 1;
+        return notBought;
     return upgrades->GetUpgadeValue(type);
 }
 
@@ -131,11 +124,12 @@ void PlayerBehavior::FindCharacter() {
     // The lobby makes sure a known character is selected before a run; a run started any other
     // way still gets a hero.
     data = charactersDatabase.GetCharacterData(0);
-    if (data)
+    if (!data)
+        Engine::Log::Error("The character list is empty; the hero has no character");
+    // A fresh save has chosen nobody yet; only an id that names no character is worth a warning.
+    else if (!selected.empty())
         Engine::Log::Warning("The selected character '{}' is not in the list; playing '{}'", selected,
                              data->Id());
-    else
-        Engine::Log::Error("The character list is empty; the hero has no character");
 }
 
 void PlayerBehavior::BuildCharacterView() {
@@ -232,12 +226,12 @@ void PlayerBehavior::RecalculateMoveSpeed(float m) {
 
 void PlayerBehavior::RecalculateDamage(float m) {
     const float base = data ? data->BaseDamage() : 1;
-    damage = base * m * UpgradeFactor(Upgrades::UpgradeType::Damage);
+    damage = base * m * UpgradeValueOr(Upgrades::UpgradeType::Damage, 1);
 }
 
 void PlayerBehavior::RecalculateMaxHP(float m) {
     maxHPMultiplier = m;
-    const float maxHP = (BaseHP() + UpgradeValue(Upgrades::UpgradeType::Health)) * m * MAX_HP_RELIC;
+    const float maxHP = (BaseHP() + UpgradeValueOr(Upgrades::UpgradeType::Health, 0)) * m * MAX_HP_RELIC;
     if (HealthbarBehavior* bar = healthbar.Get())
         bar->ChangeMaxHP(maxHP, true);
 }
@@ -253,7 +247,7 @@ void PlayerBehavior::RecalculateCooldownMuliplier(float m) {
 
 void PlayerBehavior::RecalculateDamageReduction(float percent) {
     const float initial = static_cast<float>(std::clamp(initialDamageReductionPercent, 0, 100));
-    const float factor = (100 - initial - percent) / 100 * UpgradeFactor(Upgrades::UpgradeType::Armor);
+    const float factor = (100 - initial - percent) / 100 * UpgradeValueOr(Upgrades::UpgradeType::Armor, 1);
     damageReductionMultiplier = std::clamp(factor, 0.1f, 1.0f);
 }
 
@@ -292,7 +286,7 @@ void PlayerBehavior::Heal(float hp) {
     if (dying)
         return;
     if (HealthbarBehavior* bar = healthbar.Get())
-        bar->AddHP(hp + UpgradeValue(Upgrades::UpgradeType::Healing));
+        bar->AddHP(hp + UpgradeValueOr(Upgrades::UpgradeType::Healing, 0));
 }
 
 void PlayerBehavior::CheckTriggerEnter2D(Engine::Collider2D& collider) {

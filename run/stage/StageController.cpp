@@ -111,7 +111,7 @@ double StageController::StartTime(Engine::TimelineAsset& stageTimeline, const Pr
                                   float savedTime) {
     if (preset)
         return preset->startTime;
-    for (const Engine::TimelineClip* clip : stageTimeline.ClipsOf<BossTrack, Boss>())
+    for (const Engine::TimelineClip* clip : stageTimeline.ClipsOf<Enemy::BossTrack, Enemy::Boss>())
         if (clip->start <= savedTime && savedTime <= clip->end())
             return clip->start;
     return savedTime;

@@ -23,8 +23,8 @@ namespace {
 // kind spanning the same seconds, which must not move the start.
 Engine::TimelineAsset BossAtNinety() {
     Engine::TimelineAsset timeline;
-    Engine::TimelineTrack bosses{"BossTrack", "Bosses", std::make_unique<BossTrack>(), {}};
-    bosses.clips.push_back({"Boss", 90, 30, std::make_unique<Boss>()});
+    Engine::TimelineTrack bosses{"BossTrack", "Bosses", std::make_unique<Enemy::BossTrack>(), {}};
+    bosses.clips.push_back({"Boss", 90, 30, std::make_unique<Enemy::Boss>()});
     Engine::TimelineTrack waves{"Waves", "Waves", nullptr, {}};
     waves.clips.push_back({"Wave", 80, 60, nullptr});
     timeline.tracks.push_back(std::move(bosses));
