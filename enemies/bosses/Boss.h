@@ -1,8 +1,8 @@
 #pragma once
 
+#include "enemies/bosses/BossType.h"
 #include "engine/Math.h"
 #include "engine/timeline/TimelineAsset.h"
-#include "enemies/bosses/BossType.h"
 
 namespace Quellhorn::Core::Enemy {
 

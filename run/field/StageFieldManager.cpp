@@ -28,6 +28,7 @@ StageFieldManager* StageFieldManager::Instance() {
 
 void StageFieldManager::OnCreate() {
     instance = this;
+    IStageFieldEdges::SetCurrent(this);
 }
 
 void StageFieldManager::OnDestroy() {

@@ -4,6 +4,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "run/field/IFieldBehavior.h"
+#include "run/projectiles/IStageFieldEdges.h"
 
 #include <memory>
 
@@ -20,8 +21,9 @@ struct StageData;
 // starts, keeps it up to date every frame and answers, for everybody who moves or places things,
 // whether a point may be stood on and where the field's limits are. The field's pooled tiles and
 // props live under a child object of the manager, so they end with the run scene. One manager
-// lives per run scene; the latest made is the instance.
-class StageFieldManager : public Engine::Component {
+// lives per run scene; the latest made is the instance, and the field edges bouncing projectiles
+// turn at.
+class StageFieldManager : public Engine::Component, public IStageFieldEdges {
 public:
     // The live manager of the run scene, or null.
     static StageFieldManager* Instance();
@@ -47,15 +49,15 @@ public:
     Engine::Vector2 GetIntersectionPoint(Engine::Vector2 start, Engine::Vector2 end, float offset,
                                          bool withFence);
     // True when `point` lies beyond that limit of the field; `distance` is how far (0 otherwise).
-    bool IsPointOutsideFieldRight(Engine::Vector2 point, float& distance) const;
-    bool IsPointOutsideFieldLeft(Engine::Vector2 point, float& distance) const;
-    bool IsPointOutsideFieldTop(Engine::Vector2 point, float& distance) const;
-    bool IsPointOutsideFieldBottom(Engine::Vector2 point, float& distance) const;
+    bool IsPointOutsideFieldRight(Engine::Vector2 point, float& distance) const override;
+    bool IsPointOutsideFieldLeft(Engine::Vector2 point, float& distance) const override;
+    bool IsPointOutsideFieldTop(Engine::Vector2 point, float& distance) const override;
+    bool IsPointOutsideFieldBottom(Engine::Vector2 point, float& distance) const override;
 
     // The field in use, or null before `Init` or after a refused one; owned by the manager.
     IFieldBehavior* Field() const { return field.get(); }
 
-    // Becomes the instance.
+    // Becomes the instance and the current field edges.
     void OnCreate() override;
     // Keeps the field up to date.
     void OnUpdate() override;

@@ -69,7 +69,8 @@ constexpr Engine::Vector3 CAMERA_OFFSET{0, 0, -10};
 constexpr int SPOTLIGHT_ORDER = -800;
 constexpr int SPOTLIGHT_SHADOW_ORDER = 50;
 
-Engine::SpriteRenderer& MakeSprite(const char* name, Engine::Transform& parent, const char* sprite, int order) {
+Engine::SpriteRenderer& MakeSprite(const char* name, Engine::Transform& parent, const char* sprite,
+                                   int order) {
     Engine::GameObject& object = Engine::GameObject::Create(name);
     object.transform().SetParent(&parent, false);
     auto& renderer = object.AddComponent<Engine::SpriteRenderer>();

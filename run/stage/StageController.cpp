@@ -39,8 +39,8 @@ constexpr float SESSION_MULTIPLIER = 1;
 int ClampedStageIndex(int32_t saved, int count) {
     int clamped = std::clamp<int>(saved, 0, std::max(0, count - 1));
     if (clamped != saved)
-        Engine::Log::Warning("The selected stage {} is not in the list of {} stages; playing stage {}.", saved,
-                             count, clamped);
+        Engine::Log::Warning("The selected stage {} is not in the list of {} stages; playing stage {}.",
+                             saved, count, clamped);
     return clamped;
 }
 

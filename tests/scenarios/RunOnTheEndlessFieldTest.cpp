@@ -30,14 +30,15 @@ protected:
             return false;
         const float left = Core::CameraManager::LeftBound(), right = Core::CameraManager::RightBound();
         const float bottom = Core::CameraManager::BottomBound(), top = Core::CameraManager::TopBound();
-        const Vector2 points[] = {{left, bottom}, {left, top}, {right, bottom}, {right, top},
-                                  Core::CameraManager::Position()};
+        const Vector2 points[] = {
+            {left, bottom}, {left, top}, {right, bottom}, {right, top}, Core::CameraManager::Position()};
         for (Vector2 point : points) {
             bool onTile = false;
             for (const auto& row : field->Chunks())
                 for (const auto& tile : row)
-                    onTile = onTile || (tile && tile->LeftBound() <= point.x && point.x <= tile->RightBound() &&
-                                        tile->BottomBound() <= point.y && point.y <= tile->TopBound());
+                    onTile =
+                        onTile || (tile && tile->LeftBound() <= point.x && point.x <= tile->RightBound() &&
+                                   tile->BottomBound() <= point.y && point.y <= tile->TopBound());
             if (!onTile)
                 return false;
         }

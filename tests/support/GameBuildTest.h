@@ -50,7 +50,8 @@ protected:
     }
     // Whether the scene change under way has reported "Ready" at 1.
     static bool Ready() {
-        return UI::LoadingProgressReporter::Progress() == 1 && UI::LoadingProgressReporter::Status() == "Ready";
+        return UI::LoadingProgressReporter::Progress() == 1 &&
+               UI::LoadingProgressReporter::Status() == "Ready";
     }
 
     // The live "Stage" record.

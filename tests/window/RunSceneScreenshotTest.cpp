@@ -26,7 +26,8 @@ namespace {
 using namespace Engine;
 
 bool SameColour(Pixel a, Pixel b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 TEST(RunSceneScreenshotTest, TheHeroStandsOnTheFieldInTheMiddleOfTheWindow) {
@@ -44,7 +45,8 @@ TEST(RunSceneScreenshotTest, TheHeroStandsOnTheFieldInTheMiddleOfTheWindow) {
         VirtualDevices devices;
         engine.StepFrames(5, 1.0 / 60);
 
-        auto stage = Core::GameController::SaveManager()->GetSave<Core::StageSave>(Core::StageSave::SAVE_NAME);
+        auto stage =
+            Core::GameController::SaveManager()->GetSave<Core::StageSave>(Core::StageSave::SAVE_NAME);
         stage->SetIsPlaying(true);
         stage->SetResetStageData(true);
         stage->SetTime(0);
@@ -71,7 +73,8 @@ TEST(RunSceneScreenshotTest, TheHeroStandsOnTheFieldInTheMiddleOfTheWindow) {
         const Pixel clear{24, 20, 36, 255};
         for (int y = 0; y < picture.height; y += 40)
             for (int x = 0; x < picture.width; x += 40)
-                EXPECT_FALSE(SameColour(picture.At(x, y), clear, 2)) << "bare background at " << x << ", " << y;
+                EXPECT_FALSE(SameColour(picture.At(x, y), clear, 2))
+                    << "bare background at " << x << ", " << y;
 
         // The hero is drawn at the middle: the middle rows differ from the ground a hero's width
         // to the side in several places.

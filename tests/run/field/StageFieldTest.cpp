@@ -11,6 +11,7 @@
 #include "run/field/PropBehavior.h"
 #include "run/field/StageChunkBehavior.h"
 #include "run/field/StageFieldManager.h"
+#include "run/projectiles/IStageFieldEdges.h"
 #include "run/field/StageFieldTemplates.h"
 #include "run/stage/StagesDatabase.h"
 #include "tests/support/EngineFixture.h"
@@ -265,6 +266,8 @@ TEST_F(StageFieldTest, ValidatePositionOnTheEndlessFieldAcceptsEveryPoint) {
     EXPECT_EQ(distance, 0);
     EXPECT_EQ(manager->GetRandomPositionOnBorder(), Vector2::Zero());
     EXPECT_EQ(manager->GetIntersectionPoint({1, 2}, {30, -40}, 0.5f, true), Vector2(30, -40));
+    // Bouncing projectiles turn at the live manager's edges.
+    EXPECT_EQ(Core::IStageFieldEdges::Current(), manager);
 }
 
 TEST_F(StageFieldTest, StagesWhoseGroundCantBeLaidAreRefused) {

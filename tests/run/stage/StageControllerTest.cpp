@@ -1,3 +1,5 @@
+#include "run/stage/StageController.h"
+
 #include "enemies/bosses/Boss.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -7,7 +9,6 @@
 #include "run/characters/CharactersDatabase.h"
 #include "run/player/PlayerBehavior.h"
 #include "run/player/PlayerSetup.h"
-#include "run/stage/StageController.h"
 #include "run/stage/StageSave.h"
 #include "run/stage/StagesDatabase.h"
 #include "tests/support/SavedServiceTest.h"
