@@ -15,8 +15,9 @@
 
 namespace Quellhorn::Testing {
 
-// An audio service that plays nothing and records the hash of every one-shot asked for.
-class RecordingAudio : public Engine::Component, public Core::Audio::IAudioManager {
+// An audio service that plays nothing and records the hash of every one-shot asked for. It is not
+// a scene component, so the shell refuses it as a service; `RecordingAudio` is the one to register.
+class RecordingAudioService : public Core::Audio::IAudioManager {
 public:
     std::vector<int32_t> sounds;
 
@@ -44,6 +45,9 @@ public:
 private:
     Core::Audio::AudioDatabase database;
 };
+
+// The recording audio service as a scene component.
+class RecordingAudio : public Engine::Component, public RecordingAudioService {};
 
 // A vibration service that records every rumble by its kind: "light", "medium", "strong" or
 // "custom".

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/RecordingServices.h"
 #include "tests/support/SavedServiceTest.h"
 
 #include <filesystem>
@@ -18,47 +19,6 @@ using Core::GameController;
 
 namespace {
 
-// An audio service that plays nothing.
-struct SilentAudio : Core::Audio::IAudioManager {
-    const Core::Audio::AudioDatabase& AudioDatabase() const override { return database; }
-    float SoundVolume() const override { return 1; }
-    void SetSoundVolume(float) override {}
-    float MusicVolume() const override { return 1; }
-    void SetMusicVolume(float) override {}
-    Engine::AudioSource* PlaySound(const std::shared_ptr<Engine::AudioClip>&, float, float) override {
-        return nullptr;
-    }
-    Engine::AudioSource* PlaySound(int32_t, float, float) override { return nullptr; }
-    Engine::AudioSource* PlaySound(const Core::Audio::AudioClipData&, float, float) override {
-        return nullptr;
-    }
-    Engine::AudioSource* PlayMusic(const Core::Audio::AudioClipData&) override { return nullptr; }
-    Engine::AudioSource* PlayMusic(int32_t) override { return nullptr; }
-    Core::Audio::AudioDatabase database;
-};
-struct FakeAudio : Engine::Component, SilentAudio {};
-struct FakeVibration : Engine::Component, Core::Vibration::IVibrationManager {
-    void Vibrate(float, float) override {}
-    bool IsVibrationEnabled() const override { return true; }
-    void SetIsVibrationEnabled(bool) override {}
-    void LightVibration() override {}
-    void MediumVibration() override {}
-    void StrongVibration() override {}
-};
-struct FakeInput : Engine::Component, Core::Input::IInputManager {
-    Core::Input::InputType ActiveInput() const override { return Core::Input::InputType::Keyboard; }
-    Core::Input::InputAsset& InputAsset() override { return asset; }
-    Engine::Vector2 MovementValue() const override { return {}; }
-    Core::Input::JoystickBehavior* Joystick() const override { return nullptr; }
-    Core::Input::HighlightsParentBehavior* Highlights() const override { return nullptr; }
-    Engine::Event<Core::Input::InputType, Core::Input::InputType>& onInputChanged() override {
-        return changed;
-    }
-    void RegisterJoystick(Core::Input::JoystickBehavior*) override {}
-    void RemoveJoystick(Core::Input::JoystickBehavior*) override {}
-    Core::Input::InputAsset asset;
-    Engine::Event<Core::Input::InputType, Core::Input::InputType> changed;
-};
 struct FakeSave : Engine::Component, Core::Save::ISaveManager {
     using ISaveManager::GetSave;
     std::shared_ptr<Core::Save::ISave> GetSave(int32_t, Core::Save::RecordFactory) override {
@@ -69,8 +29,6 @@ struct FakeSave : Engine::Component, Core::Save::ISaveManager {
     }
     void Save(bool) override {}
 };
-// A service that is not a scene component cannot be watched by a slot.
-struct LooseAudio : SilentAudio {};
 
 class GameControllerTest : public Testing::EngineTest {
 protected:
@@ -86,9 +44,9 @@ TEST_F(GameControllerTest, TheLastRegistrationOfEachServiceWins) {
     Engine::GameObject& object = Engine::GameObject::Create("Services");
     auto& save1 = object.AddComponent<FakeSave>();
     auto& save2 = object.AddComponent<FakeSave>();
-    auto& audio = object.AddComponent<FakeAudio>();
-    auto& vibration = object.AddComponent<FakeVibration>();
-    auto& input = object.AddComponent<FakeInput>();
+    auto& audio = object.AddComponent<Testing::RecordingAudio>();
+    auto& vibration = object.AddComponent<Testing::RecordingVibration>();
+    auto& input = object.AddComponent<Testing::ScriptedInput>();
     GameController::RegisterSaveManager(&save1);
     GameController::RegisterSaveManager(&save2);
     GameController::RegisterAudioManager(&audio);
@@ -107,7 +65,7 @@ TEST_F(GameControllerTest, TheLastRegistrationOfEachServiceWins) {
 }
 
 TEST_F(GameControllerTest, EveryEngineStartClearsTheSlots) {
-    auto& audio = Engine::GameObject::Create("Audio").AddComponent<FakeAudio>();
+    auto& audio = Engine::GameObject::Create("Audio").AddComponent<Testing::RecordingAudio>();
     GameController::RegisterAudioManager(&audio);
     engine.reset();
     EngineTest::SetUp();
@@ -115,9 +73,10 @@ TEST_F(GameControllerTest, EveryEngineStartClearsTheSlots) {
 }
 
 TEST_F(GameControllerTest, AServiceThatIsNotAComponentIsRefused) {
-    auto& audio = Engine::GameObject::Create("Audio").AddComponent<FakeAudio>();
+    auto& audio = Engine::GameObject::Create("Audio").AddComponent<Testing::RecordingAudio>();
     GameController::RegisterAudioManager(&audio);
-    LooseAudio loose;
+    // A service that is not a scene component cannot be watched by a slot.
+    Testing::RecordingAudioService loose;
     Engine::LogCapture log;
     GameController::RegisterAudioManager(&loose);
     EXPECT_EQ(GameController::AudioManager(), &audio);
