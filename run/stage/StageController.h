@@ -19,6 +19,9 @@ namespace Pool {
 class PoolsManager;
 }
 class CameraManager;
+class DropManager;
+class ExperienceManager;
+class GameScreenBehavior;
 class StageFieldManager;
 class StageSave;
 struct StagesDatabase;
@@ -37,6 +40,9 @@ public:
     Engine::Ref<StageFieldManager> fieldManager;
     Engine::Ref<Pool::PoolsManager> poolsManager;
     Engine::Ref<CameraManager> cameraManager;
+    Engine::Ref<Core::ExperienceManager> experienceManager;
+    Engine::Ref<Core::DropManager> dropManager;
+    Engine::Ref<GameScreenBehavior> gameScreen;
     // A designer's start in the middle of a run; normally unset.
     std::optional<PresetData> testingPreset;
 
@@ -49,6 +55,9 @@ public:
     static StageFieldManager* FieldManager();
     static Pool::PoolsManager* PoolsManager();
     static CameraManager* CameraController();
+    static Core::ExperienceManager* ExperienceManager();
+    static Core::DropManager* DropManager();
+    static GameScreenBehavior* GameScreen();
 
     // The stage of the run being played or just left, or null before the first run.
     static const StageData* Stage();
