@@ -223,10 +223,11 @@ TEST(DropDatabaseTest, BrokenKindsAreLeftOutWithTheirFileAndKey) {
     database.gems.push_back({DropType::Food, "Missing", true, 0});
     database.gems.push_back({static_cast<DropType>(55), "Gem", true, 0});
     database.Validate("drops.json");
-    ASSERT_EQ(database.GemsCount(), 1);
+    ASSERT_EQ(database.GemsCount(), 2);
     EXPECT_EQ(database.GetGemData(0)->dropType, DropType::SmallGem);
-    EXPECT_EQ(database.GetGemData(1), nullptr);
-    EXPECT_EQ(database.GetGemData(DropType::Coin), nullptr);
+    EXPECT_EQ(database.GetGemData(DropType::Coin)->dropCooldown, 0) << "a negative cooldown reads as 0";
+    EXPECT_EQ(database.GetGemData(2), nullptr);
+    EXPECT_EQ(database.GetGemData(DropType::Food), nullptr);
     EXPECT_EQ(database.templates.size(), 1u);
     for (const char* key : {"drops.json: templates[1].kind", "drops.json: gems[1].dropCooldown",
                             "drops.json: gems[2].dropTemplate", "drops.json: gems[3].dropType"})
