@@ -124,10 +124,15 @@ TEST_F(DropManagerTest, TheMagnetPullsOnlyMagnetAffectedDropsFromAnywhere) {
     EXPECT_FLOAT_EQ(experience->XP(), 0) << "5 points raised level 0 of 5";
     EXPECT_EQ(experience->Level(), 1);
 
-    farFood->transform().SetPosition(Center());
     drops->PickUpAllDrop();
-    Step();
-    EXPECT_EQ(drops->ActiveCount(), 1) << "the food is left by the pull-all";
+    Steps(5);
+    EXPECT_TRUE(farFood->gameObject().activeSelf()) << "a second pull leaves it too";
+
+    // Walking up to it collects it as usual.
+    const Engine::Vector3 heroToCenter = Center() - hero->transform().position();
+    hero->transform().SetPosition(farFood->transform().position() - heroToCenter);
+    EXPECT_TRUE(StepUntil([&] { return !farFood->gameObject().activeSelf(); }, 100));
+    EXPECT_EQ(drops->ActiveCount(), 0);
 }
 
 TEST_F(DropManagerTest, APullAskedForWhileTheJobRunsWaitsForIt) {
