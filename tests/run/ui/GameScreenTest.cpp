@@ -165,4 +165,16 @@ TEST_F(GameScreenTest, ThePauseKeyIsConnectedOnceAndNotPastTheScreen) {
     EXPECT_EQ(Settings().performed.Count(), 0);
 }
 
+TEST_F(GameScreenTest, TheTimerFadesOutThenAwayAndComesBack) {
+    timer->Hide();
+    EXPECT_TRUE(timer->gameObject().activeSelf()) << "gone only once faded";
+    Steps(20);
+    EXPECT_FALSE(timer->gameObject().activeSelf());
+    EXPECT_EQ(timerLabel->color().a, 0);
+    timer->Show();
+    EXPECT_TRUE(timer->gameObject().activeSelf());
+    Steps(20);
+    EXPECT_EQ(timerLabel->color().a, 1);
+}
+
 } // namespace
