@@ -153,8 +153,8 @@ void PauseWindowBehavior::OnInputChanged(Input::InputType, Input::InputType next
     if (next == Input::InputType::UIJoystick)
         return;
     Engine::Ref<PauseWindowBehavior> self = this;
-    EasingExtensions::StopIfExists(nextFrame);
-    nextFrame = Easing::EasingManager::DoNextFrame([self] {
+    EasingExtensions::StopIfExists(reselect);
+    reselect = Easing::EasingManager::DoNextFrame([self] {
         if (PauseWindowBehavior* window = self.Get(); window && window->isOpen)
             window->SelectSoundSwitch();
     });
@@ -214,6 +214,7 @@ void PauseWindowBehavior::ListenToInputChanges(bool listen) {
 
 void PauseWindowBehavior::OnDestroy() {
     EasingExtensions::StopIfExists(nextFrame);
+    EasingExtensions::StopIfExists(reselect);
     EasingExtensions::StopIfExists(fade);
     ListenToInputChanges(false);
     ConnectBack(false);

@@ -83,7 +83,9 @@ private:
     bool listeningToInput = false;
     std::shared_ptr<StageSave> stageSave;
     std::shared_ptr<Easing::IEasingCoroutine> fade;
+    // The step of the frame after opening, and the reselection after an input change.
     std::shared_ptr<Easing::IEasingCoroutine> nextFrame;
+    std::shared_ptr<Easing::IEasingCoroutine> reselect;
 };
 
 } // namespace Quellhorn::Core::UI
