@@ -140,6 +140,10 @@ void PauseWindowBehavior::OnBackAction(const Engine::InputActionContext&) {
 
 void PauseWindowBehavior::OnExitClicked() {
     PlayClick();
+    // A second press while the menu loads would start a second scene change.
+    if (exiting)
+        return;
+    exiting = true;
     Engine::Time::SetTimeScale(1);
     if (stageSave)
         stageSave->isPlaying = false;

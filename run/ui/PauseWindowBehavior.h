@@ -81,6 +81,8 @@ private:
     bool switchesSynced = false;
     bool backConnected = false;
     bool listeningToInput = false;
+    // True from the exit's press on: the run is left once.
+    bool exiting = false;
     std::shared_ptr<StageSave> stageSave;
     std::shared_ptr<Easing::IEasingCoroutine> fade;
     // The step of the frame after opening, and the reselection after an input change.

@@ -27,6 +27,7 @@ void StageCompleteScreen::OnCreate() {
 }
 
 void StageCompleteScreen::Show(std::function<void()> onFinish) {
+    leaving = false;
     gameObject().SetActive(true);
     EasingExtensions::StopIfExists(fade);
     if (Engine::CanvasGroup* group = canvasGroup.Get()) {
@@ -65,6 +66,10 @@ void StageCompleteScreen::Hide(std::function<void()> onFinish) {
 void StageCompleteScreen::OnButtonClicked() {
     if (Audio::IAudioManager* audio = GameController::AudioManager())
         audio->PlaySound(Audio::AudioManager::BUTTON_CLICK_HASH, 1, 1);
+    // A second press while the menu loads would start a second scene change.
+    if (leaving)
+        return;
+    leaving = true;
     Engine::Time::SetTimeScale(1);
     ListenToInputChanges(false);
     GameController::LoadMainMenu();

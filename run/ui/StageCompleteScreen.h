@@ -55,6 +55,8 @@ private:
     void ListenToInputChanges(bool listen);
 
     bool listeningToInput = false;
+    // True from the button's press on: the way back is taken once.
+    bool leaving = false;
     Engine::Ref<Engine::Canvas> ownCanvas;
     std::shared_ptr<Easing::IEasingCoroutine> fade;
 };

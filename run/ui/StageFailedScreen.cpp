@@ -142,6 +142,9 @@ void StageFailedScreen::OnRetry() {
 
 void StageFailedScreen::OnExit() {
     PlayClick();
+    if (leaving)
+        return;
+    leaving = true;
     ListenToInputChanges(false);
     Engine::Time::SetTimeScale(1);
     gameObject().SetActive(false);

@@ -69,7 +69,8 @@ private:
 
     bool upgradeReviveUsed = false;
     bool freeReviveUsed = false;
-    // True from a revive or retry press until the screen is shown again: one press, one action.
+    // True from a revive, retry or exit press until the screen is shown again: one press, one
+    // action, and never two scene changes at once.
     bool leaving = false;
     bool listeningToInput = false;
     Engine::Ref<Engine::Label> freeLabel;

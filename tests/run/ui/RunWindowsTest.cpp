@@ -173,9 +173,11 @@ TEST_F(RunWindowsTest, AbandoningTheRunRestartsTimeAndTakesTheLoadingRoadToTheMe
     Click(pause->exitButton);
     EXPECT_EQ(Engine::Time::timeScale(), 1);
     EXPECT_FALSE(Record()->isPlaying);
+    Step();
+    Click(pause->exitButton);
     ASSERT_TRUE(StepUntilReady());
     EXPECT_FALSE(StageController::IsLoaded());
-    EXPECT_NE(progress.With("0.400 Leaving stage").size(), 0u);
+    EXPECT_EQ(progress.With("0.400 Leaving stage").size(), 1u) << "a second press starts no second change";
 }
 
 // Which revives a defeat offers, and which control it selects, as the run spends them.
@@ -293,6 +295,16 @@ TEST_F(RunWindowsTest, TheCompleteScreenFadesInOnRealTimePlaysItsSoundAndKeepsIt
     Wait(0.4);
     EXPECT_TRUE(hidden);
     EXPECT_FALSE(complete->gameObject().activeSelf());
+
+    // Back to the lobby, once however often the button is pressed.
+    complete->Show();
+    Click(complete->button);
+    EXPECT_EQ(Engine::Time::timeScale(), 1);
+    Step();
+    Click(complete->button);
+    ASSERT_TRUE(StepUntilReady());
+    EXPECT_FALSE(StageController::IsLoaded());
+    EXPECT_EQ(progress.With("0.400 Leaving stage").size(), 1u);
 }
 
 TEST(RunResultsFormatter, FormatsWholeSecondsAsMinutesAndSeconds) {
