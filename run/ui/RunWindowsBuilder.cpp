@@ -30,7 +30,10 @@ constexpr Engine::Vector2 SWITCH_SIZE{180, 130};
 
 const Engine::Color DIMMING = Engine::Color::FromBytes(0, 0, 0, 170);
 const Engine::Color BUTTON_FACE = Engine::Color::FromBytes(0x26, 0x46, 0x53);
-const Engine::Color SWITCH_OFF = Engine::Color::FromBytes(0x5a, 0x5a, 0x66);
+// The lit lamp of a switch that is on.
+const Engine::Color SWITCH_ON = Engine::Color::FromBytes(0x9b, 0xe5, 0x64);
+// Titles and texts on the light panel.
+const Engine::Color PANEL_TEXT = Engine::Color::FromBytes(0x26, 0x46, 0x53);
 
 Engine::RectTransform& Centered(const char* name, Engine::RectTransform& parent, Engine::Vector2 size,
                                 Engine::Vector2 offset) {
@@ -69,22 +72,30 @@ Engine::Button& MakeButton(const char* name, Engine::RectTransform& parent, Engi
     return button;
 }
 
-// An on/off switch: a square that shows the panel picture when on and a plain grey when off,
-// with its name under it.
+// An on/off switch: a button face with a lamp inside that shows a lit square when on and a dark
+// bar when off, with its name under it.
 ToggleBehavior& MakeSwitch(const char* name, Engine::RectTransform& parent, Engine::Vector2 offset,
                            const char* text) {
     Engine::RectTransform& rect = Centered(name, parent, SWITCH_SIZE, offset);
     auto& face = rect.gameObject().AddComponent<Engine::UiImage>();
+    face.SetSprite(Engine::SpriteLibrary::Find("panel"));
     face.SetType(Engine::ImageType::Sliced);
-    face.SetColor(SWITCH_OFF);
+    face.SetColor(BUTTON_FACE);
     auto& button = rect.gameObject().AddComponent<Engine::Button>();
     button.SetTargetGraphic(&face);
     rect.gameObject().AddComponent<Input::HighlightableButtonUI>();
-    MakeLabel("Text", rect, {SWITCH_SIZE.x + 60, 60}, {0, -SWITCH_SIZE.y / 2 - 40}, 40, text);
+    auto& lamp =
+        Centered("Lamp", rect, SWITCH_SIZE * 0.6f, {0, 0}).gameObject().AddComponent<Engine::UiImage>();
+    lamp.SetType(Engine::ImageType::Sliced);
+    lamp.SetColor(SWITCH_ON);
+    lamp.SetRaycastTarget(false);
+    Engine::Label& label =
+        MakeLabel("Text", rect, {SWITCH_SIZE.x + 60, 60}, {0, -SWITCH_SIZE.y / 2 - 40}, 40, text);
+    label.SetColor(PANEL_TEXT);
     auto& toggle = rect.gameObject().AddComponent<ToggleBehavior>();
-    toggle.toggleImage = &face;
+    toggle.toggleImage = &lamp;
     toggle.onSprite = Engine::SpriteLibrary::Find("panel");
-    toggle.offSprite = nullptr;
+    toggle.offSprite = Engine::SpriteLibrary::Find("healthbar_background");
     toggle.toggleButton = &button;
     return toggle;
 }
@@ -102,7 +113,8 @@ Engine::RectTransform& MakeWindow(const char* name, Engine::RectTransform& root,
     auto& panelImage = panel.gameObject().AddComponent<Engine::UiImage>();
     panelImage.SetSprite(Engine::SpriteLibrary::Find("panel"));
     panelImage.SetType(Engine::ImageType::Sliced);
-    MakeLabel("Title", panel, {PANEL_SIZE.x - 80, 120}, {0, PANEL_SIZE.y / 2 - 110}, 80, title);
+    MakeLabel("Title", panel, {PANEL_SIZE.x - 80, 120}, {0, PANEL_SIZE.y / 2 - 110}, 80, title)
+        .SetColor(PANEL_TEXT);
     return panel;
 }
 
@@ -134,6 +146,7 @@ RunWindows BuildRunWindows() {
     auto& complete = completeObject.AddComponent<StageCompleteScreen>();
     complete.canvasGroup = group;
     complete.statsText = &MakeLabel("Stats", completePanel, {PANEL_SIZE.x - 120, 300}, {0, 120}, 56, "");
+    complete.statsText->SetColor(PANEL_TEXT);
     complete.button = &MakeButton("Continue", completePanel, {0, -300}, "Continue");
     windows.stageCompleteScreen = &complete;
 
@@ -141,6 +154,7 @@ RunWindows BuildRunWindows() {
     auto& failed = failedPanel.transform().parent()->gameObject().AddComponent<StageFailedScreen>();
     failed.canvasGroup = group;
     failed.statsText = &MakeLabel("Stats", failedPanel, {PANEL_SIZE.x - 120, 200}, {0, 300}, 56, "");
+    failed.statsText->SetColor(PANEL_TEXT);
     failed.reviveButton = &MakeButton("Revive", failedPanel, {0, 80}, "Revive");
     failed.freeReviveButton =
         &MakeButton("Free Revive", failedPanel, {0, -80}, StageFailedScreen::FREE_REVIVE_TEXT);
