@@ -49,8 +49,8 @@ public:
 
     // Shows the window and stops time; does nothing while it is already open.
     void Open();
-    // Fades the window out; time restarts when the fade ends. Does nothing while it is closed or
-    // already closing.
+    // Fades the window out; time restarts when the fade ends, unless the run has ended meanwhile.
+    // Does nothing while it is closed or already closing.
     void Close();
     // True from `Open` until the closing fade has ended.
     bool IsOpen() const { return isOpen; }

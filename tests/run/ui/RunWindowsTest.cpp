@@ -242,6 +242,18 @@ TEST_F(RunWindowsTest, NoPauseBehindAResultScreen) {
     EXPECT_TRUE(pause->IsOpen()) << "the revived run pauses again";
 }
 
+TEST_F(RunWindowsTest, ADefeatWhileThePauseWindowIsOpenKeepsTimeStoppedForTheFailedScreen) {
+    pause->Open();
+    Steps(5);
+    Defeat();
+    ASSERT_TRUE(failed->gameObject().activeSelf());
+    pause->Close();
+    Wait(0.4);
+    EXPECT_FALSE(pause->IsOpen());
+    EXPECT_EQ(Engine::Time::timeScale(), 0);
+    EXPECT_TRUE(failed->gameObject().activeSelf());
+}
+
 TEST_F(RunWindowsTest, RetryStartsTheStageAfreshAndExitGoesToTheMenu) {
     Record()->time = 42;
     Record()->enemiesKilled = 7;
