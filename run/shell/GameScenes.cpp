@@ -29,6 +29,9 @@
 #include "run/shell/ProjectSettings.h"
 #include "run/stage/StageController.h"
 #include "run/stage/StagesDatabase.h"
+#include "run/ui/RunWindowsBuilder.h"
+#include "run/ui/StageCompleteScreen.h"
+#include "run/ui/StageFailedScreen.h"
 
 #include <memory>
 
@@ -167,7 +170,7 @@ void BuildLoadingScreenScene(Engine::Scene&) {
     slider.SetInteractable(false);
     slider.SetValueWithoutNotify(0);
 
-    auto& loading = root.gameObject().AddComponent<UI::LoadingScreenBehavior>();
+    auto& loading = root.gameObject().AddComponent<Quellhorn::UI::LoadingScreenBehavior>();
     loading.progressBar = &slider;
     loading.statusLabel = &MakeLabel("Status", root, {0, 0}, 56);
     loading.percentLabel = &MakeLabel("Percent", root, {0, -220}, 44);
@@ -190,6 +193,10 @@ void BuildGameScene(Engine::Scene&) {
     controller.fieldManager = &field;
     controller.poolsManager = &pools;
     controller.cameraManager = &camera;
+
+    UI::RunWindows windows = UI::BuildRunWindows();
+    controller.stageFailedScreen = windows.stageFailedScreen;
+    controller.stageCompletedScreen = windows.stageCompleteScreen;
 }
 
 } // namespace Quellhorn::Core
