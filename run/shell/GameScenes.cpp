@@ -39,6 +39,10 @@
 #include "run/stage/StagesDatabase.h"
 #include "run/ui/ExperienceUI.h"
 #include "run/ui/GameScreenBehavior.h"
+#include "run/ui/PauseWindowBehavior.h"
+#include "run/ui/RunWindowsBuilder.h"
+#include "run/ui/StageCompleteScreen.h"
+#include "run/ui/StageFailedScreen.h"
 #include "run/ui/UITimer.h"
 
 #include <memory>
@@ -303,6 +307,11 @@ void BuildGameScene(Engine::Scene&) {
     controller.experienceManager = &experience;
     controller.dropManager = &drops;
     controller.gameScreen = &screen;
+
+    UI::RunWindows windows = UI::BuildRunWindows();
+    controller.stageFailedScreen = windows.stageFailedScreen;
+    controller.stageCompletedScreen = windows.stageCompleteScreen;
+    screen.pauseWindow = windows.pauseWindow;
 }
 
 } // namespace Quellhorn::Core

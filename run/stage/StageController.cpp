@@ -18,6 +18,8 @@
 #include "run/stage/StageSave.h"
 #include "run/stage/StagesDatabase.h"
 #include "run/ui/GameScreenBehavior.h"
+#include "run/ui/StageCompleteScreen.h"
+#include "run/ui/StageFailedScreen.h"
 
 #include <algorithm>
 #include <optional>
@@ -201,6 +203,8 @@ void StageController::OnTimelineStopped(Engine::TimelinePlayer&) {
         saves->Save(true);
     if (gameScreen)
         gameScreen->Hide();
+    if (UI::StageCompleteScreen* screen = stageCompletedScreen.Get())
+        screen->Show();
     Engine::Time::SetTimeScale(0);
 }
 
@@ -211,6 +215,8 @@ void StageController::OnPlayerDied() {
         saves->Save(true);
     if (gameScreen)
         gameScreen->Hide();
+    if (UI::StageFailedScreen* screen = stageFailedScreen.Get())
+        screen->Show();
 }
 
 void StageController::Resurrect() {

@@ -25,6 +25,10 @@ class GameScreenBehavior;
 class StageFieldManager;
 class StageSave;
 struct StagesDatabase;
+namespace UI {
+class StageCompleteScreen;
+class StageFailedScreen;
+} // namespace UI
 
 // The hub of the run scene: it wires the run together when the scene starts (the selected stage,
 // its timeline, the field, the camera, the hero's defeat), owns the three ends of a run (victory
@@ -43,6 +47,9 @@ public:
     Engine::Ref<Core::ExperienceManager> experienceManager;
     Engine::Ref<Core::DropManager> dropManager;
     Engine::Ref<GameScreenBehavior> gameScreen;
+    // The screens shown at defeat and at victory; either may be unset.
+    Engine::Ref<UI::StageFailedScreen> stageFailedScreen;
+    Engine::Ref<UI::StageCompleteScreen> stageCompletedScreen;
     // A designer's start in the middle of a run; normally unset.
     std::optional<PresetData> testingPreset;
 
