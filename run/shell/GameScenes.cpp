@@ -39,6 +39,7 @@
 #include "run/stage/StagesDatabase.h"
 #include "run/ui/ExperienceUI.h"
 #include "run/ui/GameScreenBehavior.h"
+#include "run/ui/PauseKeyBehavior.h"
 #include "run/ui/PauseWindowBehavior.h"
 #include "run/ui/RunWindowsBuilder.h"
 #include "run/ui/StageCompleteScreen.h"
@@ -312,6 +313,7 @@ void BuildGameScene(Engine::Scene&) {
     controller.stageFailedScreen = windows.stageFailedScreen;
     controller.stageCompletedScreen = windows.stageCompleteScreen;
     screen.pauseWindow = windows.pauseWindow;
+    windows.pauseKey->gameScreen = &screen;
 }
 
 } // namespace Quellhorn::Core

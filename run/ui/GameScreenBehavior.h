@@ -30,8 +30,8 @@ namespace Quellhorn::Core {
 
 // The in-run screen over the field: the top bar (experience, level, stage time), the pause button,
 // the boss-fight warning banner and the boss health bar. Its pause button opens the pause window,
-// hiding the on-screen stick and dimming the field until the window closes; the pause key (the
-// input service's "Settings") is the run's pause key's, which opens the same window. The run
+// hiding the on-screen stick and dimming the field until the window closes; the run's pause key (the
+// input service's "Settings") opens it through the same path. The run
 // controller hides the screen at a run's end and shows it again at a revive.
 class GameScreenBehavior : public Engine::Component {
 public:

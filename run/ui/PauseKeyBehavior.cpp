@@ -6,6 +6,7 @@
 #include "engine/input/InputAction.h"
 #include "run/shell/GameController.h"
 #include "run/stage/StageSave.h"
+#include "run/ui/GameScreenBehavior.h"
 #include "run/ui/PauseWindowBehavior.h"
 
 namespace Quellhorn::Core::UI {
@@ -24,7 +25,10 @@ void PauseKeyBehavior::OnSettingsAction(const Engine::InputActionContext&) {
     if (!window || window->IsOpen() || (stageSave && !stageSave->isPlaying))
         return;
     Connect(false);
-    window->Open();
+    if (GameScreenBehavior* screen = gameScreen.Get())
+        screen->OnPauseButtonClicked();
+    else
+        window->Open();
 }
 
 void PauseKeyBehavior::OnWindowClosed() {

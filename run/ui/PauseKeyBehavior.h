@@ -10,8 +10,9 @@ struct InputActionContext;
 }
 
 namespace Quellhorn::Core {
+class GameScreenBehavior;
 class StageSave;
-}
+} // namespace Quellhorn::Core
 
 namespace Quellhorn::Core::UI {
 
@@ -26,6 +27,9 @@ class PauseKeyBehavior : public Engine::Component {
 public:
     // Design-time: the window the key opens.
     Engine::Ref<PauseWindowBehavior> pauseWindow;
+    // Design-time, may be empty: the in-run screen, which opens the window as its pause button
+    // does (stick hidden, field dimmed); without it the key opens the window alone.
+    Engine::Ref<GameScreenBehavior> gameScreen;
 
     // True while the key listens to "Settings".
     bool IsConnected() const { return connected; }
