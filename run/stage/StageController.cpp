@@ -15,6 +15,7 @@
 #include "run/shell/GameController.h"
 #include "run/stage/StageSave.h"
 #include "run/stage/StagesDatabase.h"
+#include "run/ui/WorldSpaceTextManager.h"
 
 #include <algorithm>
 #include <optional>
@@ -82,6 +83,10 @@ Pool::PoolsManager* StageController::PoolsManager() {
 
 CameraManager* StageController::CameraController() {
     return liveController ? liveController->cameraManager.Get() : nullptr;
+}
+
+UI::WorldSpaceTextManager* StageController::WorldSpaceTextManager() {
+    return liveController ? liveController->worldSpaceTextManager.Get() : nullptr;
 }
 
 const StageData* StageController::Stage() {
