@@ -309,12 +309,12 @@ void EnemyBehavior::StartDissolve(bool flash) {
             FlashHit(false, [this, duration, darkest] {
                 if (Engine::SpriteRenderer* flashed = spriteRenderer.Get()) {
                     flashed->SetColor(_Overlay, Engine::Color::Clear());
-                    Easing::EasingExtensions::DoColor(*flashed, _Overlay, darkest, duration - 0.1f);
+                    darkenTween = Easing::EasingExtensions::DoColor(*flashed, _Overlay, darkest, duration - 0.1f);
                 }
             });
         } else {
             sprite->SetColor(_Overlay, Engine::Color::Clear());
-            Easing::EasingExtensions::DoColor(*sprite, _Overlay, darkest, duration);
+            darkenTween = Easing::EasingExtensions::DoColor(*sprite, _Overlay, darkest, duration);
         }
         sprite->SetFloat(_Disolve, 0);
     }
@@ -332,10 +332,15 @@ void EnemyBehavior::StartDissolve(bool flash) {
     if (!Easing::EasingExtensions::ExistsAndActive(dissolve) && gameObject().activeSelf())
         FinishDissolve();
     if (Engine::SpriteRenderer* shadow = shadowSprite.Get())
-        Easing::EasingExtensions::DoAlpha(*shadow, 0, duration);
+        shadowTween = Easing::EasingExtensions::DoAlpha(*shadow, 0, duration);
 }
 
 void EnemyBehavior::FinishDissolve() {
+    // Frames rarely end exactly on the tweens' ends: the darkening or the shadow's fade may still
+    // be one step short here.
+    Easing::EasingExtensions::StopIfExists(flashTween);
+    Easing::EasingExtensions::StopIfExists(darkenTween);
+    Easing::EasingExtensions::StopIfExists(shadowTween);
     RestoreMaterial();
     gameObject().SetActive(false);
 }
@@ -350,6 +355,8 @@ void EnemyBehavior::Hide() {
     Easing::EasingExtensions::StopIfExists(flashTween);
     Easing::EasingExtensions::StopIfExists(kickBackTween);
     Easing::EasingExtensions::StopIfExists(fadeInTween);
+    Easing::EasingExtensions::StopIfExists(darkenTween);
+    Easing::EasingExtensions::StopIfExists(shadowTween);
     SetSimulated(true);
     ClearRunState();
     onEnemyHidden(*this);

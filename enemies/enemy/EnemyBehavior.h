@@ -209,6 +209,9 @@ private:
     float lastTimeDamageText = 0;
     float lastTimeHitSound = 0;
     std::shared_ptr<Easing::IEasingCoroutine> kickBackTween, flashTween, scaleTween, fadeInTween;
+    // The death's darkening and shadow fade, stopped when the dissolve ends so that neither
+    // writes on the pooled object after it.
+    std::shared_ptr<Easing::IEasingCoroutine> darkenTween, shadowTween;
 };
 
 } // namespace Quellhorn::Core::Enemy
