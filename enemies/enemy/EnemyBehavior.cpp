@@ -309,7 +309,8 @@ void EnemyBehavior::StartDissolve(bool flash) {
             FlashHit(false, [this, duration, darkest] {
                 if (Engine::SpriteRenderer* flashed = spriteRenderer.Get()) {
                     flashed->SetColor(_Overlay, Engine::Color::Clear());
-                    darkenTween = Easing::EasingExtensions::DoColor(*flashed, _Overlay, darkest, duration - 0.1f);
+                    darkenTween =
+                        Easing::EasingExtensions::DoColor(*flashed, _Overlay, darkest, duration - 0.1f);
                 }
             });
         } else {
@@ -346,6 +347,9 @@ void EnemyBehavior::FinishDissolve() {
 }
 
 void EnemyBehavior::Kill() {
+    // An enemy already dying has raised its death once; a second would roll its drops again.
+    if (!IsAlive())
+        return;
     HP = 0;
     Die(false);
 }

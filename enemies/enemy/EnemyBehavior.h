@@ -148,7 +148,7 @@ public:
     virtual void Play();
     // Removes the enemy without dying: no death event, no drops; deactivated at once.
     virtual void Hide();
-    // Sets HP to 0 and dies without the flash.
+    // Sets HP to 0 and dies without the flash; nothing when the enemy is not alive.
     virtual void Kill();
     // Starts dying: raises `onEnemyDied`, then dissolves (after a flash when `flash` is set) and
     // deactivates when the dissolve ends.

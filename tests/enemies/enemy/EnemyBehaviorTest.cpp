@@ -27,12 +27,8 @@ TEST_F(EnemyTest, HitsAddUpToANumberRoundedHalfToEven) {
         std::vector<std::string> texts;
     };
     const Case cases[] = {
-        {{0.4f, 0.4f}, {}},
-        {{0.4f, 0.4f, 0.4f}, {"1"}},
-        {{2.5f}, {"2"}},
-        {{3.5f}, {"4"}},
-        {{0.5f, 0.5f}, {"1"}},
-        {{1.49f}, {"1"}},
+        {{0.4f, 0.4f}, {}}, {{0.4f, 0.4f, 0.4f}, {"1"}}, {{2.5f}, {"2"}},
+        {{3.5f}, {"4"}},    {{0.5f, 0.5f}, {"1"}},       {{1.49f}, {"1"}},
     };
     for (const Case& c : cases) {
         EnemyBehavior& enemy = MakeEnemy({3, 0}, 100);
@@ -122,8 +118,12 @@ TEST_F(EnemyTest, KillDiesAtZeroHealthWithoutAFlash) {
     EnemyBehavior& enemy = MakeEnemy({3, 0}, 10);
     float healthAtDeath = -1;
     enemy.onEnemyDied.Add([&](EnemyBehavior& dying) { healthAtDeath = dying.HP; });
+    int died = 0;
+    enemy.onEnemyDied.Add([&](EnemyBehavior&) { ++died; });
+    enemy.Kill();
     enemy.Kill();
     EXPECT_EQ(healthAtDeath, 0);
+    EXPECT_EQ(died, 1) << "a second Kill of a dying enemy raises nothing";
     for (int frame = 0; frame < 10; ++frame) {
         Step(0.02);
         EXPECT_EQ(enemy.spriteRenderer->overlay().r, 0) << "frame " << frame;

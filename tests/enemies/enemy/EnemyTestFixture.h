@@ -35,7 +35,8 @@ protected:
         numbers->Configure(Core::UI::WorldSpaceTextSettings{});
         numbers->canvasRect = &canvas;
         holder.SetActive(true);
-        auto& controller = Engine::GameObject::Create("Stage Controller").AddComponent<Core::StageController>();
+        auto& controller =
+            Engine::GameObject::Create("Stage Controller").AddComponent<Core::StageController>();
         // Disabled before its start, so it stays the locator without wiring a run.
         controller.SetEnabled(false);
         controller.worldSpaceTextManager = numbers;
