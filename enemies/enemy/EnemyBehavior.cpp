@@ -9,6 +9,7 @@
 #include "engine/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Animator.h"
 #include "run/player/PlayerBehavior.h"
 #include "run/projectiles/ProjectileBehavior.h"
 #include "run/shell/GameController.h"
@@ -31,6 +32,11 @@ constexpr float RELIC_DAMAGE_MULTIPLIER = 1;
 constexpr float RELIC_BOSS_DAMAGE_MULTIPLIER = 1;
 
 const std::vector<EnemyDropData> NO_DROPS;
+
+int HitTrigger() {
+    static const int hash = Engine::Animator::StringToHash("Hit");
+    return hash;
+}
 
 } // namespace
 
@@ -212,6 +218,8 @@ void EnemyBehavior::TakeDamage(float value) {
         Die(true);
         return;
     }
+    if (Engine::Animator* animation = animator.Get())
+        animation->SetTrigger(HitTrigger());
     if (!Easing::EasingExtensions::ExistsAndActive(flashTween))
         FlashHit(true, nullptr);
     if (!Easing::EasingExtensions::ExistsAndActive(scaleTween))

@@ -19,6 +19,7 @@
 #include <vector>
 
 namespace Quellhorn::Engine {
+class Animator;
 class Collider2D;
 class Rigidbody2D;
 } // namespace Quellhorn::Engine
@@ -91,6 +92,8 @@ public:
     Engine::Ref<Engine::SpriteRenderer> shadowSprite;
     // Its bounds give `Center`.
     Engine::Ref<Engine::Collider2D> enemyCollider;
+    // Plays the kind's walk; a hit that does not kill sets its "Hit" trigger. May stay empty.
+    Engine::Ref<Engine::Animator> animator;
 
     // Run-time state.
     // World units per second before effects, set by `Play`.

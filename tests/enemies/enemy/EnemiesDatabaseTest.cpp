@@ -60,7 +60,7 @@ TEST(EnemiesDatabaseTest, UnusableEntriesAreRefusedAndNamed) {
 class ShippedEnemiesTest : public EngineTest {};
 
 // The shipped catalogue names all seventeen kinds, and each kind's template makes an enemy on the
-// enemies' layer with its design values.
+// enemies' layer with its design values, its own sprite and its animator.
 TEST_F(ShippedEnemiesTest, EveryKindHasATemplateFromTheCatalogue) {
     Start();
     Engine::LogCapture log;
@@ -78,8 +78,10 @@ TEST_F(ShippedEnemiesTest, EveryKindHasATemplateFromTheCatalogue) {
         EXPECT_FLOAT_EQ(enemy->speed, data.build.speed);
         ASSERT_NE(enemy->spriteRenderer.Get(), nullptr);
         EXPECT_NE(enemy->spriteRenderer->sprite(), nullptr) << data.templateName;
+        EXPECT_NE(enemy->animator.Get(), nullptr) << data.templateName;
         EXPECT_FLOAT_EQ(made->GetComponent<Engine::CircleCollider2D>()->radius(), data.build.colliderRadius);
     }
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0) << "every kind has its own sprite and animator";
 }
 
 } // namespace
