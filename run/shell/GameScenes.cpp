@@ -29,6 +29,9 @@
 #include "run/shell/ProjectSettings.h"
 #include "run/stage/StageController.h"
 #include "run/stage/StagesDatabase.h"
+#include "run/ui/RunWindowsBuilder.h"
+#include "run/ui/StageCompleteScreen.h"
+#include "run/ui/StageFailedScreen.h"
 #include "run/ui/WorldSpaceTextManager.h"
 
 #include <memory>
@@ -208,6 +211,10 @@ void BuildGameScene(Engine::Scene&) {
     controller.fieldManager = &field;
     controller.poolsManager = &pools;
     controller.cameraManager = &camera;
+
+    UI::RunWindows windows = UI::BuildRunWindows();
+    controller.stageFailedScreen = windows.stageFailedScreen;
+    controller.stageCompletedScreen = windows.stageCompleteScreen;
     controller.worldSpaceTextManager = &BuildDamageNumbers();
 }
 

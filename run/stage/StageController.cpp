@@ -15,6 +15,8 @@
 #include "run/shell/GameController.h"
 #include "run/stage/StageSave.h"
 #include "run/stage/StagesDatabase.h"
+#include "run/ui/StageCompleteScreen.h"
+#include "run/ui/StageFailedScreen.h"
 #include "run/ui/WorldSpaceTextManager.h"
 
 #include <algorithm>
@@ -184,6 +186,8 @@ void StageController::OnTimelineStopped(Engine::TimelinePlayer&) {
     stageSave->isPlaying = false;
     if (Save::ISaveManager* saves = GameController::SaveManager())
         saves->Save(true);
+    if (UI::StageCompleteScreen* screen = stageCompletedScreen.Get())
+        screen->Show();
     Engine::Time::SetTimeScale(0);
 }
 
@@ -192,6 +196,8 @@ void StageController::OnPlayerDied() {
     stageSave->isPlaying = false;
     if (Save::ISaveManager* saves = GameController::SaveManager())
         saves->Save(true);
+    if (UI::StageFailedScreen* screen = stageFailedScreen.Get())
+        screen->Show();
 }
 
 void StageController::Resurrect() {
