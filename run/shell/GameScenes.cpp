@@ -45,6 +45,7 @@
 #include "run/ui/StageCompleteScreen.h"
 #include "run/ui/StageFailedScreen.h"
 #include "run/ui/UITimer.h"
+#include "run/ui/WorldSpaceTextManager.h"
 
 #include <memory>
 
@@ -54,6 +55,16 @@ namespace {
 
 // The resolution the game's screens are laid out at, in pixels, matched on the width.
 constexpr Engine::Vector2 REFERENCE_RESOLUTION{1080, 1920};
+
+// A screen canvas's root, laid out at the reference resolution and matched on the width.
+Engine::RectTransform& ScreenCanvas(const char* name) {
+    Engine::RectTransform& root = Engine::RectTransform::Create(name);
+    auto& scaler = root.gameObject().AddComponent<Engine::CanvasScaler>();
+    scaler.SetUiScaleMode(Engine::ScaleMode::ScaleWithScreenSize);
+    scaler.SetReferenceResolution(REFERENCE_RESOLUTION);
+    scaler.SetMatchWidthOrHeight(0);
+    return root;
+}
 
 // A rectangle of `size` canvas units centred on its parent at `offset` from the centre.
 Engine::RectTransform& Centered(const char* name, Engine::RectTransform& parent, Engine::Vector2 size,
@@ -140,12 +151,8 @@ Engine::UiImage& MakePanel(Engine::RectTransform& rect, Engine::Color color) {
 // The in-run screen: the top bar with the experience bar, the level and the stage time, the pause
 // button, the boss warning banner and the place of the boss health bar, over the field.
 GameScreenBehavior& BuildGameScreen(ExperienceUI*& experienceUI) {
-    Engine::RectTransform& root = Engine::RectTransform::Create("Game Screen");
+    Engine::RectTransform& root = ScreenCanvas("Game Screen");
     root.gameObject().SetActive(false);
-    auto& scaler = root.gameObject().AddComponent<Engine::CanvasScaler>();
-    scaler.SetUiScaleMode(Engine::ScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution(REFERENCE_RESOLUTION);
-    scaler.SetMatchWidthOrHeight(0);
     root.gameObject().AddComponent<Engine::Canvas>().SetSortingOrder(10);
 
     Engine::RectTransform& top = TopStrip("Top UI", root, 220, 0, 0);
@@ -203,6 +210,19 @@ GameScreenBehavior& BuildGameScreen(ExperienceUI*& experienceUI) {
     return screen;
 }
 
+// The damage numbers on their own screen canvas, under the in-run screens.
+UI::WorldSpaceTextManager& BuildDamageNumbers() {
+    Engine::RectTransform& root = ScreenCanvas("Damage Numbers Canvas");
+    root.gameObject().AddComponent<Engine::Canvas>();
+    Engine::GameObject& object = Engine::GameObject::Create("World Space Text Manager");
+    object.SetActive(false);
+    auto& numbers = object.AddComponent<UI::WorldSpaceTextManager>();
+    numbers.Configure(UI::WorldSpaceTextSettings::Load());
+    numbers.canvasRect = &root;
+    object.SetActive(true);
+    return numbers;
+}
+
 } // namespace
 
 void RegisterGameScenes() {
@@ -240,11 +260,7 @@ void BuildMainMenuScene(Engine::Scene& scene) {
 }
 
 void BuildLoadingScreenScene(Engine::Scene&) {
-    Engine::RectTransform& root = Engine::RectTransform::Create("Loading Canvas");
-    auto& scaler = root.gameObject().AddComponent<Engine::CanvasScaler>();
-    scaler.SetUiScaleMode(Engine::ScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution(REFERENCE_RESOLUTION);
-    scaler.SetMatchWidthOrHeight(0);
+    Engine::RectTransform& root = ScreenCanvas("Loading Canvas");
     auto& canvas = root.gameObject().AddComponent<Engine::Canvas>();
     // Over every screen of the scene being left or entered.
     canvas.SetSortingOrder(500);
@@ -314,6 +330,7 @@ void BuildGameScene(Engine::Scene&) {
     controller.stageCompletedScreen = windows.stageCompleteScreen;
     screen.pauseWindow = windows.pauseWindow;
     windows.pauseKey->gameScreen = &screen;
+    controller.worldSpaceTextManager = &BuildDamageNumbers();
 }
 
 } // namespace Quellhorn::Core

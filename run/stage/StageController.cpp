@@ -20,6 +20,7 @@
 #include "run/ui/GameScreenBehavior.h"
 #include "run/ui/StageCompleteScreen.h"
 #include "run/ui/StageFailedScreen.h"
+#include "run/ui/WorldSpaceTextManager.h"
 
 #include <algorithm>
 #include <optional>
@@ -99,6 +100,10 @@ DropManager* StageController::DropManager() {
 
 GameScreenBehavior* StageController::GameScreen() {
     return liveController ? liveController->gameScreen.Get() : nullptr;
+}
+
+UI::WorldSpaceTextManager* StageController::WorldSpaceTextManager() {
+    return liveController ? liveController->worldSpaceTextManager.Get() : nullptr;
 }
 
 const StageData* StageController::Stage() {

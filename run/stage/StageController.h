@@ -28,6 +28,7 @@ struct StagesDatabase;
 namespace UI {
 class StageCompleteScreen;
 class StageFailedScreen;
+class WorldSpaceTextManager;
 } // namespace UI
 
 // The hub of the run scene: it wires the run together when the scene starts (the selected stage,
@@ -47,6 +48,7 @@ public:
     Engine::Ref<Core::ExperienceManager> experienceManager;
     Engine::Ref<Core::DropManager> dropManager;
     Engine::Ref<GameScreenBehavior> gameScreen;
+    Engine::Ref<UI::WorldSpaceTextManager> worldSpaceTextManager;
     // The screens shown at defeat and at victory; either may be unset.
     Engine::Ref<UI::StageFailedScreen> stageFailedScreen;
     Engine::Ref<UI::StageCompleteScreen> stageCompletedScreen;
@@ -65,6 +67,7 @@ public:
     static Core::ExperienceManager* ExperienceManager();
     static Core::DropManager* DropManager();
     static GameScreenBehavior* GameScreen();
+    static UI::WorldSpaceTextManager* WorldSpaceTextManager();
 
     // The stage of the run being played or just left, or null before the first run.
     static const StageData* Stage();
