@@ -17,6 +17,7 @@
 #include "run/shell/GameController.h"
 #include "run/stage/StageController.h"
 #include "run/stage/StageSave.h"
+#include "run/ui/RunWindowFades.h"
 
 namespace Quellhorn::Core::UI {
 
@@ -77,11 +78,7 @@ void PauseWindowBehavior::Open() {
     closing = false;
     gameObject().SetActive(true);
     SyncSwitches();
-    EasingExtensions::StopIfExists(fade);
-    if (Engine::CanvasGroup* group = canvasGroup.Get()) {
-        group->SetAlpha(0);
-        fade = EasingExtensions::DoAlpha(*group, 1, FADE_DURATION)->SetUnscaledTime(true);
-    }
+    FadeInFromClear(fade, canvasGroup.Get(), FADE_DURATION);
     Engine::Time::SetTimeScale(0);
     // The press that opened the window may be the very key "Back" listens to; connecting it
     // on the next frame keeps that press from closing the window again.
@@ -103,18 +100,12 @@ void PauseWindowBehavior::Close() {
         return;
     closing = true;
     EasingExtensions::StopIfExists(nextFrame);
-    EasingExtensions::StopIfExists(fade);
-    Engine::Ref<PauseWindowBehavior> self = this;
-    Engine::CanvasGroup* group = canvasGroup.Get();
-    if (group)
-        fade =
-            EasingExtensions::DoAlpha(*group, 0, FADE_DURATION)->SetUnscaledTime(true)->SetOnFinish([self] {
-                if (PauseWindowBehavior* window = self.Get())
-                    window->FinishClosing();
-            });
     OnStartedClosing();
-    if (!group)
-        FinishClosing();
+    Engine::Ref<PauseWindowBehavior> self = this;
+    FadeInRealTime(fade, canvasGroup.Get(), 0, FADE_DURATION, [self] {
+        if (PauseWindowBehavior* window = self.Get())
+            window->FinishClosing();
+    });
 }
 
 void PauseWindowBehavior::FinishClosing() {
@@ -207,16 +198,7 @@ void PauseWindowBehavior::ConnectBack(bool connect) {
 }
 
 void PauseWindowBehavior::ListenToInputChanges(bool listen) {
-    if (listen == listeningToInput)
-        return;
-    Input::IInputManager* input = GameController::InputManager();
-    if (!input)
-        return;
-    if (listen)
-        input->onInputChanged().Add(this, &PauseWindowBehavior::OnInputChanged);
-    else
-        input->onInputChanged().Remove(this, &PauseWindowBehavior::OnInputChanged);
-    listeningToInput = listen;
+    UI::ListenToInputChanges(*this, &PauseWindowBehavior::OnInputChanged, listen, listeningToInput);
 }
 
 void PauseWindowBehavior::OnDestroy() {

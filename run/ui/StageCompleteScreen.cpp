@@ -13,6 +13,7 @@
 #include "engine/ui/Label.h"
 #include "run/shell/GameController.h"
 #include "run/ui/RunResultsFormatter.h"
+#include "run/ui/RunWindowFades.h"
 
 namespace Quellhorn::Core::UI {
 
@@ -29,15 +30,7 @@ void StageCompleteScreen::OnCreate() {
 void StageCompleteScreen::Show(std::function<void()> onFinish) {
     leaving = false;
     gameObject().SetActive(true);
-    EasingExtensions::StopIfExists(fade);
-    if (Engine::CanvasGroup* group = canvasGroup.Get()) {
-        group->SetAlpha(0);
-        fade = EasingExtensions::DoAlpha(*group, 1, FADE_DURATION)->SetUnscaledTime(true);
-        if (onFinish)
-            fade->SetOnFinish(std::move(onFinish));
-    } else if (onFinish) {
-        onFinish();
-    }
+    FadeInFromClear(fade, canvasGroup.Get(), FADE_DURATION, std::move(onFinish));
     if (Engine::Label* stats = statsText.Get())
         stats->SetText(RunResultsFormatter::BuildSummary(true));
     if (Audio::IAudioManager* audio = GameController::AudioManager())
@@ -48,19 +41,7 @@ void StageCompleteScreen::Show(std::function<void()> onFinish) {
 
 void StageCompleteScreen::Hide(std::function<void()> onFinish) {
     ListenToInputChanges(false);
-    EasingExtensions::StopIfExists(fade);
-    Engine::Ref<StageCompleteScreen> self = this;
-    auto finish = [self, onFinish = std::move(onFinish)] {
-        if (StageCompleteScreen* screen = self.Get())
-            screen->gameObject().SetActive(false);
-        if (onFinish)
-            onFinish();
-    };
-    if (Engine::CanvasGroup* group = canvasGroup.Get())
-        fade =
-            EasingExtensions::DoAlpha(*group, 0, FADE_DURATION)->SetUnscaledTime(true)->SetOnFinish(finish);
-    else
-        finish();
+    FadeOutThenDeactivate(fade, *this, canvasGroup.Get(), FADE_DURATION, std::move(onFinish));
 }
 
 void StageCompleteScreen::OnButtonClicked() {
@@ -86,16 +67,7 @@ void StageCompleteScreen::Select() {
 }
 
 void StageCompleteScreen::ListenToInputChanges(bool listen) {
-    if (listen == listeningToInput)
-        return;
-    Input::IInputManager* input = GameController::InputManager();
-    if (!input)
-        return;
-    if (listen)
-        input->onInputChanged().Add(this, &StageCompleteScreen::OnInputChanged);
-    else
-        input->onInputChanged().Remove(this, &StageCompleteScreen::OnInputChanged);
-    listeningToInput = listen;
+    UI::ListenToInputChanges(*this, &StageCompleteScreen::OnInputChanged, listen, listeningToInput);
 }
 
 void StageCompleteScreen::OnDestroy() {

@@ -16,6 +16,7 @@
 #include "run/stage/StageController.h"
 #include "run/stage/StageSave.h"
 #include "run/ui/RunResultsFormatter.h"
+#include "run/ui/RunWindowFades.h"
 
 namespace Quellhorn::Core::UI {
 
@@ -52,11 +53,7 @@ void StageFailedScreen::OnCreate() {
 void StageFailedScreen::Show() {
     leaving = false;
     gameObject().SetActive(true);
-    EasingExtensions::StopIfExists(fade);
-    if (Engine::CanvasGroup* group = canvasGroup.Get()) {
-        group->SetAlpha(0);
-        fade = EasingExtensions::DoAlpha(*group, 1, FADE_DURATION)->SetUnscaledTime(true);
-    }
+    FadeInFromClear(fade, canvasGroup.Get(), FADE_DURATION);
     if (Engine::Label* stats = statsText.Get())
         stats->SetText(RunResultsFormatter::BuildSummary(false));
     RefreshReviveButtons();
@@ -65,19 +62,7 @@ void StageFailedScreen::Show() {
 
 void StageFailedScreen::Hide(std::function<void()> onFinish) {
     ListenToInputChanges(false);
-    EasingExtensions::StopIfExists(fade);
-    Engine::Ref<StageFailedScreen> self = this;
-    auto finish = [self, onFinish = std::move(onFinish)] {
-        if (StageFailedScreen* screen = self.Get())
-            screen->gameObject().SetActive(false);
-        if (onFinish)
-            onFinish();
-    };
-    if (Engine::CanvasGroup* group = canvasGroup.Get())
-        fade =
-            EasingExtensions::DoAlpha(*group, 0, FADE_DURATION)->SetUnscaledTime(true)->SetOnFinish(finish);
-    else
-        finish();
+    FadeOutThenDeactivate(fade, *this, canvasGroup.Get(), FADE_DURATION, std::move(onFinish));
 }
 
 void StageFailedScreen::RefreshReviveButtons() {
@@ -157,16 +142,7 @@ void StageFailedScreen::OnInputChanged(Input::InputType, Input::InputType next) 
 }
 
 void StageFailedScreen::ListenToInputChanges(bool listen) {
-    if (listen == listeningToInput)
-        return;
-    Input::IInputManager* input = GameController::InputManager();
-    if (!input)
-        return;
-    if (listen)
-        input->onInputChanged().Add(this, &StageFailedScreen::OnInputChanged);
-    else
-        input->onInputChanged().Remove(this, &StageFailedScreen::OnInputChanged);
-    listeningToInput = listen;
+    UI::ListenToInputChanges(*this, &StageFailedScreen::OnInputChanged, listen, listeningToInput);
 }
 
 void StageFailedScreen::OnDestroy() {
