@@ -42,6 +42,7 @@
 #include "run/ui/PauseKeyBehavior.h"
 #include "run/ui/PauseWindowBehavior.h"
 #include "run/ui/RunWindowsBuilder.h"
+#include "run/ui/ScreenLayout.h"
 #include "run/ui/StageCompleteScreen.h"
 #include "run/ui/StageFailedScreen.h"
 #include "run/ui/UITimer.h"
@@ -53,38 +54,10 @@ namespace Quellhorn::Core {
 
 namespace {
 
-// The resolution the game's screens are laid out at, in pixels, matched on the width.
-constexpr Engine::Vector2 REFERENCE_RESOLUTION{1080, 1920};
-
-// A screen canvas's root, laid out at the reference resolution and matched on the width.
-Engine::RectTransform& ScreenCanvas(const char* name) {
-    Engine::RectTransform& root = Engine::RectTransform::Create(name);
-    auto& scaler = root.gameObject().AddComponent<Engine::CanvasScaler>();
-    scaler.SetUiScaleMode(Engine::ScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution(REFERENCE_RESOLUTION);
-    scaler.SetMatchWidthOrHeight(0);
-    return root;
-}
-
-// A rectangle of `size` canvas units centred on its parent at `offset` from the centre.
-Engine::RectTransform& Centered(const char* name, Engine::RectTransform& parent, Engine::Vector2 size,
-                                Engine::Vector2 offset) {
-    Engine::RectTransform& rect = Engine::RectTransform::Create(name, parent);
-    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect.SetPivot({0.5f, 0.5f});
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(offset);
-    return rect;
-}
-
+// A white label of one line, centred at `offset`.
 Engine::Label& MakeLabel(const char* name, Engine::RectTransform& parent, Engine::Vector2 offset,
                          float fontSize) {
-    auto& label = Centered(name, parent, {900, 90}, offset).gameObject().AddComponent<Engine::Label>();
-    label.SetFontSize(fontSize);
-    label.SetAlignment(Engine::LabelAlignment::Center);
-    label.SetColor(Engine::Color::White());
-    label.SetRaycastTarget(false);
-    return label;
+    return UI::CenteredLabel(name, parent, {900, 90}, offset, fontSize);
 }
 
 // Half the run view's height in world units: about ten hero heights top to bottom.
@@ -139,11 +112,7 @@ Engine::RectTransform& TopStrip(const char* name, Engine::RectTransform& parent,
 }
 
 Engine::UiImage& MakePanel(Engine::RectTransform& rect, Engine::Color color) {
-    auto& image = rect.gameObject().AddComponent<Engine::UiImage>();
-    Engine::SpriteLibrary::LoadDefaultSheet();
-    image.SetSprite(Engine::Sprite::Find("panel"));
-    image.SetType(Engine::ImageType::Sliced);
-    image.SetColor(color);
+    Engine::UiImage& image = UI::AddPanelImage(rect, color);
     image.SetRaycastTarget(false);
     return image;
 }
@@ -151,7 +120,7 @@ Engine::UiImage& MakePanel(Engine::RectTransform& rect, Engine::Color color) {
 // The in-run screen: the top bar with the experience bar, the level and the stage time, the pause
 // button, the boss warning banner and the place of the boss health bar, over the field.
 GameScreenBehavior& BuildGameScreen(ExperienceUI*& experienceUI) {
-    Engine::RectTransform& root = ScreenCanvas("Game Screen");
+    Engine::RectTransform& root = UI::ScreenCanvas("Game Screen");
     root.gameObject().SetActive(false);
     root.gameObject().AddComponent<Engine::Canvas>().SetSortingOrder(10);
 
@@ -191,7 +160,7 @@ GameScreenBehavior& BuildGameScreen(ExperienceUI*& experienceUI) {
     pauseLabel.SetText("II");
     pauseLabel.rectTransform().SetSizeDelta({110, 110});
 
-    Engine::RectTransform& warningRect = Centered("Bossfight Warning", root, {900, 160}, {0, 500});
+    Engine::RectTransform& warningRect = UI::Centered("Bossfight Warning", root, {900, 160}, {0, 500});
     MakePanel(warningRect, Engine::Color::FromBytes(150, 30, 40));
     MakeLabel("Warning Label", warningRect, {0, 0}, 64).SetText("BOSS INCOMING");
     auto& warning = warningRect.gameObject().AddComponent<Engine::CanvasGroup>();
@@ -212,7 +181,7 @@ GameScreenBehavior& BuildGameScreen(ExperienceUI*& experienceUI) {
 
 // The damage numbers on their own screen canvas, under the in-run screens.
 UI::WorldSpaceTextManager& BuildDamageNumbers() {
-    Engine::RectTransform& root = ScreenCanvas("Damage Numbers Canvas");
+    Engine::RectTransform& root = UI::ScreenCanvas("Damage Numbers Canvas");
     root.gameObject().AddComponent<Engine::Canvas>();
     Engine::GameObject& object = Engine::GameObject::Create("World Space Text Manager");
     object.SetActive(false);
@@ -260,7 +229,7 @@ void BuildMainMenuScene(Engine::Scene& scene) {
 }
 
 void BuildLoadingScreenScene(Engine::Scene&) {
-    Engine::RectTransform& root = ScreenCanvas("Loading Canvas");
+    Engine::RectTransform& root = UI::ScreenCanvas("Loading Canvas");
     auto& canvas = root.gameObject().AddComponent<Engine::Canvas>();
     // Over every screen of the scene being left or entered.
     canvas.SetSortingOrder(500);
@@ -270,7 +239,7 @@ void BuildLoadingScreenScene(Engine::Scene&) {
     auto& background = backdrop.gameObject().AddComponent<Engine::UiImage>();
     background.SetColor(Engine::Color::FromBytes(24, 20, 36));
 
-    Engine::RectTransform& track = Centered("Progress Bar", root, {800, 40}, {0, -120});
+    Engine::RectTransform& track = UI::Centered("Progress Bar", root, {800, 40}, {0, -120});
     auto& trackImage = track.gameObject().AddComponent<Engine::UiImage>();
     trackImage.SetColor(Engine::Color::FromBytes(60, 54, 80));
     Engine::RectTransform& fill = Engine::RectTransform::Create("Fill", track);

@@ -7,12 +7,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "run/ui/PauseKeyBehavior.h"
 #include "run/ui/PauseWindowBehavior.h"
+#include "run/ui/ScreenLayout.h"
 #include "run/ui/StageCompleteScreen.h"
 #include "run/ui/StageFailedScreen.h"
 
@@ -20,8 +20,6 @@ namespace Quellhorn::Core::UI {
 
 namespace {
 
-// The resolution the game's screens are laid out at, in pixels, matched on the width.
-constexpr Engine::Vector2 REFERENCE_RESOLUTION{1080, 1920};
 // Above the run's own screens, below the loading screen and the focus arrows.
 constexpr int WINDOWS_SORTING_ORDER = 200;
 constexpr Engine::Vector2 PANEL_SIZE{860, 1180};
@@ -35,39 +33,29 @@ const Engine::Color SWITCH_ON = Engine::Color::FromBytes(0x9b, 0xe5, 0x64);
 // Titles and texts on the light panel.
 const Engine::Color PANEL_TEXT = Engine::Color::FromBytes(0x26, 0x46, 0x53);
 
-Engine::RectTransform& Centered(const char* name, Engine::RectTransform& parent, Engine::Vector2 size,
-                                Engine::Vector2 offset) {
-    Engine::RectTransform& rect = Engine::RectTransform::Create(name, parent);
-    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect.SetPivot({0.5f, 0.5f});
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(offset);
-    return rect;
-}
-
+// A wrapping label with `text`.
 Engine::Label& MakeLabel(const char* name, Engine::RectTransform& parent, Engine::Vector2 size,
                          Engine::Vector2 offset, float fontSize, const char* text) {
-    auto& label = Centered(name, parent, size, offset).gameObject().AddComponent<Engine::Label>();
-    label.SetFontSize(fontSize);
-    label.SetAlignment(Engine::LabelAlignment::Center);
-    label.SetColor(Engine::Color::White());
+    Engine::Label& label = CenteredLabel(name, parent, size, offset, fontSize);
     label.SetWrapping(true);
-    label.SetRaycastTarget(false);
     label.SetText(text);
     return label;
+}
+
+// A button face on the panel sprite that takes part in keyboard and gamepad focus.
+Engine::Button& MakeFace(Engine::RectTransform& rect) {
+    Engine::UiImage& face = AddPanelImage(rect, BUTTON_FACE);
+    auto& button = rect.gameObject().AddComponent<Engine::Button>();
+    button.SetTargetGraphic(&face);
+    rect.gameObject().AddComponent<Input::HighlightableButtonUI>();
+    return button;
 }
 
 // A button with a text on its face that takes part in keyboard and gamepad focus.
 Engine::Button& MakeButton(const char* name, Engine::RectTransform& parent, Engine::Vector2 offset,
                            const char* text) {
     Engine::RectTransform& rect = Centered(name, parent, BUTTON_SIZE, offset);
-    auto& face = rect.gameObject().AddComponent<Engine::UiImage>();
-    face.SetSprite(Engine::SpriteLibrary::Find("panel"));
-    face.SetType(Engine::ImageType::Sliced);
-    face.SetColor(BUTTON_FACE);
-    auto& button = rect.gameObject().AddComponent<Engine::Button>();
-    button.SetTargetGraphic(&face);
-    rect.gameObject().AddComponent<Input::HighlightableButtonUI>();
+    Engine::Button& button = MakeFace(rect);
     MakeLabel("Text", rect, BUTTON_SIZE, {0, 0}, 52, text);
     return button;
 }
@@ -77,13 +65,7 @@ Engine::Button& MakeButton(const char* name, Engine::RectTransform& parent, Engi
 ToggleBehavior& MakeSwitch(const char* name, Engine::RectTransform& parent, Engine::Vector2 offset,
                            const char* text) {
     Engine::RectTransform& rect = Centered(name, parent, SWITCH_SIZE, offset);
-    auto& face = rect.gameObject().AddComponent<Engine::UiImage>();
-    face.SetSprite(Engine::SpriteLibrary::Find("panel"));
-    face.SetType(Engine::ImageType::Sliced);
-    face.SetColor(BUTTON_FACE);
-    auto& button = rect.gameObject().AddComponent<Engine::Button>();
-    button.SetTargetGraphic(&face);
-    rect.gameObject().AddComponent<Input::HighlightableButtonUI>();
+    Engine::Button& button = MakeFace(rect);
     auto& lamp =
         Centered("Lamp", rect, SWITCH_SIZE * 0.6f, {0, 0}).gameObject().AddComponent<Engine::UiImage>();
     lamp.SetType(Engine::ImageType::Sliced);
@@ -110,9 +92,7 @@ Engine::RectTransform& MakeWindow(const char* name, Engine::RectTransform& root,
     window.gameObject().AddComponent<Engine::UiImage>().SetColor(DIMMING);
     group = &window.gameObject().AddComponent<Engine::CanvasGroup>();
     Engine::RectTransform& panel = Centered("Panel", window, PANEL_SIZE, {0, 0});
-    auto& panelImage = panel.gameObject().AddComponent<Engine::UiImage>();
-    panelImage.SetSprite(Engine::SpriteLibrary::Find("panel"));
-    panelImage.SetType(Engine::ImageType::Sliced);
+    AddPanelImage(panel, Engine::Color::White());
     MakeLabel("Title", panel, {PANEL_SIZE.x - 80, 120}, {0, PANEL_SIZE.y / 2 - 110}, 80, title)
         .SetColor(PANEL_TEXT);
     return panel;
@@ -121,11 +101,7 @@ Engine::RectTransform& MakeWindow(const char* name, Engine::RectTransform& root,
 } // namespace
 
 RunWindows BuildRunWindows() {
-    Engine::RectTransform& root = Engine::RectTransform::Create("Run Windows");
-    auto& scaler = root.gameObject().AddComponent<Engine::CanvasScaler>();
-    scaler.SetUiScaleMode(Engine::ScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution(REFERENCE_RESOLUTION);
-    scaler.SetMatchWidthOrHeight(0);
+    Engine::RectTransform& root = ScreenCanvas("Run Windows");
     root.gameObject().AddComponent<Engine::Canvas>().SetSortingOrder(WINDOWS_SORTING_ORDER);
 
     RunWindows windows;
