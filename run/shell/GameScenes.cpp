@@ -1,5 +1,6 @@
 #include "run/shell/GameScenes.h"
 
+#include "abilities/AbilityManager.h"
 #include "core/audio/AudioManager.h"
 #include "core/currency/CurrenciesManager.h"
 #include "core/easing/EasingManager.h"
@@ -184,12 +185,17 @@ void BuildGameScene(Engine::Scene&) {
     auto& field = Engine::GameObject::Create("Stage Field").AddComponent<StageFieldManager>();
     field.SetPlayer(&player.gameObject());
 
+    auto& abilities = Engine::GameObject::Create("Ability Manager").AddComponent<Abilities::AbilityManager>();
+    abilities.abilitiesDatabase =
+        std::make_shared<Abilities::AbilitiesDatabase>(Abilities::AbilitiesDatabase::Load());
+
     auto& controller = Engine::GameObject::Create("Stage Controller").AddComponent<StageController>();
     controller.database = std::make_shared<const StagesDatabase>(StagesDatabase::Load());
     controller.director = &director;
     controller.fieldManager = &field;
     controller.poolsManager = &pools;
     controller.cameraManager = &camera;
+    controller.abilityManager = &abilities;
 }
 
 } // namespace Quellhorn::Core

@@ -18,6 +18,9 @@ namespace Quellhorn::Core {
 namespace Pool {
 class PoolsManager;
 }
+namespace Abilities {
+class AbilityManager;
+}
 class CameraManager;
 class StageFieldManager;
 class StageSave;
@@ -37,6 +40,7 @@ public:
     Engine::Ref<StageFieldManager> fieldManager;
     Engine::Ref<Pool::PoolsManager> poolsManager;
     Engine::Ref<CameraManager> cameraManager;
+    Engine::Ref<Abilities::AbilityManager> abilityManager;
     // A designer's start in the middle of a run; normally unset.
     std::optional<PresetData> testingPreset;
 
@@ -49,6 +53,7 @@ public:
     static StageFieldManager* FieldManager();
     static Pool::PoolsManager* PoolsManager();
     static CameraManager* CameraController();
+    static Abilities::AbilityManager* AbilityManager();
 
     // The stage of the run being played or just left, or null before the first run.
     static const StageData* Stage();
