@@ -3,29 +3,9 @@
 #include "engine/DataRecords.h"
 #include "engine/Log.h"
 
-#include <map>
 #include <string>
 
 namespace Quellhorn::Core::Abilities {
-
-namespace {
-
-// Function-local, so registrations from other files' static objects find it made.
-std::map<std::string, AbilityDataFactory, std::less<>>& Kinds() {
-    static std::map<std::string, AbilityDataFactory, std::less<>> kinds;
-    return kinds;
-}
-
-} // namespace
-
-void AbilityKinds::Register(std::string_view kindName, AbilityDataFactory make) {
-    Kinds()[std::string(kindName)] = make;
-}
-
-std::shared_ptr<AbilityData> AbilityKinds::Make(std::string_view kindName) {
-    auto found = Kinds().find(kindName);
-    return found == Kinds().end() ? nullptr : found->second();
-}
 
 void AbilityDataSlot::Visit(Engine::RecordVisitor& visitor) {
     std::string kind = data ? std::string(data->KindName()) : std::string();

@@ -10,24 +10,11 @@
 
 namespace Quellhorn::Core::Abilities {
 
-// Makes an empty record of one ability data class.
-using AbilityDataFactory = std::shared_ptr<AbilityData> (*)();
-
-// The ability data classes by the name they are stored under. Each ability registers its class
-// from its own source file, so the catalogue can hold only abilities that exist as code.
+// The ability data classes by the name they are stored under: the abilities that exist as code.
 class AbilityKinds {
 public:
-    // Registers (or replaces) the class stored as `kindName`.
-    static void Register(std::string_view kindName, AbilityDataFactory make);
     // A new record of the class stored as `kindName`, or null when no class has that name.
     static std::shared_ptr<AbilityData> Make(std::string_view kindName);
-};
-
-// Registers data class T from a static object: `AbilityKindRegistration<T> kind{"Name"};`.
-template <class T> struct AbilityKindRegistration {
-    explicit AbilityKindRegistration(std::string_view kindName) {
-        AbilityKinds::Register(kindName, [] { return std::shared_ptr<AbilityData>(std::make_shared<T>()); });
-    }
 };
 
 // One entry of the catalogue as it is stored: the record's class name under "kind" and the

@@ -1,6 +1,5 @@
 #include "abilities/AbilityManager.h"
 
-#include "abilities/WeightedAbility.h"
 #include "core/save/ISaveManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -246,8 +245,8 @@ std::vector<AbilityData*> AbilityManager::GetAvailableAbilities() const {
     return available;
 }
 
-std::vector<AbilityData*> AbilityManager::SelectWeightedAbilities(int level, int maxCount,
-                                                                  const std::set<AbilityType>& excludeTypes) {
+std::vector<WeightedAbility>
+AbilityManager::GetWeightedAbilities(int level, const std::set<AbilityType>& excludeTypes) const {
     std::vector<AbilityData*> remaining = GetAvailableAbilities();
     std::erase_if(remaining,
                   [&excludeTypes](const AbilityData* data) { return excludeTypes.contains(data->type); });
@@ -274,7 +273,12 @@ std::vector<AbilityData*> AbilityManager::SelectWeightedAbilities(int level, int
         }
         entries.push_back({data, weight});
     }
+    return entries;
+}
 
+std::vector<AbilityData*> AbilityManager::SelectWeightedAbilities(int level, int maxCount,
+                                                                  const std::set<AbilityType>& excludeTypes) {
+    std::vector<WeightedAbility> entries = GetWeightedAbilities(level, excludeTypes);
     std::vector<AbilityData*> chosen;
     while (!entries.empty() && static_cast<int>(chosen.size()) < maxCount) {
         float sum = 0;

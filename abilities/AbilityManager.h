@@ -4,6 +4,7 @@
 #include "abilities/AbilitiesSave.h"
 #include "abilities/AbilityType.h"
 #include "abilities/IAbilityBehavior.h"
+#include "abilities/WeightedAbility.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
@@ -95,6 +96,10 @@ public:
     virtual void OnXpLevelChanged(int level);
     // What may be offered now, in catalogue order.
     virtual std::vector<AbilityData*> GetAvailableAbilities() const;
+    // What may be offered now, none of the `excludeTypes`, each with its weight at the experience
+    // level `level`.
+    std::vector<WeightedAbility> GetWeightedAbilities(int level,
+                                                      const std::set<Core::AbilityType>& excludeTypes) const;
     // Up to `maxCount` distinct weighted records, none of the `excludeTypes`.
     std::vector<AbilityData*> SelectWeightedAbilities(int level, int maxCount,
                                                       const std::set<Core::AbilityType>& excludeTypes = {});

@@ -1,12 +1,11 @@
 #include "abilities/weapons/SwordWeaponAbilityBehavior.h"
-
 #include "core/easing/EasingType.h"
 
 namespace Quellhorn::Core::Abilities {
 
 void SacredBladeAbilityBehavior::CreateExtraPools() {
-    wavePool = std::make_unique<Pool::PoolComponent<SimplePlayerProjectileBehavior>>(wavePoolName, waveTemplate,
-                                                                                     wavePoolSize);
+    wavePool = std::make_unique<Pool::PoolComponent<SimplePlayerProjectileBehavior>>(
+        wavePoolName, waveTemplate, wavePoolSize);
 }
 
 void SacredBladeAbilityBehavior::OnSlash(const Engine::Quaternion& rotation) {
@@ -29,7 +28,8 @@ void SacredBladeAbilityBehavior::OnSlash(const Engine::Quaternion& rotation) {
 
 void SacredBladeAbilityBehavior::OnWaveFinished(SimplePlayerProjectileBehavior* wave) {
     wave->onFinished.Remove(this, &SacredBladeAbilityBehavior::OnWaveFinished);
-    std::erase_if(waves, [wave](const Engine::Ref<SimplePlayerProjectileBehavior>& listed) { return listed == wave; });
+    std::erase_if(
+        waves, [wave](const Engine::Ref<SimplePlayerProjectileBehavior>& listed) { return listed == wave; });
 }
 
 void SacredBladeAbilityBehavior::Disable() {

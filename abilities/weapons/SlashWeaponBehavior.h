@@ -40,7 +40,8 @@ public:
     const Engine::Template& SlashTemplate() const { return slashTemplate; }
     // Game seconds from burst to burst: the level's cooldown times the hero's multiplier, read now.
     float AbilityCooldown() const {
-        return this->abilityLevel ? this->abilityLevel->abilityCooldown * WeaponSupport::CooldownMultiplier() : 0;
+        return this->abilityLevel ? this->abilityLevel->abilityCooldown * WeaponSupport::CooldownMultiplier()
+                                  : 0;
     }
     // The live slashes in the order they were made.
     const std::vector<Engine::Ref<SwordSlashBehavior>>& Slashes() const { return slashes; }
@@ -48,7 +49,8 @@ public:
     // Builds the pools.
     void OnCreate() override {
         WeaponSupport::ConfineAttackLayer();
-        slashPool = std::make_unique<Pool::PoolComponent<SwordSlashBehavior>>(slashPoolName, slashTemplate, slashPoolSize);
+        slashPool = std::make_unique<Pool::PoolComponent<SwordSlashBehavior>>(slashPoolName, slashTemplate,
+                                                                              slashPoolSize);
         CreateExtraPools();
     }
 
@@ -80,7 +82,8 @@ public:
     // Forgets a slash whose time ended.
     void OnProjectileFinished(SwordSlashBehavior* slash) {
         slash->onFinished.Remove(this, &SlashWeaponBehavior::OnProjectileFinished);
-        std::erase_if(slashes, [slash](const Engine::Ref<SwordSlashBehavior>& listed) { return listed == slash; });
+        std::erase_if(slashes,
+                      [slash](const Engine::Ref<SwordSlashBehavior>& listed) { return listed == slash; });
     }
 
 protected:
@@ -99,14 +102,16 @@ private:
         while (true) {
             for (int i = 0; i < this->abilityLevel->slashesCount; ++i) {
                 Slash(i);
-                co_await Engine::WaitSeconds(this->abilityLevel->timeBetweenSlashes * WeaponSupport::CooldownMultiplier());
+                co_await Engine::WaitSeconds(this->abilityLevel->timeBetweenSlashes *
+                                             WeaponSupport::CooldownMultiplier());
             }
             const TLevel& level = *this->abilityLevel;
             const float multiplier = WeaponSupport::CooldownMultiplier();
             // No lower bound: a burst longer than the cooldown is followed by the next one on the
             // next frame.
             co_await Engine::WaitSeconds(level.abilityCooldown * multiplier -
-                                         level.timeBetweenSlashes * multiplier * static_cast<float>(level.slashesCount));
+                                         level.timeBetweenSlashes * multiplier *
+                                             static_cast<float>(level.slashesCount));
         }
     }
 
@@ -117,8 +122,9 @@ private:
         const TLevel& level = *this->abilityLevel;
         const Engine::Vector2 center = PlayerBehavior::CenterPosition();
         const Engine::Vector2 look = WeaponSupport::LookDirection();
-        const float entry =
-            shashDirections.empty() ? 0 : shashDirections[static_cast<size_t>(index) % shashDirections.size()];
+        const float entry = shashDirections.empty()
+                                ? 0
+                                : shashDirections[static_cast<size_t>(index) % shashDirections.size()];
         const Engine::Quaternion rotation =
             Engine::Quaternion::AroundZ(std::atan2(look.y, look.x) * Engine::Rad2Deg + entry);
         slash->transform().SetPosition(Engine::Vector3(center.x, center.y, 0));

@@ -28,7 +28,8 @@ namespace Quellhorn::Core::Abilities {
 // A shot that fell due earlier in a frame starts where it would have flown by then. Its
 // projectiles come from a pool of its own, made at creation; a new level removes the live ones and
 // restarts the cadence, so the level's first shot leaves on the next frame.
-template <class TData, class TLevel> class StraightShotWeaponBehavior : public AbilityBehavior<TData, TLevel> {
+template <class TData, class TLevel>
+class StraightShotWeaponBehavior : public AbilityBehavior<TData, TLevel> {
 public:
     // Copies of the projectile template made when the weapon is created.
     static constexpr int POOL_SIZE = 50;
@@ -41,16 +42,19 @@ public:
     const Engine::Template& ProjectileTemplate() const { return projectileTemplate; }
     // Game seconds between shots: the level's cooldown times the hero's multiplier, read now.
     float AbilityCooldown() const {
-        return this->abilityLevel ? this->abilityLevel->abilityCooldown * WeaponSupport::CooldownMultiplier() : 0;
+        return this->abilityLevel ? this->abilityLevel->abilityCooldown * WeaponSupport::CooldownMultiplier()
+                                  : 0;
     }
     // The live projectiles in launch order; one that left the view stays until the next Disable.
-    const std::vector<Engine::Ref<SimplePlayerProjectileBehavior>>& Projectiles() const { return projectiles; }
+    const std::vector<Engine::Ref<SimplePlayerProjectileBehavior>>& Projectiles() const {
+        return projectiles;
+    }
 
     // Builds the pool.
     void OnCreate() override {
         WeaponSupport::ConfineAttackLayer();
-        projectilePool =
-            std::make_unique<Pool::PoolComponent<SimplePlayerProjectileBehavior>>(poolName, projectileTemplate, POOL_SIZE);
+        projectilePool = std::make_unique<Pool::PoolComponent<SimplePlayerProjectileBehavior>>(
+            poolName, projectileTemplate, POOL_SIZE);
     }
 
     // Applies the level and restarts the shots.
@@ -97,7 +101,8 @@ private:
         co_await Engine::WaitFrame();
         while (true) {
             // The cooldown is read at every test, as the hero's multiplier may change mid-frame.
-            while (AbilityCooldown() > 0 && Engine::Time::timeAsDouble() > lastTimeSpawned + AbilityCooldown()) {
+            while (AbilityCooldown() > 0 &&
+                   Engine::Time::timeAsDouble() > lastTimeSpawned + AbilityCooldown()) {
                 Shoot(lastTimeSpawned + AbilityCooldown());
                 lastTimeSpawned += AbilityCooldown();
                 if (Audio::IAudioManager* audio = GameController::AudioManager())
@@ -118,12 +123,14 @@ private:
         if (WeaponSupport::FindClosestEnemy(origin, enemy))
             direction = (enemy - origin).Normalized();
 
-        const float speed = level.projectileSpeed * IPlayerProjectileStats::CurrentProjectileSpeedMultiplier();
+        const float speed =
+            level.projectileSpeed * IPlayerProjectileStats::CurrentProjectileSpeedMultiplier();
         const float lateness = static_cast<float>(Engine::Time::timeAsDouble() - due);
         projectile->Init(origin + direction * (lateness * speed), direction);
         projectile->SetSpeedOfFlight(speed);
-        projectile->transform().SetLocalScale(Engine::Vector3::One() *
-                                              (level.projectileSize * IPlayerProjectileStats::CurrentSizeMultiplier()));
+        projectile->transform().SetLocalScale(
+            Engine::Vector3::One() *
+            (level.projectileSize * IPlayerProjectileStats::CurrentSizeMultiplier()));
         // The hero's duration multiplier does not lengthen these shots.
         projectile->SetLifeTimeOfFlight(level.projectileLifetime);
         projectile->SetDamageMultiplier(level.damage);

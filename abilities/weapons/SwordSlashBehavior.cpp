@@ -9,7 +9,8 @@ namespace Quellhorn::Core::Abilities {
 
 void SwordSlashBehavior::Init() {
     ProjectileBehavior::Init();
-    transform().SetLocalScale(Engine::Vector3::One() * (Size * IPlayerProjectileStats::CurrentSizeMultiplier()));
+    transform().SetLocalScale(Engine::Vector3::One() *
+                              (Size * IPlayerProjectileStats::CurrentSizeMultiplier()));
     if (slashCollider)
         slashCollider->SetEnabled(true);
     colliderTimer.Stop();

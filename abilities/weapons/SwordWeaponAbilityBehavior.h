@@ -26,7 +26,8 @@ protected:
 // The sacred blade: the sword's evolution. Each slash also throws a wave along its direction, a
 // straight projectile of its own pool whose front widens as it leaves. When an evolution ever
 // consumes the blade, its slash copies go with it; its waves stay pooled in the scene.
-class SacredBladeAbilityBehavior : public SlashWeaponBehavior<SacredBladeAbilityData, SacredBladeAbilityLevel> {
+class SacredBladeAbilityBehavior
+    : public SlashWeaponBehavior<SacredBladeAbilityData, SacredBladeAbilityLevel> {
 public:
     // The hash of the attack sound, played once per slash.
     inline static const int32_t SACRED_BLADE_ATTACK_HASH = Save::NameHash("Sacred Blade Attack");

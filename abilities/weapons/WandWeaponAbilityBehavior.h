@@ -18,7 +18,8 @@ protected:
 };
 
 // The ancient scepter: the wand's evolution, the same shots from the pool "Scepter Projectile".
-class ScepterWeaponAvilityBehavior : public StraightShotWeaponBehavior<ScepterWeaponAbilityData, ScepterWeaponAbilityLevel> {
+class ScepterWeaponAvilityBehavior
+    : public StraightShotWeaponBehavior<ScepterWeaponAbilityData, ScepterWeaponAbilityLevel> {
 public:
     // The hash of the launch sound, played once per shot.
     inline static const int32_t SEPTER_PROJECTILE_LAUNCH_HASH = Save::NameHash("Septer Projectile Launch");

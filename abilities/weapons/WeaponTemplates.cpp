@@ -1,6 +1,5 @@
 #include "abilities/weapons/WeaponTemplates.h"
 
-#include "abilities/AbilitiesDatabase.h"
 #include "abilities/weapons/SwordSlashBehavior.h"
 #include "abilities/weapons/SwordWeaponAbilityBehavior.h"
 #include "abilities/weapons/WandWeaponAbilityBehavior.h"
@@ -8,7 +7,6 @@
 #include "engine/DataRecords.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/StartupHooks.h"
 #include "engine/Templates.h"
 #include "engine/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -29,13 +27,6 @@ constexpr const char* BLADE_SLASH_POOL = "Blade Slash";
 constexpr int BLADE_SLASH_POOL_SIZE = 6;
 constexpr const char* BLADE_WAVE_POOL = "Blade Wave";
 constexpr int BLADE_WAVE_POOL_SIZE = 12;
-
-AbilityKindRegistration<WoodenWandWeaponAbilityData> wandKind{WoodenWandWeaponAbilityData::KIND};
-AbilityKindRegistration<ScepterWeaponAbilityData> scepterKind{ScepterWeaponAbilityData::KIND};
-AbilityKindRegistration<SteelSwordWeaponAbilityData> swordKind{SteelSwordWeaponAbilityData::KIND};
-AbilityKindRegistration<SacredBladeAbilityData> bladeKind{SacredBladeAbilityData::KIND};
-
-Engine::StartupHook registerTemplates{Engine::StartupPhase::ProcessStart, [] { WeaponTemplates::RegisterDefault(); }};
 
 void BuildProjectile(const WeaponProjectileTemplateData& data, Engine::GameObject& root) {
     root.SetLayer(WeaponSupport::ATTACK_LAYER);
@@ -78,8 +69,7 @@ void BuildSlash(const SlashTemplateData& data, Engine::GameObject& root) {
     renderer.SetSortingOrder(data.sortingOrder);
 }
 
-template <class Weapon>
-void RegisterShooter(const WeaponAbilityTemplateData& data, const char* pool) {
+template <class Weapon> void RegisterShooter(const WeaponAbilityTemplateData& data, const char* pool) {
     Engine::Template::Register(data.name, [data, pool](Engine::GameObject& root) {
         auto& weapon = root.AddComponent<Weapon>();
         weapon.projectileTemplate = Engine::Template::Named(data.attack);
@@ -127,18 +117,20 @@ void WeaponTemplates::Visit(Engine::RecordVisitor& visitor) {
 int WeaponTemplates::Register(const WeaponTemplates& record, std::string_view source) {
     int refused = 0;
     for (const WeaponProjectileTemplateData& projectile : record.projectiles)
-        Engine::Template::Register(projectile.name,
-                                   [projectile](Engine::GameObject& root) { BuildProjectile(projectile, root); });
+        Engine::Template::Register(
+            projectile.name, [projectile](Engine::GameObject& root) { BuildProjectile(projectile, root); });
     for (size_t i = 0; i < record.slashes.size(); ++i) {
         const SlashTemplateData& slash = record.slashes[i];
         if (!(slash.colliderSize.x > 0) || !(slash.colliderSize.y > 0)) {
-            Engine::Log::Error("{}: slashes[{}].colliderSize: a slash must reach forward and have a width; '{}' is "
-                               "not made",
-                               source, i, slash.name);
+            Engine::Log::Error(
+                "{}: slashes[{}].colliderSize: a slash must reach forward and have a width; '{}' is "
+                "not made",
+                source, i, slash.name);
             ++refused;
             continue;
         }
-        Engine::Template::Register(slash.name, [slash](Engine::GameObject& root) { BuildSlash(slash, root); });
+        Engine::Template::Register(slash.name,
+                                   [slash](Engine::GameObject& root) { BuildSlash(slash, root); });
     }
 
     RegisterShooter<WandWeaponAbilityBehavior>(record.wand, WAND_POOL);
