@@ -1,9 +1,395 @@
 #include "enemies/enemy/EnemyBehavior.h"
 
+#include "core/audio/IAudioManager.h"
+#include "core/easing/EasingExtensions.h"
+#include "core/easing/EasingManager.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/StartupHooks.h"
+#include "engine/Time.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Animator.h"
+#include "run/player/PlayerBehavior.h"
+#include "run/projectiles/ProjectileBehavior.h"
+#include "run/shell/GameController.h"
+#include "run/stage/StageController.h"
+#include "run/ui/WorldSpaceTextManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 namespace Quellhorn::Core::Enemy {
 
-void EnemyBehavior::Die() {
+namespace {
+
+Engine::StartupHook clearHitFrame{Engine::StartupPhase::ProcessStart,
+                                  [] { EnemyBehavior::lastFrameHitSound = 0; }};
+
+// The relics service does not exist yet: its damage and boss-damage factors are 1 until then.
+constexpr float RELIC_DAMAGE_MULTIPLIER = 1;
+constexpr float RELIC_BOSS_DAMAGE_MULTIPLIER = 1;
+
+const std::vector<EnemyDropData> NO_DROPS;
+
+int HitTrigger() {
+    static const int hash = Engine::Animator::StringToHash("Hit");
+    return hash;
+}
+
+} // namespace
+
+bool EnemyBehavior::IsVisible() const {
+    const Engine::SpriteRenderer* sprite = spriteRenderer.Get();
+    return sprite && sprite->IsVisible();
+}
+
+Engine::Vector2 EnemyBehavior::Center() const {
+    if (const Engine::Collider2D* collider = enemyCollider.Get())
+        return collider->bounds().Center();
+    return Engine::Vector2(transform().position());
+}
+
+void EnemyBehavior::SetRushDirection(Engine::Vector2 direction) {
+    RushDirection = direction;
+    IsRushing = true;
+}
+
+void EnemyBehavior::OnCreate() {
+    if (!rb)
+        rb = gameObject().GetComponent<Engine::Rigidbody2D>();
+    if (!enemyCollider)
+        enemyCollider = gameObject().GetComponent<Engine::Collider2D>();
+    if (!spriteRenderer)
+        spriteRenderer = gameObject().GetComponentInChildren<Engine::SpriteRenderer>(true);
+    if (const Engine::SpriteRenderer* shadow = shadowSprite.Get())
+        shadowAlpha = shadow->color().a;
+}
+
+void EnemyBehavior::Play() {
+    Speed = speed;
+    MaxHP = hp * StageController::ScaledEnemyHp();
+    if (const Enemy::WaveOverride* wave = WaveOverride.get()) {
+        MaxHP = wave->ApplyHPOverride(MaxHP);
+        Speed = wave->ApplySpeedOverride(Speed);
+    }
+    HP = MaxHP;
+    IsMoving = true;
+    if (Engine::SpriteRenderer* shadow = shadowSprite.Get()) {
+        Engine::Color color = shadow->color();
+        color.a = shadowAlpha;
+        shadow->SetColor(color);
+    }
+    SetColliderEnabled(true);
+    if (Engine::SpriteRenderer* sprite = spriteRenderer.Get(); sprite && shouldFadeIn) {
+        Engine::Color color = sprite->color();
+        color.a = 0;
+        sprite->SetColor(color);
+        fadeInTween = Easing::EasingExtensions::DoAlpha(*sprite, 1, FADE_IN_DURATION);
+    }
+    SpawnTime = Engine::Time::time();
+}
+
+void EnemyBehavior::OnUpdate() {
+    if (!(HP > 0) || !IsMoving)
+        return;
+    PlayerBehavior* player = PlayerBehavior::Player();
+    if (!player)
+        return;
+    if (IsRushing && Engine::Time::time() - SpawnTime > RUSH_HIDE_AGE && !IsVisible()) {
+        Hide();
+        return;
+    }
+    // The element status's speed factor joins here once element statuses exist.
+    const float currentSpeed = Speed * EffectsModifier(EffectType::Speed);
+
+    Engine::Transform& place = transform();
+    const Engine::Vector3 position = place.position();
+    Engine::Vector3 direction;
+    if (IsRushing) {
+        direction = Engine::Vector3(RushDirection);
+    } else {
+        const Engine::Vector3 target =
+            IsMovingToCustomPoint ? Engine::Vector3(CustomPoint) : player->transform().position();
+        direction = (target - position).Normalized();
+    }
+    place.SetPosition(position + direction * (currentSpeed * Engine::Time::deltaTime()));
+
+    if (Easing::EasingExtensions::ExistsAndActive(scaleTween))
+        return;
+    Engine::Vector3 scale = place.localScale();
+    const bool turn = (direction.x > 0 && scale.x < 0) || (direction.x < 0 && scale.x > 0);
+    const float now = Engine::Time::unscaledTime();
+    if (turn && now - lastTimeSwitchedDirection > TURN_INTERVAL) {
+        scale.x = -scale.x;
+        place.SetLocalScale(scale);
+        lastTimeSwitchedDirection = now;
+    }
+}
+
+void EnemyBehavior::OnDisable() {
+    IsMovingToCustomPoint = false;
+    IsRushing = false;
+}
+
+void EnemyBehavior::OnTriggerEnter(Engine::Collider2D& other) {
+    const ProjectileBehavior* projectile = other.gameObject().GetComponent<ProjectileBehavior>();
+    if (!projectile)
+        return;
+    const PlayerBehavior* player = PlayerBehavior::Player();
+    TakeDamage((player ? player->Damage() : 0) * projectile->DamageMultiplier());
+    if (!IsAlive())
+        return;
+    if (projectile->KickBack() && canBeKickedBack)
+        KickBack(PlayerBehavior::CenterPosition());
+    if (!projectile->Effects().empty())
+        AddEffects(projectile->Effects());
+}
+
+void EnemyBehavior::KickBack(Engine::Vector2 point) {
+    const Engine::Vector3 position = transform().position();
+    const Engine::Vector3 direction = Engine::Vector3(Engine::Vector2(position) - point).Normalized();
+    SetSimulated(false);
+    Easing::EasingExtensions::StopIfExists(kickBackTween);
+    Engine::Ref<Engine::Rigidbody2D> body = rb;
+    kickBackTween = Easing::EasingExtensions::DoPosition(
+        transform(), position + direction * KICK_BACK_DISTANCE, KICK_BACK_DURATION);
+    kickBackTween->SetEasing(Easing::EasingType::ExpoOut)->SetOnFinish([body] {
+        if (Engine::Rigidbody2D* simulated = body.Get())
+            simulated->SetSimulated(true);
+    });
+}
+
+void EnemyBehavior::AddEffect(const std::shared_ptr<Effect>& effect) {
+    if (!effect)
+        return;
+    std::vector<std::shared_ptr<Effect>>& list = appliedEffects[static_cast<size_t>(effect->type)];
+    if (std::find(list.begin(), list.end(), effect) == list.end())
+        list.push_back(effect);
+}
+
+void EnemyBehavior::AddEffects(const std::vector<std::shared_ptr<Effect>>& effects) {
+    for (const std::shared_ptr<Effect>& effect : effects)
+        AddEffect(effect);
+}
+
+void EnemyBehavior::RemoveEffect(const std::shared_ptr<Effect>& effect) {
+    if (!effect)
+        return;
+    std::vector<std::shared_ptr<Effect>>& list = appliedEffects[static_cast<size_t>(effect->type)];
+    auto found = std::find(list.begin(), list.end(), effect);
+    if (found != list.end())
+        list.erase(found);
+}
+
+float EnemyBehavior::EffectsModifier(EffectType type) const {
+    float modifier = 1;
+    for (const std::shared_ptr<Effect>& effect : appliedEffects[static_cast<size_t>(type)])
+        modifier *= effect->modifier;
+    return modifier;
+}
+
+float EnemyBehavior::GetDamage() const {
+    float value = WaveOverride ? WaveOverride->ApplyDamageOverride(damage) : damage;
+    return value * StageController::ScaledEnemyDamage() * EffectsModifier(EffectType::Damage);
+}
+
+const std::vector<EnemyDropData>& EnemyBehavior::GetDropData() const {
+    const std::vector<EnemyDropData>& own = Data ? Data->enemyDrop : NO_DROPS;
+    return WaveOverride ? WaveOverride->ApplyDropOverride(own) : own;
+}
+
+void EnemyBehavior::TakeDamage(float value) {
+    if (!(HP > 0) || IsInvulnerable)
+        return;
+    // The element status (its element, combos and damage-taken factor) joins here once element
+    // statuses exist; until then a hit is taken as it comes.
+    float dealt = value * RELIC_DAMAGE_MULTIPLIER;
+    if (IsBoss)
+        dealt *= RELIC_BOSS_DAMAGE_MULTIPLIER;
+    HP -= dealt;
+    onHealthChanged(HP, MaxHP);
+
+    ShowDamageText(dealt);
+    PlayHitSound();
+
+    if (HP <= 0) {
+        Die(true);
+        return;
+    }
+    if (Engine::Animator* animation = animator.Get())
+        animation->SetTrigger(HitTrigger());
+    if (!Easing::EasingExtensions::ExistsAndActive(flashTween))
+        FlashHit(true, nullptr);
+    if (!Easing::EasingExtensions::ExistsAndActive(scaleTween))
+        PunchScale();
+}
+
+void EnemyBehavior::ShowDamageText(float value) {
+    damageTextValue += value;
+    const float now = Engine::Time::unscaledTime();
+    if (!(now - lastTimeDamageText > DAMAGE_TEXT_INTERVAL) || !(damageTextValue >= 1))
+        return;
+    if (UI::WorldSpaceTextManager* texts = StageController::WorldSpaceTextManager()) {
+        const Engine::Vector2 offset{Engine::Random::Range(-0.1f, 0.1f), Engine::Random::Value() * 0.1f};
+        // Rounded half to even (the default rounding mode), written without a decimal point.
+        char text[48];
+        std::snprintf(text, sizeof text, "%.0f", std::nearbyint(static_cast<double>(damageTextValue)));
+        texts->SpawnText(Engine::Vector2(transform().position()) + offset, text);
+    }
+    damageTextValue = 0;
+    lastTimeDamageText = now;
+}
+
+void EnemyBehavior::PlayHitSound() {
+    const int64_t frame = Engine::Time::frameCount();
+    const float now = Engine::Time::unscaledTime();
+    if (lastFrameHitSound == frame || !(now - lastTimeHitSound > HIT_SOUND_INTERVAL))
+        return;
+    if (Audio::IAudioManager* audio = GameController::AudioManager())
+        audio->PlaySound(HIT_HASH, 1, 1);
+    lastFrameHitSound = frame;
+    lastTimeHitSound = now;
+}
+
+void EnemyBehavior::PunchScale() {
+    Engine::Transform& place = transform();
+    const float x = place.localScale().x;
+    const Engine::Vector3 squeezed{x * (1 - hitScaleAmount), 1 + hitScaleAmount, 1};
+    scaleTween = Easing::EasingExtensions::DoLocalScale(place, squeezed, PUNCH_HALF_DURATION);
+    scaleTween->SetEasing(Easing::EasingType::SineOut)->SetOnFinish([this, x] {
+        scaleTween = Easing::EasingExtensions::DoLocalScale(transform(), {x, 1, 1}, PUNCH_HALF_DURATION);
+        scaleTween->SetEasing(Easing::EasingType::SineInOut);
+    });
+}
+
+void EnemyBehavior::FlashHit(bool resetMaterial, std::function<void()> onFinish) {
+    Engine::SpriteRenderer* sprite = spriteRenderer.Get();
+    if (!sprite) {
+        if (onFinish)
+            onFinish();
+        return;
+    }
+    const Engine::Color peak = hitColor;
+    Engine::Color transparent = hitColor;
+    transparent.a = 0;
+    sprite->SetColor(_Overlay, transparent);
+    flashTween = Easing::EasingExtensions::DoColor(*sprite, _Overlay, peak, FLASH_HALF_DURATION);
+    flashTween->SetOnFinish([this, transparent, resetMaterial, onFinish = std::move(onFinish)] {
+        Engine::SpriteRenderer* flashed = spriteRenderer.Get();
+        if (!flashed)
+            return;
+        flashTween = Easing::EasingExtensions::DoColor(*flashed, _Overlay, transparent, FLASH_HALF_DURATION);
+        flashTween->SetOnFinish([this, resetMaterial, onFinish] {
+            if (resetMaterial)
+                RestoreMaterial();
+            if (onFinish)
+                onFinish();
+        });
+    });
+}
+
+void EnemyBehavior::RestoreMaterial() {
+    if (Engine::SpriteRenderer* sprite = spriteRenderer.Get()) {
+        sprite->SetColor(_Overlay, Engine::Color::Clear());
+        sprite->SetFloat(_Disolve, 0);
+    }
+}
+
+void EnemyBehavior::Die(bool flash) {
+    SetColliderEnabled(false);
+    Easing::EasingExtensions::StopIfExists(flashTween);
     onEnemyDied(*this);
+    Easing::EasingExtensions::StopIfExists(kickBackTween);
+    SetSimulated(true);
+    Easing::EasingExtensions::StopIfExists(fadeInTween);
+    StartDissolve(flash);
+    ClearRunState();
+}
+
+void EnemyBehavior::StartDissolve(bool flash) {
+    const float duration = dissolveSettings.duration;
+    const Engine::Color darkest = dissolveSettings.dissolveColor;
+    Engine::SpriteRenderer* sprite = spriteRenderer.Get();
+    if (sprite) {
+        if (flash) {
+            FlashHit(false, [this, duration, darkest] {
+                if (Engine::SpriteRenderer* flashed = spriteRenderer.Get()) {
+                    flashed->SetColor(_Overlay, Engine::Color::Clear());
+                    darkenTween =
+                        Easing::EasingExtensions::DoColor(*flashed, _Overlay, darkest, duration - 0.1f);
+                }
+            });
+        } else {
+            sprite->SetColor(_Overlay, Engine::Color::Clear());
+            darkenTween = Easing::EasingExtensions::DoColor(*sprite, _Overlay, darkest, duration);
+        }
+        sprite->SetFloat(_Disolve, 0);
+    }
+    Engine::Ref<EnemyBehavior> self = this;
+    auto dissolve = Easing::EasingManager::DoFloat(0, 1, duration + 0.02f, [self](float amount) {
+        if (EnemyBehavior* enemy = self.Get())
+            if (Engine::SpriteRenderer* dissolving = enemy->spriteRenderer.Get())
+                dissolving->SetFloat(_Disolve, amount);
+    });
+    dissolve->SetEasingCurve(dissolveSettings.dissolveCurve)->SetTarget(gameObject())->SetOnFinish([self] {
+        if (EnemyBehavior* enemy = self.Get())
+            enemy->FinishDissolve();
+    });
+    // Without a routine host the dissolve never runs; the enemy still has to go back to its pool.
+    if (!Easing::EasingExtensions::ExistsAndActive(dissolve) && gameObject().activeSelf())
+        FinishDissolve();
+    if (Engine::SpriteRenderer* shadow = shadowSprite.Get())
+        shadowTween = Easing::EasingExtensions::DoAlpha(*shadow, 0, duration);
+}
+
+void EnemyBehavior::FinishDissolve() {
+    // Frames rarely end exactly on the tweens' ends: the darkening or the shadow's fade may still
+    // be one step short here.
+    Easing::EasingExtensions::StopIfExists(flashTween);
+    Easing::EasingExtensions::StopIfExists(darkenTween);
+    Easing::EasingExtensions::StopIfExists(shadowTween);
+    RestoreMaterial();
+    gameObject().SetActive(false);
+}
+
+void EnemyBehavior::Kill() {
+    // An enemy already dying has raised its death once; a second would roll its drops again.
+    if (!IsAlive())
+        return;
+    HP = 0;
+    Die(false);
+}
+
+void EnemyBehavior::Hide() {
+    SetColliderEnabled(false);
+    Easing::EasingExtensions::StopIfExists(flashTween);
+    Easing::EasingExtensions::StopIfExists(kickBackTween);
+    Easing::EasingExtensions::StopIfExists(fadeInTween);
+    Easing::EasingExtensions::StopIfExists(darkenTween);
+    Easing::EasingExtensions::StopIfExists(shadowTween);
+    SetSimulated(true);
+    ClearRunState();
+    onEnemyHidden(*this);
+    gameObject().SetActive(false);
+    RestoreMaterial();
+}
+
+void EnemyBehavior::ClearRunState() {
+    for (std::vector<std::shared_ptr<Effect>>& list : appliedEffects)
+        list.clear();
+    WaveOverride.reset();
+}
+
+void EnemyBehavior::SetSimulated(bool value) {
+    if (Engine::Rigidbody2D* body = rb.Get())
+        body->SetSimulated(value);
+}
+
+void EnemyBehavior::SetColliderEnabled(bool value) {
+    if (Engine::Collider2D* collider = enemyCollider.Get())
+        collider->SetEnabled(value);
 }
 
 } // namespace Quellhorn::Core::Enemy

@@ -164,43 +164,43 @@ void GameController::LoadMainMenu() {
 }
 
 Engine::Routine GameController::StageLoadingRoutine() {
-    UI::LoadingProgressReporter::Reset();
+    Quellhorn::UI::LoadingProgressReporter::Reset();
     std::string loadingScene = GetLoadingScreenSceneName();
     std::string mainMenuScene = GetMainMenuSceneName();
     std::string gameScene = GetGameSceneName();
     if (!loadingScene.empty())
         co_await LoadAsyncScene(loadingScene, Engine::LoadSceneMode::Additive,
-                                UI::LoadingProgressReporter::DEFAULT_STATUS);
-    UI::LoadingProgressReporter::Report(0.35f, "Preparing stage...");
+                                Quellhorn::UI::LoadingProgressReporter::DEFAULT_STATUS);
+    Quellhorn::UI::LoadingProgressReporter::Report(0.35f, "Preparing stage...");
     // A retry starts in the run scene, where no lobby is loaded.
     if (!mainMenuScene.empty() && Engine::SceneManager::IsLoaded(mainMenuScene))
         co_await UnloadAsyncScene(mainMenuScene);
     if (gameScene.empty())
         co_return;
-    UI::LoadingProgressReporter::Report(0.55f, "Loading game...");
+    Quellhorn::UI::LoadingProgressReporter::Report(0.55f, "Loading game...");
     // The single load replaces every other scene: the loading scene and an earlier run scene too.
     co_await LoadAsyncScene(gameScene, Engine::LoadSceneMode::Single, "Starting run...");
-    UI::LoadingProgressReporter::Report(1, "Ready");
+    Quellhorn::UI::LoadingProgressReporter::Report(1, "Ready");
 }
 
 Engine::Routine GameController::MenuLoadingRoutine() {
-    UI::LoadingProgressReporter::Reset();
+    Quellhorn::UI::LoadingProgressReporter::Reset();
     std::string loadingScene = GetLoadingScreenSceneName();
     std::string mainMenuScene = GetMainMenuSceneName();
     std::string gameScene = GetGameSceneName();
     if (!loadingScene.empty())
         co_await LoadAsyncScene(loadingScene, Engine::LoadSceneMode::Additive,
-                                UI::LoadingProgressReporter::DEFAULT_STATUS);
+                                Quellhorn::UI::LoadingProgressReporter::DEFAULT_STATUS);
     if (gameScene.empty())
         co_return;
-    UI::LoadingProgressReporter::Report(0.4f, "Leaving stage...");
+    Quellhorn::UI::LoadingProgressReporter::Report(0.4f, "Leaving stage...");
     if (Engine::SceneManager::IsLoaded(gameScene))
         co_await UnloadAsyncScene(gameScene);
     if (mainMenuScene.empty())
         co_return;
-    UI::LoadingProgressReporter::Report(0.7f, "Main menu...");
+    Quellhorn::UI::LoadingProgressReporter::Report(0.7f, "Main menu...");
     co_await LoadAsyncScene(mainMenuScene, Engine::LoadSceneMode::Single, "Welcome back");
-    UI::LoadingProgressReporter::Report(1, "Ready");
+    Quellhorn::UI::LoadingProgressReporter::Report(1, "Ready");
     // Without music of its own the stage left the lobby's music playing all along.
     if (const StageData* stage = StageController::Stage(); stage && stage->useCustomMusic)
         ChangeMusic(MAIN_MENU_MUSIC_NAME);
@@ -209,17 +209,18 @@ Engine::Routine GameController::MenuLoadingRoutine() {
 Engine::Routine GameController::LoadAsyncScene(std::string sceneName, Engine::LoadSceneMode mode,
                                                std::string status) {
     if (!status.empty())
-        UI::LoadingProgressReporter::Report(UI::LoadingProgressReporter::Progress(), status);
+        Quellhorn::UI::LoadingProgressReporter::Report(Quellhorn::UI::LoadingProgressReporter::Progress(),
+                                                       status);
     std::shared_ptr<Engine::AsyncOperation> operation = Engine::SceneManager::LoadSceneAsync(sceneName, mode);
     if (!operation)
         co_return;
     operation->allowSceneActivation = false;
     while (!operation->isDone()) {
-        float current = UI::LoadingProgressReporter::Progress();
+        float current = Quellhorn::UI::LoadingProgressReporter::Progress();
         float share = std::clamp(operation->progress() / ACTIVATION_PROGRESS, 0.0f, 1.0f);
         // Rounding may land a hair above the limit; the bar must never pass it while loading.
         float next = std::min(current + (LOAD_PROGRESS_LIMIT - current) * share, LOAD_PROGRESS_LIMIT);
-        UI::LoadingProgressReporter::Report(next, status);
+        Quellhorn::UI::LoadingProgressReporter::Report(next, status);
         if (operation->progress() >= ACTIVATION_PROGRESS)
             operation->allowSceneActivation = true;
         co_await Engine::WaitFrame();

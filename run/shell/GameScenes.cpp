@@ -30,6 +30,7 @@
 #include "run/shell/ProjectSettings.h"
 #include "run/stage/StageController.h"
 #include "run/stage/StagesDatabase.h"
+#include "run/ui/WorldSpaceTextManager.h"
 
 #include <memory>
 
@@ -102,6 +103,23 @@ CameraManager& BuildRunCamera(Engine::GameObject& hero) {
     return manager;
 }
 
+// The damage numbers on their own screen canvas, under the in-run screens.
+UI::WorldSpaceTextManager& BuildDamageNumbers() {
+    Engine::RectTransform& root = Engine::RectTransform::Create("Damage Numbers Canvas");
+    auto& scaler = root.gameObject().AddComponent<Engine::CanvasScaler>();
+    scaler.SetUiScaleMode(Engine::ScaleMode::ScaleWithScreenSize);
+    scaler.SetReferenceResolution(REFERENCE_RESOLUTION);
+    scaler.SetMatchWidthOrHeight(0);
+    root.gameObject().AddComponent<Engine::Canvas>();
+    Engine::GameObject& object = Engine::GameObject::Create("World Space Text Manager");
+    object.SetActive(false);
+    auto& numbers = object.AddComponent<UI::WorldSpaceTextManager>();
+    numbers.Configure(UI::WorldSpaceTextSettings::Load());
+    numbers.canvasRect = &root;
+    object.SetActive(true);
+    return numbers;
+}
+
 } // namespace
 
 void RegisterGameScenes() {
@@ -168,7 +186,7 @@ void BuildLoadingScreenScene(Engine::Scene&) {
     slider.SetInteractable(false);
     slider.SetValueWithoutNotify(0);
 
-    auto& loading = root.gameObject().AddComponent<UI::LoadingScreenBehavior>();
+    auto& loading = root.gameObject().AddComponent<Quellhorn::UI::LoadingScreenBehavior>();
     loading.progressBar = &slider;
     loading.statusLabel = &MakeLabel("Status", root, {0, 0}, 56);
     loading.percentLabel = &MakeLabel("Percent", root, {0, -220}, 44);
@@ -196,6 +214,7 @@ void BuildGameScene(Engine::Scene&) {
     controller.poolsManager = &pools;
     controller.cameraManager = &camera;
     controller.abilityManager = &abilities;
+    controller.worldSpaceTextManager = &BuildDamageNumbers();
 }
 
 } // namespace Quellhorn::Core

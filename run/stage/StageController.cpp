@@ -16,6 +16,7 @@
 #include "run/shell/GameController.h"
 #include "run/stage/StageSave.h"
 #include "run/stage/StagesDatabase.h"
+#include "run/ui/WorldSpaceTextManager.h"
 
 #include <algorithm>
 #include <optional>
@@ -87,6 +88,10 @@ CameraManager* StageController::CameraController() {
 
 Abilities::AbilityManager* StageController::AbilityManager() {
     return liveController ? liveController->abilityManager.Get() : nullptr;
+}
+
+UI::WorldSpaceTextManager* StageController::WorldSpaceTextManager() {
+    return liveController ? liveController->worldSpaceTextManager.Get() : nullptr;
 }
 
 const StageData* StageController::Stage() {

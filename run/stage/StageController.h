@@ -21,6 +21,9 @@ class PoolsManager;
 namespace Abilities {
 class AbilityManager;
 }
+namespace UI {
+class WorldSpaceTextManager;
+}
 class CameraManager;
 class StageFieldManager;
 class StageSave;
@@ -41,6 +44,7 @@ public:
     Engine::Ref<Pool::PoolsManager> poolsManager;
     Engine::Ref<CameraManager> cameraManager;
     Engine::Ref<Abilities::AbilityManager> abilityManager;
+    Engine::Ref<UI::WorldSpaceTextManager> worldSpaceTextManager;
     // A designer's start in the middle of a run; normally unset.
     std::optional<PresetData> testingPreset;
 
@@ -54,6 +58,7 @@ public:
     static Pool::PoolsManager* PoolsManager();
     static CameraManager* CameraController();
     static Abilities::AbilityManager* AbilityManager();
+    static UI::WorldSpaceTextManager* WorldSpaceTextManager();
 
     // The stage of the run being played or just left, or null before the first run.
     static const StageData* Stage();

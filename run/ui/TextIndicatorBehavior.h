@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "run/ui/IndicatorJob.h"
+
+#include <string>
+
+namespace Quellhorn::Engine {
+class Label;
+class RectTransform;
+} // namespace Quellhorn::Engine
+
+namespace Quellhorn::Core::UI {
+
+// One floating number's label on the damage-number canvas. It only places and writes its label;
+// `WorldSpaceTextManager` decides where and how big it is each frame, and pools it.
+class TextIndicatorBehavior : public Engine::Component {
+public:
+    // Design-time: the label's rectangle and text; both set by the label's template.
+    Engine::Ref<Engine::RectTransform> rectTransform;
+    Engine::Ref<Engine::Label> textComponent;
+
+    // Shows `text`.
+    void SetText(const std::string& text);
+    // Puts both anchors at `viewportPosition` (fractions of the canvas).
+    void SetAnchors(Engine::Vector2 viewportPosition);
+    // The anchored position, canvas units.
+    void SetPosition(Engine::Vector2 position);
+    // The local scale on all three axes.
+    void SetScale(float scale);
+    // Applies (scale, rise, u, v): scale (s, s, s), anchored position (0, rise), anchors (u, v).
+    void SetAnimationParameters(const ScalePosition& parameters);
+};
+
+} // namespace Quellhorn::Core::UI
