@@ -25,6 +25,9 @@ namespace UI {
 class WorldSpaceTextManager;
 }
 class CameraManager;
+class DropManager;
+class ExperienceManager;
+class GameScreenBehavior;
 class StageFieldManager;
 class StageSave;
 struct StagesDatabase;
@@ -45,6 +48,9 @@ public:
     Engine::Ref<CameraManager> cameraManager;
     Engine::Ref<Abilities::AbilityManager> abilityManager;
     Engine::Ref<UI::WorldSpaceTextManager> worldSpaceTextManager;
+    Engine::Ref<Core::ExperienceManager> experienceManager;
+    Engine::Ref<Core::DropManager> dropManager;
+    Engine::Ref<GameScreenBehavior> gameScreen;
     // A designer's start in the middle of a run; normally unset.
     std::optional<PresetData> testingPreset;
 
@@ -59,6 +65,9 @@ public:
     static CameraManager* CameraController();
     static Abilities::AbilityManager* AbilityManager();
     static UI::WorldSpaceTextManager* WorldSpaceTextManager();
+    static Core::ExperienceManager* ExperienceManager();
+    static Core::DropManager* DropManager();
+    static GameScreenBehavior* GameScreen();
 
     // The stage of the run being played or just left, or null before the first run.
     static const StageData* Stage();
