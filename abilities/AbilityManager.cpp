@@ -8,8 +8,10 @@
 #include "engine/Templates.h"
 #include "engine/Time.h"
 #include "run/characters/CharacterData.h"
+#include "run/experience/ExperienceManager.h"
 #include "run/shell/GameController.h"
 #include "run/stage/PresetData.h"
+#include "run/stage/StageController.h"
 #include "run/stage/StageSave.h"
 
 #include <algorithm>
@@ -49,8 +51,11 @@ void AbilityManager::OnCreate() {
 }
 
 void AbilityManager::Init(const PresetData* testingPreset, const CharacterData* characterData) {
-    // The experience manager's onXpLevelChanged reaches OnXpLevelChanged once the experience
-    // manager exists in the run scene.
+    if (ExperienceManager* experience = StageController::ExperienceManager()) {
+        // A second Init must not offer every level twice.
+        experience->onXpLevelChanged.Remove(this, &AbilityManager::OnXpLevelChanged);
+        experience->onXpLevelChanged.Add(this, &AbilityManager::OnXpLevelChanged);
+    }
     if (testingPreset) {
         for (const AbilityDev& entry : testingPreset->Abilities()) {
             if (AbilityData* data = GetAbilityData(entry.abilityType))

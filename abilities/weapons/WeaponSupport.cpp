@@ -33,8 +33,7 @@ bool FindClosestEnemy(Engine::Vector2 point, Engine::Vector2& center) {
     for (const Enemy::EnemyBehavior* enemy : Engine::FindObjectsOfType<Enemy::EnemyBehavior>()) {
         if (!enemy->IsAlive())
             continue;
-        const Engine::Vector3 at = enemy->transform().position();
-        const Engine::Vector2 candidate{at.x, at.y};
+        const Engine::Vector2 candidate = enemy->Center();
         const float distance = (candidate - point).SqrMagnitude();
         if (distance < best) {
             best = distance;
