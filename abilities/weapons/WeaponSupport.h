@@ -18,7 +18,11 @@ void ConfineAttackLayer();
 float CooldownMultiplier();
 // The live hero's look direction, or (1, 0).
 Engine::Vector2 LookDirection();
-// The centre of the living enemy closest to `point`; false when no enemy lives.
+// World units around a point searched for enemies; beyond it a shot finds none.
+constexpr float SEARCH_RADIUS = 64;
+
+// The centre of the living enemy closest to `point`, among those with a touch area within
+// SEARCH_RADIUS; false when there is none.
 bool FindClosestEnemy(Engine::Vector2 point, Engine::Vector2& center);
 
 } // namespace WeaponSupport
