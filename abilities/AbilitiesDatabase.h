@@ -54,6 +54,7 @@ struct AbilitiesDatabase {
     // A catalogue read from `text`, named `source` in errors, with bad records left out.
     static AbilitiesDatabase FromText(std::string_view text, std::string_view source);
 
+    // Read-only views of the fields above.
     int32_t ActiveAbilitiesCapacity() const { return activeAbilitiesCapacity; }
     int32_t PassiveAbilitiesCapacity() const { return passiveAbilitiesCapacity; }
     float FirstLevelsActiveAbilityWeightMultiplier() const {

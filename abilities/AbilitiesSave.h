@@ -22,6 +22,7 @@ public:
     // One stored entry: a type and its level.
     struct AbilitySave {
         AbilitySave() = default;
+        // An entry of `savedType` at `savedLevel`.
         AbilitySave(Core::AbilityType savedType, int32_t savedLevel)
             : abilityType(savedType), level(savedLevel) {}
 
@@ -30,6 +31,7 @@ public:
         // Its 0-based level.
         int32_t level = 0;
 
+        // Read-only views of the fields above.
         Core::AbilityType AbilityType() const { return abilityType; }
         int32_t Level() const { return level; }
 

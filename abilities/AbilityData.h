@@ -22,6 +22,7 @@ struct EvolutionRequirement {
     // Whether taking the evolution takes this ability away.
     bool shouldRemoveAfterEvolution = false;
 
+    // Read-only views of the fields above.
     Core::AbilityType AbilityType() const { return abilityType; }
     int32_t RequiredAbilityLevel() const { return requiredAbilityLevel; }
     bool ShouldRemoveAfterEvolution() const { return shouldRemoveAfterEvolution; }
@@ -69,6 +70,7 @@ public:
     // Raised by Upgrade with the new 0-based level; the owning component listens.
     Engine::Event<int> onAbilityUpgraded;
 
+    // Read-only views of the fields above.
     Core::AbilityType AbilityType() const { return type; }
     const std::string& Title() const { return title; }
     const std::string& Description() const { return description; }

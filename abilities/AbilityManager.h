@@ -37,8 +37,11 @@ struct RunChoices {
 // What a chest gives: its tier (0: one reward, 1: three, 2: five), what could have been drawn
 // and what was drawn, in order (a record drawn twice gains two levels). Lives only for the call.
 struct ChestRewards {
+    // 0, 1 or 2.
     int tier = 0;
+    // What could be drawn, in catalogue order; records owned by the catalogue.
     std::vector<AbilityData*> available;
+    // What was drawn, in draw order.
     std::vector<AbilityData*> selected;
 };
 

@@ -21,6 +21,7 @@ struct StraightShotWeaponLevel : AbilityLevel {
     // Game seconds of flight; 0 or less: until it hits or leaves the view.
     float projectileLifetime = 0;
 
+    // Read-only views of the fields above.
     float AbilityCooldown() const { return abilityCooldown; }
     float ProjectileSpeed() const { return projectileSpeed; }
     float Damage() const { return damage; }
@@ -60,6 +61,7 @@ struct SteelSwordWeaponAbilityLevel : AbilityLevel {
     // Game seconds between the slashes of a burst, before the cooldown multiplier.
     float timeBetweenSlashes = 0.1f;
 
+    // Read-only views of the fields above.
     float AbilityCooldown() const { return abilityCooldown; }
     int32_t SlashesCount() const { return slashesCount; }
     float Damage() const { return damage; }
@@ -88,6 +90,7 @@ struct SacredBladeAbilityLevel : AbilityLevel {
     float slashSize = 1;
     float timeBetweenSlashes = 0.1f;
 
+    // Read-only views of the fields above.
     float AbilityCooldown() const { return abilityCooldown; }
     int32_t SlashesCount() const { return slashesCount; }
     float Damage() const { return damage; }

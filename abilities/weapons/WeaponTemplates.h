@@ -69,8 +69,11 @@ struct WeaponTemplates {
     // The record's file, relative to the data folder.
     static constexpr std::string_view FILE = "abilities_weapons.json";
 
+    // The shots and waves.
     std::vector<WeaponProjectileTemplateData> projectiles;
+    // The slashes.
     std::vector<SlashTemplateData> slashes;
+    // The ability objects of the wand, the scepter, the sword and the blade.
     WeaponAbilityTemplateData wand;
     WeaponAbilityTemplateData scepter;
     WeaponAbilityTemplateData sword;
