@@ -150,6 +150,23 @@ TEST_F(AbilityManagerTest, OffersAreDistinctAndNoMoreThanWhatIsAvailable) {
     EXPECT_EQ(small.SelectWeightedAbilities(1, 3).size(), 2u);
 }
 
+TEST_F(AbilityManagerTest, DrawsFollowTheWeights) {
+    AbilityManager& manager = MakeManager(
+        {Record(A1, Active, 4), Record(A2, Active, 4), Record(E1, Evolution, 2, {{A1, 0, false}})});
+    Own(manager, A1, 0);
+    // At level 20: A1 weighs 1.2, A2 1 and the evolution 10.
+    int evolutions = 0, owned = 0;
+    constexpr int DRAWS = 4000;
+    for (int i = 0; i < DRAWS; ++i) {
+        std::vector<AbilityData*> offer = manager.SelectWeightedAbilities(20, 1);
+        ASSERT_EQ(offer.size(), 1u);
+        evolutions += offer[0]->type == E1;
+        owned += offer[0]->type == A1;
+    }
+    EXPECT_NEAR(evolutions / double(DRAWS), 10 / 12.2, 0.03);
+    EXPECT_NEAR(owned / double(DRAWS), 1.2 / 12.2, 0.03);
+}
+
 TEST_F(AbilityManagerTest, AvailabilityKeepsToCapacityWeaponsAndMaxedLevels) {
     AbilityManager& manager = MakeManager(
         {Record(W1, Weapon, 3), Record(W2, Weapon, 3), Record(A1, Active, 2), Record(A2, Active, 2),

@@ -172,29 +172,48 @@ TEST_F(WeaponsTest, AWandUpgradeRemovesItsShotsAndFiresTheNewLevelOnTheNextFrame
 }
 
 TEST_F(WeaponsTest, SwordBurstsFollowTheirGapsAndTheCooldownUnderTheHerosMultiplier) {
+    struct Case {
+        const char* name;
+        int slashes;
+        float gap, cooldown, multiplier;
+        std::vector<double> times;
+    } cases[] = {
+        {"three gaps of 0.1 in a cycle of 1", 3, 0.2f, 2, 0.5f, {0, 0.1, 0.2, 1.0, 1.1, 1.2, 2.0, 2.1, 2.2}},
+        {"a burst longer than the cooldown: the next one a frame after its last gap",
+         2,
+         0.3f,
+         0.4f,
+         1,
+         {0, 0.3, 0.61, 0.91, 1.22, 1.52, 1.83, 2.13}},
+    };
+    const int32_t sound = SwordWeaponAbilityBehavior::STEEL_SWORD_ATTACK_HASH;
     auto& level = Data<SteelSwordWeaponAbilityData>(AbilityType::SteelSword).levels[0];
-    level.slashesCount = 3;
-    level.timeBetweenSlashes = 0.2f;
-    level.abilityCooldown = 2;
-    player->RecalculateCooldownMuliplier(0.5f);
-    const int32_t slash = SwordWeaponAbilityBehavior::STEEL_SWORD_ATTACK_HASH;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        level.slashesCount = c.slashes;
+        level.timeBetweenSlashes = c.gap;
+        level.abilityCooldown = c.cooldown;
+        player->RecalculateCooldownMuliplier(c.multiplier);
+        audio->sounds.clear();
 
-    const double start = Engine::Time::timeAsDouble();
-    Add<SwordWeaponAbilityBehavior>(AbilityType::SteelSword);
-    std::vector<double> times;
-    if (audio->Count(slash) == 1)
-        times.push_back(0);
-    for (int frame = 0; frame < 230; ++frame) {
-        const int before = audio->Count(slash);
-        Step(0.01);
-        if (audio->Count(slash) > before)
-            times.push_back(Engine::Time::timeAsDouble() - start);
+        const double start = Engine::Time::timeAsDouble();
+        auto& sword = Add<SwordWeaponAbilityBehavior>(AbilityType::SteelSword);
+        std::vector<double> times;
+        if (audio->Count(sound) == 1)
+            times.push_back(0);
+        for (int frame = 0; frame < 240; ++frame) {
+            const int before = audio->Count(sound);
+            Step(0.01);
+            if (audio->Count(sound) > before)
+                times.push_back(Engine::Time::timeAsDouble() - start);
+        }
+        // Each wait ends on the first frame at or past its end, so every step may lag one frame more.
+        ASSERT_EQ(times.size(), c.times.size());
+        for (size_t i = 0; i < times.size(); ++i)
+            EXPECT_NEAR(times[i], c.times[i], 0.011 * static_cast<double>(i + 1)) << "slash " << i;
+        sword.Clear();
+        Step();
     }
-    // Each wait ends on the first frame at or past its end, so every step may lag one frame more.
-    const double expected[] = {0, 0.1, 0.2, 1.0, 1.1, 1.2, 2.0, 2.1, 2.2};
-    ASSERT_EQ(times.size(), std::size(expected));
-    for (size_t i = 0; i < times.size(); ++i)
-        EXPECT_NEAR(times[i], expected[i], 0.011 * static_cast<double>(i + 1)) << "slash " << i;
 }
 
 TEST_F(WeaponsTest, SlashesTurnWithTheLookDirectionAndHitOnlyAtFirst) {
