@@ -376,7 +376,7 @@ void PlayerBehavior::Defeat() {
         bottomFade->SetUnscaledTime(true);
     }
     PlaySound(DEATH_HASH);
-    StartRoutine(RaiseDeathLater());
+    deathAnnouncement = StartRoutine(RaiseDeathLater());
     if (Vibration::IVibrationManager* vibration = GameController::VibrationManager())
         vibration->StrongVibration();
 }
@@ -422,6 +422,8 @@ void PlayerBehavior::Revive() {
     fadeOut(reviveBottomSpriteRenderer.Get(), reviveBottomHideDelay, bottomFade);
 
     PlaySound(REVIVE_HASH);
+    // A revive inside the defeat's half second takes the defeat back: it is never announced.
+    deathAnnouncement.Stop();
     reviveTimers.Stop();
     reviveTimers = StartRoutine(ReviveTimers());
 }

@@ -237,6 +237,7 @@ private:
     std::shared_ptr<CharactersSave> charactersSave;
     std::shared_ptr<Easing::IEasingCoroutine> backgroundFade;
     std::shared_ptr<Easing::IEasingCoroutine> bottomFade;
+    Engine::RoutineHandle deathAnnouncement;
     Engine::RoutineHandle reviveTimers;
 };
 

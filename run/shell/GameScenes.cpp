@@ -40,6 +40,11 @@
 #include "run/stage/StagesDatabase.h"
 #include "run/ui/ExperienceUI.h"
 #include "run/ui/GameScreenBehavior.h"
+#include "run/ui/PauseKeyBehavior.h"
+#include "run/ui/PauseWindowBehavior.h"
+#include "run/ui/RunWindowsBuilder.h"
+#include "run/ui/StageCompleteScreen.h"
+#include "run/ui/StageFailedScreen.h"
 #include "run/ui/UITimer.h"
 #include "run/ui/WorldSpaceTextManager.h"
 
@@ -51,6 +56,16 @@ namespace {
 
 // The resolution the game's screens are laid out at, in pixels, matched on the width.
 constexpr Engine::Vector2 REFERENCE_RESOLUTION{1080, 1920};
+
+// A screen canvas's root, laid out at the reference resolution and matched on the width.
+Engine::RectTransform& ScreenCanvas(const char* name) {
+    Engine::RectTransform& root = Engine::RectTransform::Create(name);
+    auto& scaler = root.gameObject().AddComponent<Engine::CanvasScaler>();
+    scaler.SetUiScaleMode(Engine::ScaleMode::ScaleWithScreenSize);
+    scaler.SetReferenceResolution(REFERENCE_RESOLUTION);
+    scaler.SetMatchWidthOrHeight(0);
+    return root;
+}
 
 // A rectangle of `size` canvas units centred on its parent at `offset` from the centre.
 Engine::RectTransform& Centered(const char* name, Engine::RectTransform& parent, Engine::Vector2 size,
@@ -114,23 +129,6 @@ CameraManager& BuildRunCamera(Engine::GameObject& hero) {
     return manager;
 }
 
-// The damage numbers on their own screen canvas, under the in-run screens.
-UI::WorldSpaceTextManager& BuildDamageNumbers() {
-    Engine::RectTransform& root = Engine::RectTransform::Create("Damage Numbers Canvas");
-    auto& scaler = root.gameObject().AddComponent<Engine::CanvasScaler>();
-    scaler.SetUiScaleMode(Engine::ScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution(REFERENCE_RESOLUTION);
-    scaler.SetMatchWidthOrHeight(0);
-    root.gameObject().AddComponent<Engine::Canvas>();
-    Engine::GameObject& object = Engine::GameObject::Create("World Space Text Manager");
-    object.SetActive(false);
-    auto& numbers = object.AddComponent<UI::WorldSpaceTextManager>();
-    numbers.Configure(UI::WorldSpaceTextSettings::Load());
-    numbers.canvasRect = &root;
-    object.SetActive(true);
-    return numbers;
-}
-
 // A rectangle along the top edge of `parent`, `height` canvas units tall, `top` units below it.
 Engine::RectTransform& TopStrip(const char* name, Engine::RectTransform& parent, float height, float top,
                                 float sideInset) {
@@ -154,12 +152,8 @@ Engine::UiImage& MakePanel(Engine::RectTransform& rect, Engine::Color color) {
 // The in-run screen: the top bar with the experience bar, the level and the stage time, the pause
 // button, the boss warning banner and the place of the boss health bar, over the field.
 GameScreenBehavior& BuildGameScreen(ExperienceUI*& experienceUI) {
-    Engine::RectTransform& root = Engine::RectTransform::Create("Game Screen");
+    Engine::RectTransform& root = ScreenCanvas("Game Screen");
     root.gameObject().SetActive(false);
-    auto& scaler = root.gameObject().AddComponent<Engine::CanvasScaler>();
-    scaler.SetUiScaleMode(Engine::ScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution(REFERENCE_RESOLUTION);
-    scaler.SetMatchWidthOrHeight(0);
     root.gameObject().AddComponent<Engine::Canvas>().SetSortingOrder(10);
 
     Engine::RectTransform& top = TopStrip("Top UI", root, 220, 0, 0);
@@ -217,6 +211,19 @@ GameScreenBehavior& BuildGameScreen(ExperienceUI*& experienceUI) {
     return screen;
 }
 
+// The damage numbers on their own screen canvas, under the in-run screens.
+UI::WorldSpaceTextManager& BuildDamageNumbers() {
+    Engine::RectTransform& root = ScreenCanvas("Damage Numbers Canvas");
+    root.gameObject().AddComponent<Engine::Canvas>();
+    Engine::GameObject& object = Engine::GameObject::Create("World Space Text Manager");
+    object.SetActive(false);
+    auto& numbers = object.AddComponent<UI::WorldSpaceTextManager>();
+    numbers.Configure(UI::WorldSpaceTextSettings::Load());
+    numbers.canvasRect = &root;
+    object.SetActive(true);
+    return numbers;
+}
+
 } // namespace
 
 void RegisterGameScenes() {
@@ -254,11 +261,7 @@ void BuildMainMenuScene(Engine::Scene& scene) {
 }
 
 void BuildLoadingScreenScene(Engine::Scene&) {
-    Engine::RectTransform& root = Engine::RectTransform::Create("Loading Canvas");
-    auto& scaler = root.gameObject().AddComponent<Engine::CanvasScaler>();
-    scaler.SetUiScaleMode(Engine::ScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution(REFERENCE_RESOLUTION);
-    scaler.SetMatchWidthOrHeight(0);
+    Engine::RectTransform& root = ScreenCanvas("Loading Canvas");
     auto& canvas = root.gameObject().AddComponent<Engine::Canvas>();
     // Over every screen of the scene being left or entered.
     canvas.SetSortingOrder(500);
@@ -327,6 +330,12 @@ void BuildGameScene(Engine::Scene&) {
     controller.dropManager = &drops;
     controller.gameScreen = &screen;
     controller.abilityManager = &abilities;
+
+    UI::RunWindows windows = UI::BuildRunWindows();
+    controller.stageFailedScreen = windows.stageFailedScreen;
+    controller.stageCompletedScreen = windows.stageCompleteScreen;
+    screen.pauseWindow = windows.pauseWindow;
+    windows.pauseKey->gameScreen = &screen;
     controller.worldSpaceTextManager = &BuildDamageNumbers();
 }
 

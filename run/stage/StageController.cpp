@@ -18,8 +18,10 @@
 #include "run/shell/GameController.h"
 #include "run/stage/StageSave.h"
 #include "run/stage/StagesDatabase.h"
-#include "run/ui/WorldSpaceTextManager.h"
 #include "run/ui/GameScreenBehavior.h"
+#include "run/ui/StageCompleteScreen.h"
+#include "run/ui/StageFailedScreen.h"
+#include "run/ui/WorldSpaceTextManager.h"
 
 #include <algorithm>
 #include <optional>
@@ -93,10 +95,6 @@ Abilities::AbilityManager* StageController::AbilityManager() {
     return liveController ? liveController->abilityManager.Get() : nullptr;
 }
 
-UI::WorldSpaceTextManager* StageController::WorldSpaceTextManager() {
-    return liveController ? liveController->worldSpaceTextManager.Get() : nullptr;
-}
-
 ExperienceManager* StageController::ExperienceManager() {
     return liveController ? liveController->experienceManager.Get() : nullptr;
 }
@@ -107,6 +105,10 @@ DropManager* StageController::DropManager() {
 
 GameScreenBehavior* StageController::GameScreen() {
     return liveController ? liveController->gameScreen.Get() : nullptr;
+}
+
+UI::WorldSpaceTextManager* StageController::WorldSpaceTextManager() {
+    return liveController ? liveController->worldSpaceTextManager.Get() : nullptr;
 }
 
 const StageData* StageController::Stage() {
@@ -214,6 +216,8 @@ void StageController::OnTimelineStopped(Engine::TimelinePlayer&) {
         saves->Save(true);
     if (gameScreen)
         gameScreen->Hide();
+    if (UI::StageCompleteScreen* screen = stageCompletedScreen.Get())
+        screen->Show();
     Engine::Time::SetTimeScale(0);
 }
 
@@ -224,6 +228,8 @@ void StageController::OnPlayerDied() {
         saves->Save(true);
     if (gameScreen)
         gameScreen->Hide();
+    if (UI::StageFailedScreen* screen = stageFailedScreen.Get())
+        screen->Show();
 }
 
 void StageController::Resurrect() {

@@ -21,9 +21,6 @@ class PoolsManager;
 namespace Abilities {
 class AbilityManager;
 }
-namespace UI {
-class WorldSpaceTextManager;
-}
 class CameraManager;
 class DropManager;
 class ExperienceManager;
@@ -31,6 +28,11 @@ class GameScreenBehavior;
 class StageFieldManager;
 class StageSave;
 struct StagesDatabase;
+namespace UI {
+class StageCompleteScreen;
+class StageFailedScreen;
+class WorldSpaceTextManager;
+} // namespace UI
 
 // The hub of the run scene: it wires the run together when the scene starts (the selected stage,
 // its timeline, the field, the camera, the hero's defeat), owns the three ends of a run (victory
@@ -47,10 +49,13 @@ public:
     Engine::Ref<Pool::PoolsManager> poolsManager;
     Engine::Ref<CameraManager> cameraManager;
     Engine::Ref<Abilities::AbilityManager> abilityManager;
-    Engine::Ref<UI::WorldSpaceTextManager> worldSpaceTextManager;
     Engine::Ref<Core::ExperienceManager> experienceManager;
     Engine::Ref<Core::DropManager> dropManager;
     Engine::Ref<GameScreenBehavior> gameScreen;
+    Engine::Ref<UI::WorldSpaceTextManager> worldSpaceTextManager;
+    // The screens shown at defeat and at victory; either may be unset.
+    Engine::Ref<UI::StageFailedScreen> stageFailedScreen;
+    Engine::Ref<UI::StageCompleteScreen> stageCompletedScreen;
     // A designer's start in the middle of a run; normally unset.
     std::optional<PresetData> testingPreset;
 
@@ -64,10 +69,10 @@ public:
     static Pool::PoolsManager* PoolsManager();
     static CameraManager* CameraController();
     static Abilities::AbilityManager* AbilityManager();
-    static UI::WorldSpaceTextManager* WorldSpaceTextManager();
     static Core::ExperienceManager* ExperienceManager();
     static Core::DropManager* DropManager();
     static GameScreenBehavior* GameScreen();
+    static UI::WorldSpaceTextManager* WorldSpaceTextManager();
 
     // The stage of the run being played or just left, or null before the first run.
     static const StageData* Stage();

@@ -318,6 +318,20 @@ TEST_F(PlayerTest, TheDefeatIsAnnouncedOnceHalfARealSecondLater) {
     EXPECT_EQ(audio->Count(PlayerBehavior::DEATH_HASH), 1);
 }
 
+// A revive inside the half second takes the defeat back: it is never announced, so time is not
+// stopped behind a hero already on its feet.
+TEST_F(PlayerTest, AReviveBeforeTheAnnouncementTakesTheDefeatBack) {
+    MakePlayer();
+    int died = 0;
+    player->onPlayerDied.Add([&died] { ++died; });
+    player->TakeDamage(1000);
+    Step(0.2);
+    player->Revive();
+    EXPECT_FALSE(player->IsDying());
+    Steps(10, 0.1);
+    EXPECT_EQ(died, 0);
+}
+
 // The event belongs to the hero: the next run's hero never calls the handlers of a gone one's.
 TEST_F(PlayerTest, TheDefeatOfANewHeroDoesNotReachTheOldHerosListeners) {
     MakePlayer();

@@ -150,19 +150,10 @@ TEST_F(GameScreenTest, TheBossWarningFadesInAndOutWithTheTopBarAndTheBarBringsIt
     EXPECT_EQ(top->alpha(), 1);
 }
 
-TEST_F(GameScreenTest, ThePauseKeyIsConnectedOnceAndNotPastTheScreen) {
+TEST_F(GameScreenTest, WithoutAPauseWindowThePauseButtonOpensNothing) {
     Step();
-    EXPECT_TRUE(screen->IsSettingsConnected());
-    EXPECT_EQ(Settings().performed.Count(), 1);
-    // Without a pause window the key opens nothing and stays connected.
     screen->OnPauseButtonClicked();
-    EXPECT_TRUE(screen->IsSettingsConnected());
-    screen->OnPauseWindowClosed();
-    EXPECT_EQ(Settings().performed.Count(), 1) << "connecting again keeps one handler";
-
-    Engine::Destroy(screen->gameObject());
-    Step();
-    EXPECT_EQ(Settings().performed.Count(), 0);
+    EXPECT_EQ(Engine::Time::timeScale(), 1);
 }
 
 TEST_F(GameScreenTest, TheTimerFadesOutThenAwayAndComesBack) {

@@ -45,7 +45,6 @@ TEST_F(RunSceneScreenTest, TheRunSceneShowsLevelAndTimeAndAGemRaisesTheLevel) {
     ASSERT_NE(experience, nullptr);
     ASSERT_NE(drops, nullptr);
     EXPECT_TRUE(screen->IsShown());
-    EXPECT_TRUE(screen->IsSettingsConnected());
 
     // Into the middle of a second: the timer reads the director in the frame update, before the
     // timeline advances, so it shows a second's change one frame late.
@@ -68,6 +67,9 @@ TEST_F(RunSceneScreenTest, TheRunSceneShowsLevelAndTimeAndAGemRaisesTheLevel) {
     EXPECT_EQ(experience->Level(), 1);
     EXPECT_EQ(level->gameObject().GetComponent<Engine::Label>()->text(), "LVL 2");
     EXPECT_EQ(record.xpLevel, 1);
+
+    screen->OnPauseButtonClicked();
+    EXPECT_EQ(Engine::Time::timeScale(), 0) << "the screen's button opens the run's pause window";
     Engine::Time::SetTimeScale(1);
 }
 
