@@ -73,10 +73,14 @@ public:
     // Run-time values of the current flight.
     // The flight direction (z = 0), as given to `Init`.
     Engine::Vector3 direction() const { return flightDirection; }
-    // World units per second: the design speed times the hero's projectile speed multiplier.
+    // World units per second: the design speed times the hero's projectile speed multiplier,
+    // unless the owning ability set its own after `Init`.
     float Speed() const { return flightSpeed; }
-    // Seconds of flight: the design lifetime times the hero's duration multiplier.
+    void SetSpeedOfFlight(float value) { flightSpeed = value; }
+    // Seconds of flight: the design lifetime times the hero's duration multiplier, unless the
+    // owning ability set its own after `Init`; 0 or less means no lifetime.
     float LifeTime() const { return flightLifetime; }
+    void SetLifeTimeOfFlight(float value) { flightLifetime = value; }
     // Game time of the launch, in seconds.
     double spawnTime() const { return launchTime; }
 

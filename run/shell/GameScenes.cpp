@@ -1,5 +1,6 @@
 #include "run/shell/GameScenes.h"
 
+#include "abilities/AbilityManager.h"
 #include "core/audio/AudioManager.h"
 #include "core/currency/CurrenciesManager.h"
 #include "core/easing/EasingManager.h"
@@ -284,6 +285,10 @@ void BuildGameScene(Engine::Scene&) {
     auto& drops = Engine::GameObject::Create("Drop Manager").AddComponent<DropManager>();
     drops.database = std::make_shared<const Drop::DropDatabase>(Drop::DropDatabase::Load());
 
+    auto& abilities = Engine::GameObject::Create("Ability Manager").AddComponent<Abilities::AbilityManager>();
+    abilities.abilitiesDatabase =
+        std::make_shared<Abilities::AbilitiesDatabase>(Abilities::AbilitiesDatabase::Load());
+
     auto& controller = Engine::GameObject::Create("Stage Controller").AddComponent<StageController>();
     controller.database = std::make_shared<const StagesDatabase>(StagesDatabase::Load());
     controller.director = &director;
@@ -293,6 +298,7 @@ void BuildGameScene(Engine::Scene&) {
     controller.experienceManager = &experience;
     controller.dropManager = &drops;
     controller.gameScreen = &screen;
+    controller.abilityManager = &abilities;
 
     UI::RunWindows windows = UI::BuildRunWindows();
     controller.stageFailedScreen = windows.stageFailedScreen;

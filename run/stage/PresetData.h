@@ -1,23 +1,12 @@
 #pragma once
 
+#include "abilities/AbilityDev.h"
 #include "engine/Json.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace Quellhorn::Core {
-
-// One ability a testing preset starts the run with: the ability's type id and its level (0-based).
-struct AbilityDev {
-    int32_t abilityType = 0;
-    int32_t level = 0;
-
-    // Lists the stored fields.
-    void Visit(Engine::RecordVisitor& visitor) {
-        visitor.Field("abilityType", abilityType);
-        visitor.Field("level", level);
-    }
-};
 
 // A designer's shortcut into the middle of a run: where on the stage timeline it starts, at which
 // experience level and with which abilities. Set on the run controller only while testing.
@@ -27,11 +16,11 @@ struct PresetData {
     // The experience level the run starts at.
     int32_t xpLevel = 0;
     // The abilities the run starts with.
-    std::vector<AbilityDev> abilities;
+    std::vector<Abilities::AbilityDev> abilities;
 
     float StartTime() const { return startTime; }
     int32_t XPLevel() const { return xpLevel; }
-    const std::vector<AbilityDev>& Abilities() const { return abilities; }
+    const std::vector<Abilities::AbilityDev>& Abilities() const { return abilities; }
 
     // Lists the stored fields.
     void Visit(Engine::RecordVisitor& visitor) {

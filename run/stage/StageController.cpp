@@ -1,5 +1,6 @@
 #include "run/stage/StageController.h"
 
+#include "abilities/AbilityManager.h"
 #include "core/save/ISaveManager.h"
 #include "enemies/bosses/Boss.h"
 #include "engine/DataRecords.h"
@@ -88,6 +89,10 @@ Pool::PoolsManager* StageController::PoolsManager() {
 
 CameraManager* StageController::CameraController() {
     return liveController ? liveController->cameraManager.Get() : nullptr;
+}
+
+Abilities::AbilityManager* StageController::AbilityManager() {
+    return liveController ? liveController->abilityManager.Get() : nullptr;
 }
 
 ExperienceManager* StageController::ExperienceManager() {
@@ -184,10 +189,13 @@ bool StageController::WireRun() {
 
     if (fieldManager && !fieldManager->Init(stage, director.Get()))
         return false;
+    PlayerBehavior* player = PlayerBehavior::Player();
+    if (abilityManager)
+        abilityManager->Init(testingPreset ? &*testingPreset : nullptr, player ? player->Data() : nullptr);
     if (cameraManager)
         cameraManager->Init(stage);
 
-    if (PlayerBehavior* player = PlayerBehavior::Player())
+    if (player)
         player->onPlayerDied.Add(this, &StageController::OnPlayerDied);
     director->stopped.Add(this, &StageController::OnTimelineStopped);
 

@@ -18,6 +18,9 @@ namespace Quellhorn::Core {
 namespace Pool {
 class PoolsManager;
 }
+namespace Abilities {
+class AbilityManager;
+}
 class CameraManager;
 class DropManager;
 class ExperienceManager;
@@ -45,6 +48,7 @@ public:
     Engine::Ref<StageFieldManager> fieldManager;
     Engine::Ref<Pool::PoolsManager> poolsManager;
     Engine::Ref<CameraManager> cameraManager;
+    Engine::Ref<Abilities::AbilityManager> abilityManager;
     Engine::Ref<Core::ExperienceManager> experienceManager;
     Engine::Ref<Core::DropManager> dropManager;
     Engine::Ref<GameScreenBehavior> gameScreen;
@@ -64,6 +68,7 @@ public:
     static StageFieldManager* FieldManager();
     static Pool::PoolsManager* PoolsManager();
     static CameraManager* CameraController();
+    static Abilities::AbilityManager* AbilityManager();
     static Core::ExperienceManager* ExperienceManager();
     static Core::DropManager* DropManager();
     static GameScreenBehavior* GameScreen();

@@ -5,6 +5,8 @@
 // names). Every drawing of the sprite sheet is rasterised once, so a file the image loader cannot
 // read is caught too. Exits 1 when anything is broken.
 
+#include "abilities/AbilitiesDatabase.h"
+#include "abilities/weapons/WeaponTemplates.h"
 #include "core/audio/AudioDatabase.h"
 #include "core/currency/CurrenciesDatabase.h"
 #include "core/upgrades/UpgradesDatabase.h"
@@ -229,6 +231,29 @@ int main(int argc, char** argv) {
             Engine::ParticleSettings::Load(path.string(), settings);
         });
 
+    // Ability records the game would leave out, and the templates and icons they name.
+    const char* abilitiesFile = Core::Abilities::AbilitiesDatabase::DATA_PATH;
+    Core::Abilities::AbilitiesDatabase abilities;
+    check.Logged(abilitiesFile,
+                 [&](const std::filesystem::path& path) { Engine::Json::LoadFile(path, abilities); });
+    const std::string weaponsFile(Core::Abilities::WeaponTemplates::FILE);
+    auto weapons = check.Read<Core::Abilities::WeaponTemplates>(weaponsFile.c_str());
+    const std::set<std::string> abilityTemplates = {weapons.wand.name, weapons.scepter.name,
+                                                    weapons.sword.name, weapons.blade.name};
+    for (size_t i = 0; i < abilities.abilities.size(); ++i) {
+        if (!abilities.abilities[i].data)
+            continue;
+        const Core::Abilities::AbilityData& ability = *abilities.abilities[i].data;
+        if (!abilityTemplates.contains(ability.abilityTemplate))
+            check.Report(abilitiesFile, Key("abilities", i, "abilityTemplate"),
+                         "no ability template is named \"" + ability.abilityTemplate + "\"");
+        if (!Engine::SpriteLibrary::Find(ability.icon))
+            check.Report(abilitiesFile, Key("abilities", i, "icon"),
+                         "no sprite is named \"" + ability.icon + "\"");
+    }
+    // Refused after the walk above, which names records by their place in the file.
+    check.Logged(abilitiesFile,
+                 [&](const std::filesystem::path&) { abilities.RefuseUnplayable(abilitiesFile); });
     // Each enemy kind's art must exist once the sprite sheet is loaded, and the catalogue's own
     // check refuses entries that could not make a working enemy.
     const std::string enemiesFile(Core::Enemy::EnemiesDatabase::FILE);

@@ -1,0 +1,39 @@
+#include "abilities/AbilitiesDatabase.h"
+#include "abilities/weapons/WeaponAbilityData.h"
+#include "abilities/weapons/WeaponTemplates.h"
+#include "engine/StartupHooks.h"
+
+namespace Quellhorn::Core::Abilities {
+
+namespace {
+
+template <class T> std::shared_ptr<AbilityData> MakeKind() {
+    return std::make_shared<T>();
+}
+
+struct Kind {
+    std::string_view kindName;
+    std::shared_ptr<AbilityData> (*make)();
+};
+
+constexpr Kind KINDS[] = {
+    {WoodenWandWeaponAbilityData::KIND, &MakeKind<WoodenWandWeaponAbilityData>},
+    {SteelSwordWeaponAbilityData::KIND, &MakeKind<SteelSwordWeaponAbilityData>},
+    {ScepterWeaponAbilityData::KIND, &MakeKind<ScepterWeaponAbilityData>},
+    {SacredBladeAbilityData::KIND, &MakeKind<SacredBladeAbilityData>},
+};
+
+// The templates the records name exist before any run scene creates an ability.
+Engine::StartupHook registerTemplates{Engine::StartupPhase::ProcessStart,
+                                      [] { WeaponTemplates::RegisterDefault(); }};
+
+} // namespace
+
+std::shared_ptr<AbilityData> AbilityKinds::Make(std::string_view kindName) {
+    for (const Kind& kind : KINDS)
+        if (kind.kindName == kindName)
+            return kind.make();
+    return nullptr;
+}
+
+} // namespace Quellhorn::Core::Abilities

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/Math.h"
+
+namespace Quellhorn::Core::Abilities {
+
+// What the weapons read of the hero and the field, each with the value of a run without a hero:
+// the cooldown multiplier (1), the look direction ((1, 0)), the closest living enemy.
+namespace WeaponSupport {
+
+// The physics layer of the weapons' projectiles and slashes: it meets only the enemies' layer,
+// so a shot launched from the hero's centre does not end on the hero's own trigger.
+constexpr int ATTACK_LAYER = 9;
+
+// Makes ATTACK_LAYER meet the enemies' layer and nothing else, in the running engine's world.
+void ConfineAttackLayer();
+// The live hero's cooldown multiplier, or 1.
+float CooldownMultiplier();
+// The live hero's look direction, or (1, 0).
+Engine::Vector2 LookDirection();
+// World units around a point searched for enemies; beyond it a shot finds none.
+constexpr float SEARCH_RADIUS = 64;
+
+// The centre of the living enemy closest to `point`, among those with a touch area within
+// SEARCH_RADIUS; false when there is none.
+bool FindClosestEnemy(Engine::Vector2 point, Engine::Vector2& center);
+
+} // namespace WeaponSupport
+
+} // namespace Quellhorn::Core::Abilities
