@@ -11,16 +11,24 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/timeline/TimelinePlayer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiImage.h"
 #include "run/camera/CameraManager.h"
 #include "run/characters/CharactersDatabase.h"
+#include "run/drops/DropDatabase.h"
+#include "run/drops/DropManager.h"
+#include "run/experience/ExperienceData.h"
+#include "run/experience/ExperienceManager.h"
 #include "run/field/StageFieldManager.h"
 #include "run/player/PlayerBehavior.h"
 #include "run/player/PlayerSetup.h"
@@ -29,6 +37,9 @@
 #include "run/shell/ProjectSettings.h"
 #include "run/stage/StageController.h"
 #include "run/stage/StagesDatabase.h"
+#include "run/ui/ExperienceUI.h"
+#include "run/ui/GameScreenBehavior.h"
+#include "run/ui/UITimer.h"
 #include "run/ui/WorldSpaceTextManager.h"
 
 #include <memory>
@@ -119,6 +130,92 @@ UI::WorldSpaceTextManager& BuildDamageNumbers() {
     return numbers;
 }
 
+// A rectangle along the top edge of `parent`, `height` canvas units tall, `top` units below it.
+Engine::RectTransform& TopStrip(const char* name, Engine::RectTransform& parent, float height, float top,
+                                float sideInset) {
+    Engine::RectTransform& rect = Engine::RectTransform::Create(name, parent);
+    rect.SetAnchors({0, 1}, {1, 1});
+    rect.SetPivot({0.5f, 1});
+    rect.SetOffsets({sideInset, -top - height}, {-sideInset, -top});
+    return rect;
+}
+
+Engine::UiImage& MakePanel(Engine::RectTransform& rect, Engine::Color color) {
+    auto& image = rect.gameObject().AddComponent<Engine::UiImage>();
+    Engine::SpriteLibrary::LoadDefaultSheet();
+    image.SetSprite(Engine::Sprite::Find("panel"));
+    image.SetType(Engine::ImageType::Sliced);
+    image.SetColor(color);
+    image.SetRaycastTarget(false);
+    return image;
+}
+
+// The in-run screen: the top bar with the experience bar, the level and the stage time, the pause
+// button, the boss warning banner and the place of the boss health bar, over the field.
+GameScreenBehavior& BuildGameScreen(ExperienceUI*& experienceUI) {
+    Engine::RectTransform& root = Engine::RectTransform::Create("Game Screen");
+    root.gameObject().SetActive(false);
+    auto& scaler = root.gameObject().AddComponent<Engine::CanvasScaler>();
+    scaler.SetUiScaleMode(Engine::ScaleMode::ScaleWithScreenSize);
+    scaler.SetReferenceResolution(REFERENCE_RESOLUTION);
+    scaler.SetMatchWidthOrHeight(0);
+    root.gameObject().AddComponent<Engine::Canvas>().SetSortingOrder(10);
+
+    Engine::RectTransform& top = TopStrip("Top UI", root, 220, 0, 0);
+    auto& topGroup = top.gameObject().AddComponent<Engine::CanvasGroup>();
+
+    Engine::RectTransform& bar = TopStrip("Experience Bar", top, 56, 24, 24);
+    MakePanel(bar, Engine::Color::FromBytes(40, 34, 60));
+    Engine::RectTransform& maskRect = Engine::RectTransform::Create("Fill Mask", bar);
+    maskRect.Stretch(6, 6, 6, 6);
+    auto& mask = maskRect.gameObject().AddComponent<Engine::RectMask>();
+    Engine::RectTransform& fill = Engine::RectTransform::Create("Fill", maskRect);
+    fill.Stretch();
+    MakePanel(fill, Engine::Color::FromBytes(90, 170, 255));
+    Engine::Label& level = MakeLabel("Level", bar, {0, 0}, 40);
+    auto& experience = bar.gameObject().AddComponent<ExperienceUI>();
+    experience.rectMask = &mask;
+    experience.levelText = &level;
+    experienceUI = &experience;
+
+    Engine::RectTransform& timerRect = TopStrip("Timer", top, 90, 100, 300);
+    auto& timerLabel = timerRect.gameObject().AddComponent<Engine::Label>();
+    timerLabel.SetFontSize(64);
+    timerLabel.SetAlignment(Engine::LabelAlignment::Center);
+    timerLabel.SetColor(Engine::Color::White());
+    timerLabel.SetRaycastTarget(false);
+    timerRect.gameObject().AddComponent<UITimer>().timerText = &timerLabel;
+
+    Engine::RectTransform& pauseRect = Engine::RectTransform::Create("Pause Button", top);
+    pauseRect.SetAnchors({1, 1}, {1, 1});
+    pauseRect.SetPivot({1, 1});
+    pauseRect.SetSizeDelta({110, 110});
+    pauseRect.SetAnchoredPosition({-24, -100});
+    MakePanel(pauseRect, Engine::Color::FromBytes(60, 54, 80)).SetRaycastTarget(true);
+    auto& pause = pauseRect.gameObject().AddComponent<Engine::Button>();
+    Engine::Label& pauseLabel = MakeLabel("Pause Label", pauseRect, {0, 0}, 48);
+    pauseLabel.SetText("II");
+    pauseLabel.rectTransform().SetSizeDelta({110, 110});
+
+    Engine::RectTransform& warningRect = Centered("Bossfight Warning", root, {900, 160}, {0, 500});
+    MakePanel(warningRect, Engine::Color::FromBytes(150, 30, 40));
+    MakeLabel("Warning Label", warningRect, {0, 0}, 64).SetText("BOSS INCOMING");
+    auto& warning = warningRect.gameObject().AddComponent<Engine::CanvasGroup>();
+    warningRect.gameObject().SetActive(false);
+
+    Engine::RectTransform& bossBar = TopStrip("Boss Healthbar", root, 60, 40, 60);
+    MakePanel(bossBar, Engine::Color::FromBytes(150, 30, 40));
+    bossBar.gameObject().SetActive(false);
+
+    auto& screen = root.gameObject().AddComponent<GameScreenBehavior>();
+    screen.topUI = &topGroup;
+    screen.pauseButton = &pause;
+    screen.bossfightWarning = &warning;
+    screen.bossHealthbar = &bossBar.gameObject();
+    root.gameObject().SetActive(true);
+    return screen;
+}
+
 } // namespace
 
 void RegisterGameScenes() {
@@ -202,6 +299,19 @@ void BuildGameScene(Engine::Scene&) {
     auto& field = Engine::GameObject::Create("Stage Field").AddComponent<StageFieldManager>();
     field.SetPlayer(&player.gameObject());
 
+    ExperienceUI* experienceUI = nullptr;
+    GameScreenBehavior& screen = BuildGameScreen(experienceUI);
+
+    Engine::GameObject& experienceObject = Engine::GameObject::Create("Experience Manager");
+    experienceObject.SetActive(false);
+    auto& experience = experienceObject.AddComponent<ExperienceManager>();
+    experience.experienceData = std::make_shared<const ExperienceData>(ExperienceData::Load());
+    experience.experienceUI = experienceUI;
+    experienceObject.SetActive(true);
+
+    auto& drops = Engine::GameObject::Create("Drop Manager").AddComponent<DropManager>();
+    drops.database = std::make_shared<const Drop::DropDatabase>(Drop::DropDatabase::Load());
+
     auto& controller = Engine::GameObject::Create("Stage Controller").AddComponent<StageController>();
     controller.database = std::make_shared<const StagesDatabase>(StagesDatabase::Load());
     controller.director = &director;
@@ -209,6 +319,9 @@ void BuildGameScene(Engine::Scene&) {
     controller.poolsManager = &pools;
     controller.cameraManager = &camera;
     controller.worldSpaceTextManager = &BuildDamageNumbers();
+    controller.experienceManager = &experience;
+    controller.dropManager = &drops;
+    controller.gameScreen = &screen;
 }
 
 } // namespace Quellhorn::Core

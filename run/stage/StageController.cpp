@@ -10,11 +10,14 @@
 #include "engine/timeline/TimelineAsset.h"
 #include "engine/timeline/TimelinePlayer.h"
 #include "run/camera/CameraManager.h"
+#include "run/drops/DropManager.h"
+#include "run/experience/ExperienceManager.h"
 #include "run/field/StageFieldManager.h"
 #include "run/player/PlayerBehavior.h"
 #include "run/shell/GameController.h"
 #include "run/stage/StageSave.h"
 #include "run/stage/StagesDatabase.h"
+#include "run/ui/GameScreenBehavior.h"
 #include "run/ui/WorldSpaceTextManager.h"
 
 #include <algorithm>
@@ -89,6 +92,18 @@ UI::WorldSpaceTextManager* StageController::WorldSpaceTextManager() {
     return liveController ? liveController->worldSpaceTextManager.Get() : nullptr;
 }
 
+ExperienceManager* StageController::ExperienceManager() {
+    return liveController ? liveController->experienceManager.Get() : nullptr;
+}
+
+DropManager* StageController::DropManager() {
+    return liveController ? liveController->dropManager.Get() : nullptr;
+}
+
+GameScreenBehavior* StageController::GameScreen() {
+    return liveController ? liveController->gameScreen.Get() : nullptr;
+}
+
 const StageData* StageController::Stage() {
     return stagePlayed ? &*stagePlayed : nullptr;
 }
@@ -160,6 +175,11 @@ bool StageController::WireRun() {
         return false;
     director->SetAsset(timeline);
 
+    if (experienceManager)
+        experienceManager->Init(testingPreset ? &*testingPreset : nullptr);
+    if (dropManager)
+        dropManager->Init();
+
     if (fieldManager && !fieldManager->Init(stage, director.Get()))
         return false;
     if (cameraManager)
@@ -184,6 +204,8 @@ void StageController::OnTimelineStopped(Engine::TimelinePlayer&) {
     stageSave->isPlaying = false;
     if (Save::ISaveManager* saves = GameController::SaveManager())
         saves->Save(true);
+    if (gameScreen)
+        gameScreen->Hide();
     Engine::Time::SetTimeScale(0);
 }
 
@@ -192,10 +214,14 @@ void StageController::OnPlayerDied() {
     stageSave->isPlaying = false;
     if (Save::ISaveManager* saves = GameController::SaveManager())
         saves->Save(true);
+    if (gameScreen)
+        gameScreen->Hide();
 }
 
 void StageController::Resurrect() {
     stageSave->isPlaying = true;
+    if (gameScreen)
+        gameScreen->Show();
     if (PlayerBehavior* player = PlayerBehavior::Player())
         player->Revive();
     Engine::Time::SetTimeScale(1);

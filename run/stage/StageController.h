@@ -22,6 +22,9 @@ namespace UI {
 class WorldSpaceTextManager;
 }
 class CameraManager;
+class DropManager;
+class ExperienceManager;
+class GameScreenBehavior;
 class StageFieldManager;
 class StageSave;
 struct StagesDatabase;
@@ -41,6 +44,9 @@ public:
     Engine::Ref<Pool::PoolsManager> poolsManager;
     Engine::Ref<CameraManager> cameraManager;
     Engine::Ref<UI::WorldSpaceTextManager> worldSpaceTextManager;
+    Engine::Ref<Core::ExperienceManager> experienceManager;
+    Engine::Ref<Core::DropManager> dropManager;
+    Engine::Ref<GameScreenBehavior> gameScreen;
     // A designer's start in the middle of a run; normally unset.
     std::optional<PresetData> testingPreset;
 
@@ -54,6 +60,9 @@ public:
     static Pool::PoolsManager* PoolsManager();
     static CameraManager* CameraController();
     static UI::WorldSpaceTextManager* WorldSpaceTextManager();
+    static Core::ExperienceManager* ExperienceManager();
+    static Core::DropManager* DropManager();
+    static GameScreenBehavior* GameScreen();
 
     // The stage of the run being played or just left, or null before the first run.
     static const StageData* Stage();
