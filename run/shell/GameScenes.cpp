@@ -8,6 +8,8 @@
 #include "core/save/SaveManager.h"
 #include "core/upgrades/UpgradesManager.h"
 #include "core/vibration/VibrationManager.h"
+#include "enemies/enemy/EnemiesDatabase.h"
+#include "enemies/spawner/EnemiesSpawner.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/render/Camera.h"
@@ -312,12 +314,16 @@ void BuildGameScene(Engine::Scene&) {
     auto& drops = Engine::GameObject::Create("Drop Manager").AddComponent<DropManager>();
     drops.database = std::make_shared<const Drop::DropDatabase>(Drop::DropDatabase::Load());
 
+    auto& spawner = Engine::GameObject::Create("Enemies Spawner").AddComponent<Enemy::EnemiesSpawner>();
+    spawner.database = std::make_shared<const Enemy::EnemiesDatabase>(Enemy::EnemiesDatabase::Load());
+
     auto& controller = Engine::GameObject::Create("Stage Controller").AddComponent<StageController>();
     controller.database = std::make_shared<const StagesDatabase>(StagesDatabase::Load());
     controller.director = &director;
     controller.fieldManager = &field;
     controller.poolsManager = &pools;
     controller.cameraManager = &camera;
+    controller.enemiesSpawner = &spawner;
     controller.worldSpaceTextManager = &BuildDamageNumbers();
     controller.experienceManager = &experience;
     controller.dropManager = &drops;

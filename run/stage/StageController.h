@@ -21,6 +21,9 @@ class PoolsManager;
 namespace UI {
 class WorldSpaceTextManager;
 }
+namespace Enemy {
+class EnemiesSpawner;
+}
 class CameraManager;
 class DropManager;
 class ExperienceManager;
@@ -43,6 +46,7 @@ public:
     Engine::Ref<StageFieldManager> fieldManager;
     Engine::Ref<Pool::PoolsManager> poolsManager;
     Engine::Ref<CameraManager> cameraManager;
+    Engine::Ref<Enemy::EnemiesSpawner> enemiesSpawner;
     Engine::Ref<UI::WorldSpaceTextManager> worldSpaceTextManager;
     Engine::Ref<Core::ExperienceManager> experienceManager;
     Engine::Ref<Core::DropManager> dropManager;
@@ -59,6 +63,7 @@ public:
     static StageFieldManager* FieldManager();
     static Pool::PoolsManager* PoolsManager();
     static CameraManager* CameraController();
+    static Enemy::EnemiesSpawner* EnemiesSpawner();
     static UI::WorldSpaceTextManager* WorldSpaceTextManager();
     static Core::ExperienceManager* ExperienceManager();
     static Core::DropManager* DropManager();
