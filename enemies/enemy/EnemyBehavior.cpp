@@ -9,6 +9,7 @@
 #include "engine/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Animator.h"
 #include "run/player/PlayerBehavior.h"
 #include "run/projectiles/ProjectileBehavior.h"
 #include "run/shell/GameController.h"
@@ -31,6 +32,11 @@ constexpr float RELIC_DAMAGE_MULTIPLIER = 1;
 constexpr float RELIC_BOSS_DAMAGE_MULTIPLIER = 1;
 
 const std::vector<EnemyDropData> NO_DROPS;
+
+int HitTrigger() {
+    static const int hash = Engine::Animator::StringToHash("Hit");
+    return hash;
+}
 
 } // namespace
 
@@ -212,6 +218,8 @@ void EnemyBehavior::TakeDamage(float value) {
         Die(true);
         return;
     }
+    if (Engine::Animator* animation = animator.Get())
+        animation->SetTrigger(HitTrigger());
     if (!Easing::EasingExtensions::ExistsAndActive(flashTween))
         FlashHit(true, nullptr);
     if (!Easing::EasingExtensions::ExistsAndActive(scaleTween))
@@ -309,12 +317,13 @@ void EnemyBehavior::StartDissolve(bool flash) {
             FlashHit(false, [this, duration, darkest] {
                 if (Engine::SpriteRenderer* flashed = spriteRenderer.Get()) {
                     flashed->SetColor(_Overlay, Engine::Color::Clear());
-                    Easing::EasingExtensions::DoColor(*flashed, _Overlay, darkest, duration - 0.1f);
+                    darkenTween =
+                        Easing::EasingExtensions::DoColor(*flashed, _Overlay, darkest, duration - 0.1f);
                 }
             });
         } else {
             sprite->SetColor(_Overlay, Engine::Color::Clear());
-            Easing::EasingExtensions::DoColor(*sprite, _Overlay, darkest, duration);
+            darkenTween = Easing::EasingExtensions::DoColor(*sprite, _Overlay, darkest, duration);
         }
         sprite->SetFloat(_Disolve, 0);
     }
@@ -332,15 +341,23 @@ void EnemyBehavior::StartDissolve(bool flash) {
     if (!Easing::EasingExtensions::ExistsAndActive(dissolve) && gameObject().activeSelf())
         FinishDissolve();
     if (Engine::SpriteRenderer* shadow = shadowSprite.Get())
-        Easing::EasingExtensions::DoAlpha(*shadow, 0, duration);
+        shadowTween = Easing::EasingExtensions::DoAlpha(*shadow, 0, duration);
 }
 
 void EnemyBehavior::FinishDissolve() {
+    // Frames rarely end exactly on the tweens' ends: the darkening or the shadow's fade may still
+    // be one step short here.
+    Easing::EasingExtensions::StopIfExists(flashTween);
+    Easing::EasingExtensions::StopIfExists(darkenTween);
+    Easing::EasingExtensions::StopIfExists(shadowTween);
     RestoreMaterial();
     gameObject().SetActive(false);
 }
 
 void EnemyBehavior::Kill() {
+    // An enemy already dying has raised its death once; a second would roll its drops again.
+    if (!IsAlive())
+        return;
     HP = 0;
     Die(false);
 }
@@ -350,6 +367,8 @@ void EnemyBehavior::Hide() {
     Easing::EasingExtensions::StopIfExists(flashTween);
     Easing::EasingExtensions::StopIfExists(kickBackTween);
     Easing::EasingExtensions::StopIfExists(fadeInTween);
+    Easing::EasingExtensions::StopIfExists(darkenTween);
+    Easing::EasingExtensions::StopIfExists(shadowTween);
     SetSimulated(true);
     ClearRunState();
     onEnemyHidden(*this);

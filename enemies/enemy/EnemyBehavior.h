@@ -19,6 +19,7 @@
 #include <vector>
 
 namespace Quellhorn::Engine {
+class Animator;
 class Collider2D;
 class Rigidbody2D;
 } // namespace Quellhorn::Engine
@@ -91,6 +92,8 @@ public:
     Engine::Ref<Engine::SpriteRenderer> shadowSprite;
     // Its bounds give `Center`.
     Engine::Ref<Engine::Collider2D> enemyCollider;
+    // Plays the kind's walk; a hit that does not kill sets its "Hit" trigger. May stay empty.
+    Engine::Ref<Engine::Animator> animator;
 
     // Run-time state.
     // World units per second before effects, set by `Play`.
@@ -148,7 +151,7 @@ public:
     virtual void Play();
     // Removes the enemy without dying: no death event, no drops; deactivated at once.
     virtual void Hide();
-    // Sets HP to 0 and dies without the flash.
+    // Sets HP to 0 and dies without the flash; nothing when the enemy is not alive.
     virtual void Kill();
     // Starts dying: raises `onEnemyDied`, then dissolves (after a flash when `flash` is set) and
     // deactivates when the dissolve ends.
@@ -209,6 +212,9 @@ private:
     float lastTimeDamageText = 0;
     float lastTimeHitSound = 0;
     std::shared_ptr<Easing::IEasingCoroutine> kickBackTween, flashTween, scaleTween, fadeInTween;
+    // The death's darkening and shadow fade, stopped when the dissolve ends so that neither
+    // writes on the pooled object after it.
+    std::shared_ptr<Easing::IEasingCoroutine> darkenTween, shadowTween;
 };
 
 } // namespace Quellhorn::Core::Enemy

@@ -37,16 +37,18 @@ const Engine::Sprite* SpriteOrFallback(const EnemyData& data) {
     return Engine::Sprite::Find(FALLBACK_ENEMY_SPRITE);
 }
 
-void AddAnimator(const EnemyData& data, Engine::GameObject& body) {
+Engine::Animator* AddAnimator(const EnemyData& data, Engine::GameObject& body) {
     if (data.build.animator.empty())
-        return;
+        return nullptr;
     const std::filesystem::path file = Engine::DataRecords::Folder() / data.build.animator;
     if (!std::filesystem::exists(file)) {
         Engine::Log::Warning("The enemy '{}' has no animator yet: '{}' is missing", data.templateName,
                              data.build.animator);
-        return;
+        return nullptr;
     }
-    body.AddComponent<Engine::Animator>().SetController(Engine::AnimatorController::Load(file.string()));
+    auto& animator = body.AddComponent<Engine::Animator>();
+    animator.SetController(Engine::AnimatorController::Load(file.string()));
+    return &animator;
 }
 
 } // namespace
@@ -67,7 +69,7 @@ void BuildEnemy(const EnemyData& data, const DissolveSettings& dissolve, Engine:
     auto& sprite = view.AddComponent<Engine::SpriteRenderer>();
     sprite.SetSprite(SpriteOrFallback(data));
     sprite.SetSortingOrder(ENEMY_SORTING_ORDER);
-    AddAnimator(data, view);
+    Engine::Animator* animator = AddAnimator(data, view);
 
     Engine::SpriteRenderer* shadow = nullptr;
     if (!data.build.shadowSprite.empty()) {
@@ -90,6 +92,7 @@ void BuildEnemy(const EnemyData& data, const DissolveSettings& dissolve, Engine:
     enemy.enemyCollider = &collider;
     enemy.spriteRenderer = &sprite;
     enemy.shadowSprite = shadow;
+    enemy.animator = animator;
 }
 
 int RegisterEnemyTemplates(const EnemiesDatabase& database) {
