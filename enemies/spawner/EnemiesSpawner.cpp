@@ -65,12 +65,6 @@ std::string PoolName(EnemyType type) {
     return "Enemy " + std::string(EnemyTypeName(type));
 }
 
-bool FieldAllows(Vector2 point, bool withFence) {
-    StageFieldManager* field = StageController::FieldManager();
-    // A run without a field manager has no limits to keep to.
-    return !field || field->ValidatePosition(point, 0, withFence);
-}
-
 Vector3 PlayerPosition() {
     PlayerBehavior* player = PlayerBehavior::Player();
     return player ? player->transform().position() : Vector3::Zero();
@@ -178,8 +172,12 @@ EnemyBehavior* EnemiesSpawner::EnemyAt(int index) const {
 
 EnemyBehavior* EnemiesSpawner::TakeFromPool(EnemyType type, const EnemyData*& data) {
     auto found = enemyDataDictionary.find(type);
+    if (found == enemyDataDictionary.end())
+        return nullptr;
     Pool::PoolComponent<EnemyBehavior>* pool = GetPool(type);
-    if (found == enemyDataDictionary.end() || !pool)
+    if (!pool)
+        pool = MakePool(type, ON_DEMAND_POOL_SIZE);
+    if (!pool)
         return nullptr;
     data = found->second;
     return pool->GetEntity();
@@ -188,8 +186,6 @@ EnemyBehavior* EnemiesSpawner::TakeFromPool(EnemyType type, const EnemyData*& da
 EnemyBehavior* EnemiesSpawner::Spawn(EnemyType type, Vector2 point, EnemyListener* listener) {
     if (AliveCount() >= enemiesCap)
         return nullptr;
-    if (!GetPool(type))
-        MakePool(type, ON_DEMAND_POOL_SIZE);
     const EnemyData* data = nullptr;
     EnemyBehavior* enemy = TakeFromPool(type, data);
     if (!enemy)
@@ -241,18 +237,28 @@ Vector3 EnemiesSpawner::FindWavePosition(bool circularSpawn, int amount) const {
             const Vector2 outside = CameraManager::GetRandomPointOutsideCamera(padding);
             candidate = {outside.x, outside.y, 0};
         }
-        if (FieldAllows(candidate, true))
+        if (IsPositionAllowed(candidate, true))
             return candidate;
     }
     for (int step = 1; step < POSITION_TRIES; ++step) {
         const Vector3 closer =
             candidate + (player - candidate) * (1 - step / static_cast<float>(POSITION_TRIES));
-        if (FieldAllows(closer, true))
+        if (IsPositionAllowed(closer, true))
             return closer;
     }
-    StageFieldManager* field = StageController::FieldManager();
-    const Vector2 border = field ? field->GetRandomPositionOnBorder() : Vector2::Zero();
+    const Vector2 border = GetFallbackPosition();
     return {border.x, border.y, 0};
+}
+
+bool EnemiesSpawner::IsPositionAllowed(Vector2 point, bool withFence) const {
+    StageFieldManager* field = StageController::FieldManager();
+    // A run without a field manager has no limits to keep to.
+    return !field || field->ValidatePosition(point, 0, withFence);
+}
+
+Vector2 EnemiesSpawner::GetFallbackPosition() const {
+    StageFieldManager* field = StageController::FieldManager();
+    return field ? field->GetRandomPositionOnBorder() : Vector2::Zero();
 }
 
 int EnemiesSpawner::SpawnRush(EnemyType type, const RushSpawn& rushData,
@@ -385,7 +391,7 @@ void EnemiesSpawner::TeleportStep() {
         const Vector2 ahead{look.x * std::cos(angle) - look.y * std::sin(angle),
                             look.x * std::sin(angle) + look.y * std::cos(angle)};
         const Vector3 target = origin + Vector3(ahead.x, ahead.y, 0) * distance;
-        if (FieldAllows(target, false))
+        if (IsPositionAllowed(target, false))
             enemy->transform().SetPosition(target);
     }
 }

@@ -47,7 +47,7 @@ class EnemiesSpawner : public Engine::Component {
 public:
     // Runs before the enemies and the hero, which have the default order.
     static constexpr int ExecutionOrder = -10;
-    // Copies made for a kind asked for at a point without a pool of its own.
+    // Copies made for a kind asked for without a pool of its own (one the timeline never named).
     static constexpr int ON_DEMAND_POOL_SIZE = 10;
     // Most copies made up front for one kind; pools grow past it on demand.
     static constexpr int MAX_POOL_SIZE = 100;
@@ -130,6 +130,12 @@ protected:
     // The spawner's own handlers, subscribed to every enemy it places.
     virtual void OnEnemyDied(EnemyBehavior& enemy);
     virtual void OnEnemyHidden(EnemyBehavior& enemy);
+    // Whether an enemy may be put at `point`: the stage field's answer (a boss arena's fence
+    // counts with `withFence`), or true in a run without a field.
+    virtual bool IsPositionAllowed(Engine::Vector2 point, bool withFence) const;
+    // Where a wave enemy goes when no try found a place: a point on the field's border, or the
+    // origin without a field.
+    virtual Engine::Vector2 GetFallbackPosition() const;
 
 private:
     struct Entry {
