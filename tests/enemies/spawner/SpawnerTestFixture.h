@@ -36,8 +36,9 @@ protected:
 };
 
 // A hero standing at the origin looking right, a camera at the origin whose view is 6 wide and 8
-// tall (half sizes 3 and 4, so the half diagonal is 5), a catalogue of two kinds (`Bat` and
-// `Slime`, 10 HP at stage scale 1, standing still, each dropping a small gem always), a spawner
+// tall (half sizes 3 and 4, so the half diagonal is 5), a catalogue of four kinds (`Bat`, `Slime`,
+// `Pumpkin` and `Vampire`, 10 HP at stage scale 1, standing still, each always dropping a small
+// gem), a spawner
 // with that catalogue reached through a stage controller that never wires a run, and a timeline
 // player the test fills with tracks.
 class SpawnerTest : public PlayerTest {
@@ -58,7 +59,9 @@ protected:
         MakePlayer();
 
         auto catalogue = std::make_shared<Core::Enemy::EnemiesDatabase>();
-        for (Core::Enemy::EnemyType type : {Core::Enemy::EnemyType::Bat, Core::Enemy::EnemyType::Slime}) {
+        for (Core::Enemy::EnemyType type :
+             {Core::Enemy::EnemyType::Bat, Core::Enemy::EnemyType::Slime, Core::Enemy::EnemyType::Pumpkin,
+              Core::Enemy::EnemyType::Vampire}) {
             Core::Enemy::EnemyData entry;
             entry.type = type;
             entry.templateName = "Spawner Test " + std::string(Core::Enemy::EnemyTypeName(type));
