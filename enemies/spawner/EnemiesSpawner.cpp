@@ -296,8 +296,8 @@ Vector2 EnemiesSpawner::GetRushCorner(Vector2 direction) const {
 
 void EnemiesSpawner::Track(EnemyBehavior& enemy, EnemyListener* listener, bool rush) {
     enemy.onEnemyDied.Add(this, &EnemiesSpawner::OnEnemyDied);
-    if (rush)
-        enemy.onEnemyHidden.Add(this, &EnemiesSpawner::OnEnemyHidden);
+    // Only rushers hide themselves, but an enemy hidden by anyone else must not stay listed.
+    enemy.onEnemyHidden.Add(this, &EnemiesSpawner::OnEnemyHidden);
     if (listener)
         listener->Listen(enemy, rush);
     enemy.Play();

@@ -3,25 +3,14 @@
 #include "core/easing/EasingFunctions.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
-#include "engine/StartupHooks.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PixelPerfectCamera.h"
-#include "engine/timeline/TimelineKinds.h"
 #include "run/camera/CameraManager.h"
 #include "run/stage/StageController.h"
 
 #include <cmath>
 
 namespace Quellhorn::Core::Enemy {
-
-namespace {
-
-Engine::StartupHook registerKinds{Engine::StartupPhase::ProcessStart, [] {
-                                      Engine::TimelineKinds::RegisterTrack<CameraTrack>(CameraTrack::KIND);
-                                      Engine::TimelineKinds::RegisterClip<CameraControl>(CameraControl::KIND);
-                                  }};
-
-} // namespace
 
 void CameraControlBehavior::OnPlayStarted(const Engine::ClipFrame&) {
     Engine::Camera* camera = Engine::Camera::main();

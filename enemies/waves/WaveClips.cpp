@@ -1,8 +1,6 @@
 #include "enemies/waves/WaveClips.h"
 
 #include "enemies/spawner/EnemiesSpawner.h"
-#include "engine/StartupHooks.h"
-#include "engine/timeline/TimelineKinds.h"
 #include "run/stage/StageController.h"
 
 #include <algorithm>
@@ -11,18 +9,6 @@
 namespace Quellhorn::Core::Enemy {
 
 namespace {
-
-// Timelines are read while scenes build, so the kinds are known from the process's start.
-Engine::StartupHook registerKinds{
-    Engine::StartupPhase::ProcessStart, [] {
-        Engine::TimelineKinds::RegisterTrack<WaveTrack>(WaveTrack::KIND);
-        Engine::TimelineKinds::RegisterClip<BurstWave>(BurstWave::KIND);
-        Engine::TimelineKinds::RegisterClip<ContinuousWave>(ContinuousWave::KIND);
-        Engine::TimelineKinds::RegisterClip<MaintainWave>(MaintainWave::KIND);
-        Engine::TimelineKinds::RegisterClip<BurstRushWave>(BurstRushWave::KIND);
-        Engine::TimelineKinds::RegisterClip<ContinuousRushWave>(ContinuousRushWave::KIND);
-        Engine::TimelineKinds::RegisterClip<MaintainRushWave>(MaintainRushWave::KIND);
-    }};
 
 void AtLeast(int32_t& value, int32_t least) {
     value = std::max(value, least);

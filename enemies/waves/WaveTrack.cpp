@@ -1,9 +1,32 @@
 #include "enemies/waves/WaveTrack.h"
 
 #include "enemies/waves/CameraControl.h"
+#include "enemies/waves/WaveClips.h"
 #include "engine/Log.h"
+#include "engine/StartupHooks.h"
+#include "engine/timeline/TimelineKinds.h"
 
 namespace Quellhorn::Core::Enemy {
+
+namespace {
+
+// Timelines are read while scenes build, so the kinds are known from the process's start. They
+// are all registered here, beside the code the spawner calls, so that no program that has the
+// spawner can lose a kind.
+Engine::StartupHook registerKinds{
+    Engine::StartupPhase::ProcessStart, [] {
+        Engine::TimelineKinds::RegisterTrack<WaveTrack>(WaveTrack::KIND);
+        Engine::TimelineKinds::RegisterClip<BurstWave>(BurstWave::KIND);
+        Engine::TimelineKinds::RegisterClip<ContinuousWave>(ContinuousWave::KIND);
+        Engine::TimelineKinds::RegisterClip<MaintainWave>(MaintainWave::KIND);
+        Engine::TimelineKinds::RegisterClip<BurstRushWave>(BurstRushWave::KIND);
+        Engine::TimelineKinds::RegisterClip<ContinuousRushWave>(ContinuousRushWave::KIND);
+        Engine::TimelineKinds::RegisterClip<MaintainRushWave>(MaintainRushWave::KIND);
+        Engine::TimelineKinds::RegisterTrack<CameraTrack>(CameraTrack::KIND);
+        Engine::TimelineKinds::RegisterClip<CameraControl>(CameraControl::KIND);
+    }};
+
+} // namespace
 
 void WaveAsset::Visit(Engine::RecordVisitor& visitor) {
     visitor.Field("waveOverride", waveOverride);
