@@ -41,6 +41,9 @@ void MakeStage() {
 // `ENEMIES` bats of the shipped catalogue on rings around the hero, all playing.
 std::vector<Core::Enemy::EnemyBehavior*> MakeCrowd() {
     static const Core::Enemy::EnemiesDatabase database = Core::Enemy::EnemiesDatabase::Load();
+    // The benchmark links the game from an archive, which leaves out the start-up hook that
+    // registers the templates; registering here makes sure they are there.
+    Core::Enemy::RegisterEnemyTemplates(database);
     const Core::Enemy::EnemyData* bat = database.GetEnemyData(Core::Enemy::EnemyType::Bat);
     std::vector<Core::Enemy::EnemyBehavior*> crowd;
     for (int i = 0; i < ENEMIES; ++i) {
@@ -84,7 +87,8 @@ void BM_EnemiesWholeFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(crowd.back()->transform().position());
     state.counters["enemies"] = ENEMIES;
 }
-BENCHMARK(BM_EnemiesWholeFrame)->Unit(benchmark::kMicrosecond);
+// A fixed count of frames keeps the crowd short of the hero, so no frame measures contacts.
+BENCHMARK(BM_EnemiesWholeFrame)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 // The damage numbers' frame with 500 alive: the job scheduled and completed, every label placed.
 void BM_DamageNumbersFrame(benchmark::State& state) {

@@ -274,13 +274,13 @@ void EnemyBehavior::FlashHit(bool resetMaterial, std::function<void()> onFinish)
     const Engine::Color peak = hitColor;
     Engine::Color transparent = hitColor;
     transparent.a = 0;
-    sprite->SetColor(_Overlay, transparent);
-    flashTween = Easing::EasingExtensions::DoColor(*sprite, _Overlay, peak, FLASH_HALF_DURATION);
+    sprite->SetColor(OVERLAY, transparent);
+    flashTween = Easing::EasingExtensions::DoColor(*sprite, OVERLAY, peak, FLASH_HALF_DURATION);
     flashTween->SetOnFinish([this, transparent, resetMaterial, onFinish = std::move(onFinish)] {
         Engine::SpriteRenderer* flashed = spriteRenderer.Get();
         if (!flashed)
             return;
-        flashTween = Easing::EasingExtensions::DoColor(*flashed, _Overlay, transparent, FLASH_HALF_DURATION);
+        flashTween = Easing::EasingExtensions::DoColor(*flashed, OVERLAY, transparent, FLASH_HALF_DURATION);
         flashTween->SetOnFinish([this, resetMaterial, onFinish] {
             if (resetMaterial)
                 RestoreMaterial();
@@ -292,8 +292,8 @@ void EnemyBehavior::FlashHit(bool resetMaterial, std::function<void()> onFinish)
 
 void EnemyBehavior::RestoreMaterial() {
     if (Engine::SpriteRenderer* sprite = spriteRenderer.Get()) {
-        sprite->SetColor(_Overlay, Engine::Color::Clear());
-        sprite->SetFloat(_Disolve, 0);
+        sprite->SetColor(OVERLAY, Engine::Color::Clear());
+        sprite->SetFloat(DISOLVE, 0);
     }
 }
 
@@ -316,22 +316,22 @@ void EnemyBehavior::StartDissolve(bool flash) {
         if (flash) {
             FlashHit(false, [this, duration, darkest] {
                 if (Engine::SpriteRenderer* flashed = spriteRenderer.Get()) {
-                    flashed->SetColor(_Overlay, Engine::Color::Clear());
+                    flashed->SetColor(OVERLAY, Engine::Color::Clear());
                     darkenTween =
-                        Easing::EasingExtensions::DoColor(*flashed, _Overlay, darkest, duration - 0.1f);
+                        Easing::EasingExtensions::DoColor(*flashed, OVERLAY, darkest, duration - 0.1f);
                 }
             });
         } else {
-            sprite->SetColor(_Overlay, Engine::Color::Clear());
-            darkenTween = Easing::EasingExtensions::DoColor(*sprite, _Overlay, darkest, duration);
+            sprite->SetColor(OVERLAY, Engine::Color::Clear());
+            darkenTween = Easing::EasingExtensions::DoColor(*sprite, OVERLAY, darkest, duration);
         }
-        sprite->SetFloat(_Disolve, 0);
+        sprite->SetFloat(DISOLVE, 0);
     }
     Engine::Ref<EnemyBehavior> self = this;
     auto dissolve = Easing::EasingManager::DoFloat(0, 1, duration + 0.02f, [self](float amount) {
         if (EnemyBehavior* enemy = self.Get())
             if (Engine::SpriteRenderer* dissolving = enemy->spriteRenderer.Get())
-                dissolving->SetFloat(_Disolve, amount);
+                dissolving->SetFloat(DISOLVE, amount);
     });
     dissolve->SetEasingCurve(dissolveSettings.dissolveCurve)->SetTarget(gameObject())->SetOnFinish([self] {
         if (EnemyBehavior* enemy = self.Get())

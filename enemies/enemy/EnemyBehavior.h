@@ -43,9 +43,10 @@ class EnemyBehavior : public Engine::Component {
 public:
     // The physics layer of every enemy's object.
     static constexpr int LAYER = 7;
-    // The material value ids of the hit overlay colour and the dissolve amount.
-    static constexpr int _Overlay = Engine::SpriteRenderer::overlayId;
-    static constexpr int _Disolve = Engine::SpriteRenderer::dissolveId;
+    // The ids of the material values "_Overlay" (the hit overlay colour) and "_Disolve" (the
+    // dissolve amount).
+    static constexpr int OVERLAY = Engine::SpriteRenderer::overlayId;
+    static constexpr int DISOLVE = Engine::SpriteRenderer::dissolveId;
     // The sound of a hit.
     inline static const int32_t HIT_HASH = Save::NameHash("Hit");
     // The frame in which any enemy last played "Hit"; 0 at every engine start.

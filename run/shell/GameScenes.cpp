@@ -41,6 +41,9 @@
 #include "run/stage/StagesDatabase.h"
 #include "run/ui/ExperienceUI.h"
 #include "run/ui/GameScreenBehavior.h"
+#include "run/ui/RunWindowsBuilder.h"
+#include "run/ui/StageCompleteScreen.h"
+#include "run/ui/StageFailedScreen.h"
 #include "run/ui/UITimer.h"
 #include "run/ui/WorldSpaceTextManager.h"
 
@@ -324,6 +327,10 @@ void BuildGameScene(Engine::Scene&) {
     controller.poolsManager = &pools;
     controller.cameraManager = &camera;
     controller.enemiesSpawner = &spawner;
+
+    UI::RunWindows windows = UI::BuildRunWindows();
+    controller.stageFailedScreen = windows.stageFailedScreen;
+    controller.stageCompletedScreen = windows.stageCompleteScreen;
     controller.worldSpaceTextManager = &BuildDamageNumbers();
     controller.experienceManager = &experience;
     controller.dropManager = &drops;

@@ -19,6 +19,8 @@
 #include "run/stage/StageSave.h"
 #include "run/stage/StagesDatabase.h"
 #include "run/ui/GameScreenBehavior.h"
+#include "run/ui/StageCompleteScreen.h"
+#include "run/ui/StageFailedScreen.h"
 #include "run/ui/WorldSpaceTextManager.h"
 
 #include <algorithm>
@@ -216,6 +218,8 @@ void StageController::OnTimelineStopped(Engine::TimelinePlayer&) {
         saves->Save(true);
     if (gameScreen)
         gameScreen->Hide();
+    if (UI::StageCompleteScreen* screen = stageCompletedScreen.Get())
+        screen->Show();
     Engine::Time::SetTimeScale(0);
 }
 
@@ -226,6 +230,8 @@ void StageController::OnPlayerDied() {
         saves->Save(true);
     if (gameScreen)
         gameScreen->Hide();
+    if (UI::StageFailedScreen* screen = stageFailedScreen.Get())
+        screen->Show();
 }
 
 void StageController::Resurrect() {

@@ -18,9 +18,6 @@ namespace Quellhorn::Core {
 namespace Pool {
 class PoolsManager;
 }
-namespace UI {
-class WorldSpaceTextManager;
-}
 namespace Enemy {
 class EnemiesSpawner;
 }
@@ -31,6 +28,11 @@ class GameScreenBehavior;
 class StageFieldManager;
 class StageSave;
 struct StagesDatabase;
+namespace UI {
+class StageCompleteScreen;
+class StageFailedScreen;
+class WorldSpaceTextManager;
+} // namespace UI
 
 // The hub of the run scene: it wires the run together when the scene starts (the selected stage,
 // its timeline, the field, the camera, the hero's defeat), owns the three ends of a run (victory
@@ -51,6 +53,9 @@ public:
     Engine::Ref<Core::ExperienceManager> experienceManager;
     Engine::Ref<Core::DropManager> dropManager;
     Engine::Ref<GameScreenBehavior> gameScreen;
+    // The screens shown at defeat and at victory; either may be unset.
+    Engine::Ref<UI::StageFailedScreen> stageFailedScreen;
+    Engine::Ref<UI::StageCompleteScreen> stageCompletedScreen;
     // A designer's start in the middle of a run; normally unset.
     std::optional<PresetData> testingPreset;
 

@@ -8,6 +8,7 @@
 #include "core/audio/AudioDatabase.h"
 #include "core/currency/CurrenciesDatabase.h"
 #include "core/upgrades/UpgradesDatabase.h"
+#include "enemies/enemy/EnemiesDatabase.h"
 #include "engine/DataRecords.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -20,6 +21,7 @@
 #include "run/field/StageFieldTemplates.h"
 #include "run/shell/ProjectSettings.h"
 #include "run/stage/StagesDatabase.h"
+#include "run/ui/WorldSpaceTextManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -83,7 +85,9 @@ std::string Key(const char* list, size_t index, const char* field = nullptr) {
 } // namespace
 
 int main(int argc, char** argv) {
-    Checker check(argc > 1 ? std::filesystem::path(argv[1]) : Engine::DataRecords::Folder());
+    const std::filesystem::path dataFolder =
+        argc > 1 ? std::filesystem::path(argv[1]) : Engine::DataRecords::Folder();
+    Checker check(dataFolder);
     // The timeline kinds the game registers at start, so stage timelines read their clips.
     Engine::StartupHooks::Run(Engine::StartupPhase::ProcessStart);
 
@@ -198,6 +202,24 @@ int main(int argc, char** argv) {
             Engine::ParticleSettings settings;
             Engine::ParticleSettings::Load(path.string(), settings);
         });
+
+    // Each enemy kind's art must exist once the sprite sheet is loaded, and the catalogue's own
+    // check refuses entries that could not make a working enemy.
+    const std::string enemiesFile(Core::Enemy::EnemiesDatabase::FILE);
+    auto enemies = check.Read<Core::Enemy::EnemiesDatabase>(enemiesFile.c_str());
+    for (size_t i = 0; i < enemies.enemies.size(); ++i) {
+        const Core::Enemy::EnemyBuildData& build = enemies.enemies[i].build;
+        if (!Engine::Sprite::Find(build.sprite))
+            check.Report(enemiesFile, Key("enemies", i, "build.sprite"),
+                         "no sprite is named \"" + build.sprite + "\"");
+        if (!build.animator.empty() && !std::filesystem::exists(dataFolder / build.animator))
+            check.Report(enemiesFile, Key("enemies", i, "build.animator"),
+                         "the file \"" + build.animator + "\" is missing");
+    }
+    check.Logged(enemiesFile, [&](const std::filesystem::path&) { enemies.Validate(enemiesFile); });
+    const std::string numbersFile(Core::UI::WorldSpaceTextSettings::FILE);
+    if (!(check.Read<Core::UI::WorldSpaceTextSettings>(numbersFile.c_str()).duration > 0))
+        check.Report(numbersFile, "duration", "must be above 0");
 
     if (check.problems > 0) {
         std::printf("%d broken record%s\n", check.problems, check.problems == 1 ? "" : "s");

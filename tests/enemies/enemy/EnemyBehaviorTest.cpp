@@ -132,6 +132,22 @@ TEST_F(EnemyTest, KillDiesAtZeroHealthWithoutAFlash) {
     EXPECT_FALSE(enemy.gameObject().activeSelf());
 }
 
+// A hit that does not kill flashes the overlay and back, and punches the scale keeping the
+// facing; a second hit during either restarts neither.
+TEST_F(EnemyTest, AHitFlashesAndPunchesTheScaleKeepingTheFacing) {
+    EnemyBehavior& enemy = MakeEnemy({3, 0}, 100);
+    enemy.transform().SetLocalScale({-1, 1, 1});
+    enemy.TakeDamage(1);
+    Steps(4, 0.02);
+    enemy.TakeDamage(1);
+    EXPECT_NEAR(enemy.transform().localScale().x, -0.8f, 0.02f);
+    EXPECT_NEAR(enemy.transform().localScale().y, 1.2f, 0.02f);
+    EXPECT_GT(enemy.spriteRenderer->overlay().a, 0);
+    Steps(6, 0.02);
+    EXPECT_EQ(enemy.transform().localScale(), Vector3(-1, 1, 1));
+    EXPECT_EQ(enemy.spriteRenderer->overlay(), Color::Clear());
+}
+
 TEST_F(EnemyTest, AnInvulnerableEnemyTakesNothingAndSaysNothing) {
     EnemyBehavior& enemy = MakeEnemy({3, 0}, 10);
     enemy.IsInvulnerable = true;

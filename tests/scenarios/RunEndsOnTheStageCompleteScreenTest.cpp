@@ -1,0 +1,58 @@
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/headless/VirtualDevices.h"
+#include "engine/timeline/TimelinePlayer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UiSystem.h"
+#include "run/stage/StageController.h"
+#include "run/ui/StageCompleteScreen.h"
+#include "tests/support/GameBuildTest.h"
+
+#include <gtest/gtest.h>
+
+using namespace Quellhorn;
+using Engine::Key;
+
+namespace {
+
+class RunEndsOnTheStageCompleteScreenTest : public Testing::GameBuildTest {};
+
+TEST_F(RunEndsOnTheStageCompleteScreenTest, TheTimelinesEndShowsTheSummaryAndItsButtonLeadsBackToTheMenu) {
+    Engine::VirtualDevices devices;
+    engine->StepFrames(10, 1.0 / 60);
+    // Two seconds before the end of the first stage's timeline, inside its last boss clip: the
+    // run resumes at that clip's start, half a minute before the end.
+    StartRun(598);
+    ASSERT_TRUE(StepUntil(&Ready));
+    ASSERT_TRUE(Core::StageController::IsLoaded());
+    auto* screen = Engine::FindObjectOfType<Core::UI::StageCompleteScreen>(true);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->gameObject().activeSelf());
+
+    ASSERT_NEAR(Core::StageController::Director()->time(), 570, 0.5);
+    ASSERT_TRUE(StepUntil([] { return Engine::Time::timeScale() == 0; }, 31 * 60)) << "the timeline's end";
+    EXPECT_TRUE(screen->gameObject().activeInHierarchy());
+    EXPECT_NE(screen->statsText->text().find("Kills: 0  Time: "), std::string::npos)
+        << screen->statsText->text();
+    // The fade runs on real time while the game's clock stands still.
+    engine->StepFrames(30, 1.0 / 60);
+    EXPECT_FLOAT_EQ(screen->canvasGroup->alpha(), 1);
+    EXPECT_EQ(Engine::Time::timeScale(), 0);
+    Engine::GameObject* selected = Engine::UiSystem::Current().events().currentSelectedGameObject();
+    ASSERT_EQ(selected, &screen->button->gameObject());
+
+    // Enter presses the selected button: the way back through the loading screen.
+    devices.keyboard.Press(Key::Enter);
+    engine->Step(1.0 / 60);
+    devices.keyboard.Release(Key::Enter);
+    EXPECT_EQ(Engine::Time::timeScale(), 1);
+    ASSERT_TRUE(StepUntil(&Ready));
+    EXPECT_FALSE(Core::StageController::IsLoaded());
+    EXPECT_TRUE(Engine::SceneManager::IsLoaded("Main Menu"));
+    EXPECT_FALSE(StageRecord()->isPlaying);
+}
+
+} // namespace
