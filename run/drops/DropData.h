@@ -23,6 +23,7 @@ struct DropData {
     // Seconds of game time between two drops of the kind; 0 or more.
     float dropCooldown = 0;
 
+    // Read-only views of the fields; the cooldown never below 0.
     Drop::DropType DropType() const { return dropType; }
     const std::string& DropTemplate() const { return dropTemplate; }
     bool AffectedByMagnet() const { return affectedByMagnet; }

@@ -137,21 +137,26 @@ void DropDatabase::Validate(std::string_view file) {
 
     std::vector<DropData> valid;
     for (size_t i = 0; i < gems.size(); ++i) {
-        const DropData& data = gems[i];
+        DropData data = gems[i];
         const bool hasTemplate =
             std::any_of(templates.begin(), templates.end(),
                         [&](const DropTemplateData& t) { return t.name == data.dropTemplate; });
-        if (DropTypeName(data.dropType).empty())
+        if (DropTypeName(data.dropType).empty()) {
             Engine::Log::Error("{}: gems[{}].dropType: {} names no kind of drop", file, i,
                                static_cast<int32_t>(data.dropType));
-        else if (!(data.dropCooldown >= 0))
-            Engine::Log::Error("{}: gems[{}].dropCooldown: {} is below 0; {} is never dropped", file, i,
-                               data.dropCooldown, DropTypeName(data.dropType));
-        else if (!hasTemplate)
+            continue;
+        }
+        if (!hasTemplate) {
             Engine::Log::Error("{}: gems[{}].dropTemplate: no template '{}' in the file; {} is never dropped",
                                file, i, data.dropTemplate, DropTypeName(data.dropType));
-        else
-            valid.push_back(data);
+            continue;
+        }
+        if (!(data.dropCooldown >= 0)) {
+            Engine::Log::Error("{}: gems[{}].dropCooldown: {} is below 0; {} drops without a cooldown", file,
+                               i, data.dropCooldown, DropTypeName(data.dropType));
+            data.dropCooldown = 0;
+        }
+        valid.push_back(data);
     }
     gems = std::move(valid);
 }

@@ -56,8 +56,8 @@ struct DropTemplateData {
 // The drops database, read from `FILE` in the data folder: the `DropData` of every kind (named
 // `gems`, though it lists every kind) and the templates their copies are made from. The templates
 // are registered with the engine at every engine start. A kind whose entry is broken (a value
-// that names no kind, a negative cooldown, a template the file does not hold) is reported with
-// its file and key and left out, so it has no pool and is never dropped.
+// that names no kind, a template the file does not hold) is reported with its file and key and
+// left out, so it has no pool and is never dropped; a negative cooldown is reported and read as 0.
 struct DropDatabase {
     // The record's file, relative to the data folder.
     static constexpr std::string_view FILE = "drops.json";

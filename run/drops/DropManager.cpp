@@ -11,6 +11,7 @@
 #include "run/player/PlayerBehavior.h"
 
 #include <string>
+#include <utility>
 
 namespace Quellhorn::Core {
 
@@ -67,6 +68,10 @@ const DropManager::KindState* DropManager::FindKind(Drop::DropType type) const {
     return nullptr;
 }
 
+DropManager::KindState* DropManager::FindKind(Drop::DropType type) {
+    return const_cast<KindState*>(std::as_const(*this).FindKind(type));
+}
+
 Pool::PoolComponent<Drop::DropBehavior>* DropManager::GetPool(Drop::DropType type) const {
     const KindState* kind = FindKind(type);
     return kind ? kind->pool.get() : nullptr;
@@ -78,7 +83,7 @@ bool DropManager::CheckDropCooldown(Drop::DropType type) const {
 }
 
 Drop::DropBehavior* DropManager::Drop(Drop::DropType type, Engine::Vector3 position) {
-    auto* kind = const_cast<KindState*>(FindKind(type));
+    KindState* kind = FindKind(type);
     if (!kind)
         return nullptr;
     Drop::DropBehavior* drop = kind->pool->GetEntity();
@@ -118,16 +123,20 @@ void DropManager::OnUpdate() {
     const PlayerBehavior* hero = PlayerBehavior::Player();
     if (!hero)
         return;
-    const Engine::Vector2 center = PlayerBehavior::CenterPosition();
-    const float radiusSqr = hero->MagnetRadiusSqr();
-    const Engine::Vector2* from = positions.data();
-    uint8_t* flags = insideMagnet.data();
+    job.positions = positions.data();
+    job.insideMagnet = insideMagnet.data();
+    job.center = PlayerBehavior::CenterPosition();
+    job.magnetRadiusSqr = hero->MagnetRadiusSqr();
+    const MagnetJob* scheduled = &job;
     jobHandle = Engine::Jobs::ScheduleParallelForBatch(
-        static_cast<int>(positions.size()), BatchSize, [from, flags, center, radiusSqr](int begin, int end) {
-            for (int i = begin; i < end; ++i)
-                flags[i] = radiusSqr >= (center - from[i]).SqrMagnitude() ? 1 : 0;
-        });
+        static_cast<int>(positions.size()), BatchSize,
+        [scheduled](int begin, int end) { scheduled->Execute(begin, end); });
     isJobRunning = true;
+}
+
+void DropManager::MagnetJob::Execute(int begin, int end) const {
+    for (int i = begin; i < end; ++i)
+        insideMagnet[i] = magnetRadiusSqr >= (center - positions[i]).SqrMagnitude() ? 1 : 0;
 }
 
 void DropManager::OnLateUpdate() {

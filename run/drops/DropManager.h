@@ -85,6 +85,18 @@ public:
     Pool::PoolComponent<Drop::DropBehavior>* GetPool(Drop::DropType type) const;
 
 private:
+    // The magnet test over the flat arrays: each index writes only its own flag, so batches run
+    // on any worker without locks.
+    struct MagnetJob {
+        const Engine::Vector2* positions = nullptr;
+        uint8_t* insideMagnet = nullptr;
+        // The hero's aim point and squared pick-up radius, captured when the job is scheduled.
+        Engine::Vector2 center;
+        float magnetRadiusSqr = 0;
+
+        void Execute(int begin, int end) const;
+    };
+
     struct KindState {
         Drop::DropData data;
         std::unique_ptr<Pool::PoolComponent<Drop::DropBehavior>> pool;
@@ -92,6 +104,7 @@ private:
     };
 
     const KindState* FindKind(Drop::DropType type) const;
+    KindState* FindKind(Drop::DropType type);
     void RemoveAt(size_t index);
     void StartFlight(Drop::DropBehavior& drop, float delay);
     void Arrive(Drop::DropBehavior& drop);
@@ -106,6 +119,7 @@ private:
     std::vector<Engine::Ref<Drop::DropBehavior>> waitingDrops;
     bool isJobRunning = false;
     bool pickUpAllWhenFinished = false;
+    MagnetJob job;
     Engine::JobHandle jobHandle;
 };
 

@@ -41,6 +41,7 @@
 #include "run/stage/StagesDatabase.h"
 #include "run/ui/ExperienceUI.h"
 #include "run/ui/GameScreenBehavior.h"
+#include "run/ui/PauseWindowBehavior.h"
 #include "run/ui/RunWindowsBuilder.h"
 #include "run/ui/StageCompleteScreen.h"
 #include "run/ui/StageFailedScreen.h"
@@ -327,14 +328,15 @@ void BuildGameScene(Engine::Scene&) {
     controller.poolsManager = &pools;
     controller.cameraManager = &camera;
     controller.enemiesSpawner = &spawner;
-
-    UI::RunWindows windows = UI::BuildRunWindows();
-    controller.stageFailedScreen = windows.stageFailedScreen;
-    controller.stageCompletedScreen = windows.stageCompleteScreen;
     controller.worldSpaceTextManager = &BuildDamageNumbers();
     controller.experienceManager = &experience;
     controller.dropManager = &drops;
     controller.gameScreen = &screen;
+
+    UI::RunWindows windows = UI::BuildRunWindows();
+    controller.stageFailedScreen = windows.stageFailedScreen;
+    controller.stageCompletedScreen = windows.stageCompleteScreen;
+    screen.pauseWindow = windows.pauseWindow;
 }
 
 } // namespace Quellhorn::Core

@@ -3,26 +3,16 @@
 #include "core/audio/AudioManager.h"
 #include "core/easing/EasingExtensions.h"
 #include "core/input/IInputManager.h"
-#include "core/input/InputAsset.h"
 #include "core/input/JoystickBehavior.h"
 #include "core/ui/BackgroundTintUI.h"
 #include "engine/GameObject.h"
-#include "engine/input/InputAction.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "run/shell/GameController.h"
+#include "run/ui/PauseWindowBehavior.h"
 
 namespace Quellhorn::Core {
-
-namespace {
-
-Engine::InputAction* SettingsAction() {
-    Input::IInputManager* input = GameController::InputManager();
-    return input ? input->InputAsset().UI.Settings : nullptr;
-}
-
-} // namespace
 
 void GameScreenBehavior::OnCreate() {
     canvas = gameObject().GetComponent<Engine::Canvas>();
@@ -31,32 +21,17 @@ void GameScreenBehavior::OnCreate() {
 }
 
 void GameScreenBehavior::OnStart() {
-    ConnectSettings();
-}
-
-void GameScreenBehavior::OnDestroy() {
-    DisconnectSettings();
-}
-
-void GameScreenBehavior::ConnectSettings() {
-    if (settingsConnected)
-        return;
-    if (Engine::InputAction* settings = SettingsAction()) {
-        settings->performed.Add(this, &GameScreenBehavior::OnSettingsPerformed);
-        settingsConnected = true;
+    if (pauseWindow) {
+        pauseWindow->OnStartedClosing.Add(this, &GameScreenBehavior::OnPauseWindowStartedClosing);
+        pauseWindow->OnClosed.Add(this, &GameScreenBehavior::OnPauseWindowClosed);
     }
 }
 
-void GameScreenBehavior::DisconnectSettings() {
-    if (!settingsConnected)
-        return;
-    if (Engine::InputAction* settings = SettingsAction())
-        settings->performed.Remove(this, &GameScreenBehavior::OnSettingsPerformed);
-    settingsConnected = false;
-}
-
-void GameScreenBehavior::OnSettingsPerformed(const Engine::InputActionContext&) {
-    OnPauseButtonClicked();
+void GameScreenBehavior::OnDestroy() {
+    if (pauseWindow) {
+        pauseWindow->OnStartedClosing.Remove(this, &GameScreenBehavior::OnPauseWindowStartedClosing);
+        pauseWindow->OnClosed.Remove(this, &GameScreenBehavior::OnPauseWindowClosed);
+    }
 }
 
 void GameScreenBehavior::Show(const std::function<void()>& onFinish) {
@@ -117,8 +92,7 @@ void GameScreenBehavior::HideBossHealthbar() {
 }
 
 void GameScreenBehavior::OnPauseButtonClicked() {
-    // Without a window there is nothing to open, and the key stays connected for when there is.
-    if (!pauseWindow)
+    if (!pauseWindow || pauseWindow->IsOpen())
         return;
     if (Audio::IAudioManager* audio = GameController::AudioManager())
         audio->PlaySound(Audio::AudioManager::BUTTON_CLICK_HASH, 1, 1);
@@ -126,7 +100,7 @@ void GameScreenBehavior::OnPauseButtonClicked() {
         joystick->Disable();
     if (blackgroundTint)
         blackgroundTint->Show(false);
-    DisconnectSettings();
+    pauseWindow->Open();
 }
 
 void GameScreenBehavior::OnPauseWindowStartedClosing() {
@@ -138,7 +112,6 @@ void GameScreenBehavior::OnPauseWindowClosed() {
     Input::IInputManager* input = GameController::InputManager();
     if (joystick && input && input->ActiveInput() == Input::InputType::UIJoystick)
         joystick->Enable();
-    ConnectSettings();
 }
 
 } // namespace Quellhorn::Core

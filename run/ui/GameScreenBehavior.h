@@ -11,7 +11,6 @@ class Button;
 class Canvas;
 class CanvasGroup;
 class GameObject;
-struct InputActionContext;
 } // namespace Quellhorn::Engine
 
 namespace Quellhorn::Core::Input {
@@ -30,10 +29,10 @@ class IEasingCoroutine;
 namespace Quellhorn::Core {
 
 // The in-run screen over the field: the top bar (experience, level, stage time), the pause button,
-// the boss-fight warning banner and the boss health bar, and the windows opened during a run. It
-// owns the connection of the pause key (the input service's UI action "Settings", which presses
-// the pause button): connected whenever none of its windows is open, and never past the screen's
-// own life. The run controller hides the screen at a run's end and shows it again at a revive.
+// the boss-fight warning banner and the boss health bar. Its pause button opens the pause window,
+// hiding the on-screen stick and dimming the field until the window closes; the pause key (the
+// input service's "Settings") is the run's pause key's, which opens the same window. The run
+// controller hides the screen at a run's end and shows it again at a revive.
 class GameScreenBehavior : public Engine::Component {
 public:
     // Game seconds of the warning's and the top bar's fades.
@@ -47,7 +46,7 @@ public:
     // The top bar, faded out during a boss fight's warning and back in when the fight ends.
     Engine::Ref<Engine::CanvasGroup> topUI;
     Engine::Ref<Engine::Button> pauseButton;
-    // The pause window; while empty the pause button and key open nothing.
+    // The pause window; while empty the pause button opens nothing.
     Engine::Ref<UI::PauseWindowBehavior> pauseWindow;
     // The banner shown before a boss fight, inactive otherwise.
     Engine::Ref<Engine::CanvasGroup> bossfightWarning;
@@ -70,31 +69,23 @@ public:
     // Hides the boss health bar and fades the top bar back in.
     void HideBossHealthbar();
 
-    // The pause button's press: the click sound, the stick hidden, the dimming shown and the pause
-    // key disconnected while the window is open. Does nothing without a pause window.
+    // The pause button's press: the click sound, the stick hidden, the dimming shown and the
+    // window opened. Does nothing without a pause window or while it is open.
     void OnPauseButtonClicked();
     // The pause window has started closing: the dimming goes.
     void OnPauseWindowStartedClosing();
-    // The pause window has closed: the stick comes back when it is the active input, and the
-    // pause key is connected again.
+    // The pause window has closed: the stick comes back when it is the active input.
     void OnPauseWindowClosed();
-    // True while the pause key is connected.
-    bool IsSettingsConnected() const { return settingsConnected; }
 
     // Takes the canvas and listens to the pause button.
     void OnCreate() override;
-    // Connects the pause key.
+    // Listens to the pause window's closing.
     void OnStart() override;
-    // Disconnects the pause key.
+    // Stops listening to the pause window.
     void OnDestroy() override;
 
 private:
-    void ConnectSettings();
-    void DisconnectSettings();
-    void OnSettingsPerformed(const Engine::InputActionContext& context);
-
     Engine::Ref<Engine::Canvas> canvas;
-    bool settingsConnected = false;
     std::shared_ptr<Easing::IEasingCoroutine> warningFade;
     std::shared_ptr<Easing::IEasingCoroutine> topFade;
 };

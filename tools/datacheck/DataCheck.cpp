@@ -18,6 +18,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/timeline/TimelineAsset.h"
 #include "run/characters/CharactersDatabase.h"
+#include "run/drops/DropDatabase.h"
+#include "run/experience/ExperienceData.h"
 #include "run/field/StageFieldTemplates.h"
 #include "run/shell/ProjectSettings.h"
 #include "run/stage/StagesDatabase.h"
@@ -191,9 +193,33 @@ int main(int argc, char** argv) {
                              "no prop template is named \"" + look.propChances[k].prop + "\"");
     }
 
+    // Tables that would divide by zero or level up for ever, and drop kinds that lead nowhere.
+    const std::string experienceFile(Core::ExperienceData::FILE);
+    check.Logged(experienceFile, [&](const std::filesystem::path& path) {
+        Core::ExperienceData table;
+        Engine::Json::LoadFile(path, table);
+        table.Validate(experienceFile);
+    });
+    const std::string dropsFile(Core::Drop::DropDatabase::FILE);
+    Core::Drop::DropDatabase drops;
+    check.Logged(dropsFile, [&](const std::filesystem::path& path) {
+        Engine::Json::LoadFile(path, drops);
+        drops.Validate(dropsFile);
+    });
+    for (size_t i = 0; i < drops.templates.size(); ++i) {
+        const std::string& sound = drops.templates[i].pickUpSoundName;
+        if (!sound.empty() && !soundNames.contains(sound))
+            check.Report(dropsFile, Key("templates", i, "pickUpSoundName"),
+                         "no sound is named \"" + sound + "\"");
+    }
+
     // The sprite sheet first, so the animators and particle systems find the sprites they name.
     check.Logged("sprites/sprites.json",
                  [](const std::filesystem::path& path) { Engine::SpriteLibrary::LoadSheet(path.string()); });
+    for (size_t i = 0; i < drops.templates.size(); ++i)
+        if (!Engine::SpriteLibrary::Find(drops.templates[i].sprite))
+            check.Report(dropsFile, Key("templates", i, "sprite"),
+                         "no sprite is named \"" + drops.templates[i].sprite + "\"");
     for (const std::string& file : check.Records("animators"))
         check.Logged(
             file, [](const std::filesystem::path& path) { Engine::AnimatorController::Load(path.string()); });
