@@ -72,6 +72,7 @@ public:
     // Set by the boss clip while a boss fight runs: nobody is moved then.
     bool IsBossfightActive = false;
 
+    // Made and ended where the pooled enemy type is complete.
     EnemiesSpawner();
     ~EnemiesSpawner() override;
 
@@ -117,7 +118,8 @@ public:
     // Deals `damage` health points to every live enemy but bosses; those it kills drop and count.
     virtual void DealDamageToAllEnemies(float damage);
 
-    // The number of live enemies.
+    // The number of listed enemies; one whose object was destroyed outright stays counted until
+    // the next nearest-enemy query drops it.
     int AliveCount() const { return static_cast<int>(enemies.size()); }
     // The live enemy at `index` of the list, or null when it is gone.
     EnemyBehavior* EnemyAt(int index) const;

@@ -409,6 +409,14 @@ TEST_F(EnemiesSpawnerTest, DamageToAllKillsTheWeakHurtsTheStrongAndSparesBosses)
     EXPECT_EQ(Alive(), std::vector<EnemyBehavior*>{boss});
 }
 
+TEST_F(EnemiesSpawnerTest, AReviveClearsTheFieldAroundTheHero) {
+    PlaceAt({1, 1}, 4);
+    spawner->EnemyAt(0)->HP = 1999; // the hero's damage of 2, a thousand times over, still kills
+    Core::StageController::ResurrectPlayer();
+    EXPECT_EQ(spawner->AliveCount(), 0);
+    EXPECT_EQ(spawner->EnemiesDiedCounter(), 4);
+}
+
 TEST_F(EnemiesSpawnerTest, AListenerThatGoesFirstLetsGoOfItsEnemies) {
     EnemyBehavior* enemy = nullptr;
     {
