@@ -139,6 +139,20 @@ TEST_F(WaveClipsTest, PlayStartedAgainInsideAClipRestartsItsSchedule) {
     EXPECT_EQ(spawner->AliveCount(), 18 + 2 + 3);
 }
 
+TEST_F(WaveClipsTest, EnemiesOutlivingTheTimelinesGraphDieWithoutItsBehaviours) {
+    AddClip<MaintainWave>(AddWaveTrack(EnemyType::Bat), 0, 60).enemiesCount = 5;
+    PlayTimeline();
+    Step(0.1);
+    ASSERT_EQ(spawner->AliveCount(), 5);
+    // Stopping tears the graph down while its enemies still live; they let go of its behaviour.
+    director->Stop();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(spawner->EnemyAt(0)->onEnemyDied.Count(), 1);
+        spawner->EnemyAt(0)->Kill();
+    }
+    EXPECT_EQ(spawner->EnemiesDiedCounter(), 5);
+}
+
 TEST_F(WaveClipsTest, OverridesReachTheEnemiesOfTheirClip) {
     auto& burst = AddClip<BurstWave>(AddWaveTrack(EnemyType::Bat), 0, 10);
     burst.enemiesCount = 3;
