@@ -9,6 +9,8 @@
 #include "core/save/SaveManager.h"
 #include "core/upgrades/UpgradesManager.h"
 #include "core/vibration/VibrationManager.h"
+#include "enemies/enemy/EnemiesDatabase.h"
+#include "enemies/spawner/EnemiesSpawner.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/render/Camera.h"
@@ -288,6 +290,8 @@ void BuildGameScene(Engine::Scene&) {
     auto& abilities = Engine::GameObject::Create("Ability Manager").AddComponent<Abilities::AbilityManager>();
     abilities.abilitiesDatabase =
         std::make_shared<Abilities::AbilitiesDatabase>(Abilities::AbilitiesDatabase::Load());
+    auto& spawner = Engine::GameObject::Create("Enemies Spawner").AddComponent<Enemy::EnemiesSpawner>();
+    spawner.database = std::make_shared<const Enemy::EnemiesDatabase>(Enemy::EnemiesDatabase::Load());
 
     auto& controller = Engine::GameObject::Create("Stage Controller").AddComponent<StageController>();
     controller.database = std::make_shared<const StagesDatabase>(StagesDatabase::Load());
@@ -295,6 +299,8 @@ void BuildGameScene(Engine::Scene&) {
     controller.fieldManager = &field;
     controller.poolsManager = &pools;
     controller.cameraManager = &camera;
+    controller.enemiesSpawner = &spawner;
+    controller.worldSpaceTextManager = &BuildDamageNumbers();
     controller.experienceManager = &experience;
     controller.dropManager = &drops;
     controller.gameScreen = &screen;

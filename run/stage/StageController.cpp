@@ -3,6 +3,7 @@
 #include "abilities/AbilityManager.h"
 #include "core/save/ISaveManager.h"
 #include "enemies/bosses/Boss.h"
+#include "enemies/spawner/EnemiesSpawner.h"
 #include "engine/DataRecords.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -40,6 +41,8 @@ Engine::StartupHook clearStatics{Engine::StartupPhase::ProcessStart, [] {
 
 // The run's enemy multipliers come from the run session, which does not exist yet: 1 until then.
 constexpr float SESSION_MULTIPLIER = 1;
+// A revive clears the screen: every enemy takes the hero's damage this many times over.
+constexpr float REVIVE_CLEARING_DAMAGE = 1000;
 
 // The selected stage's index into the list; a save from a longer list (or edited by hand) may
 // point past its end, and the run plays the nearest stage rather than none.
@@ -93,6 +96,10 @@ CameraManager* StageController::CameraController() {
 
 Abilities::AbilityManager* StageController::AbilityManager() {
     return liveController ? liveController->abilityManager.Get() : nullptr;
+}
+
+Enemy::EnemiesSpawner* StageController::EnemiesSpawner() {
+    return liveController ? liveController->enemiesSpawner.Get() : nullptr;
 }
 
 ExperienceManager* StageController::ExperienceManager() {
@@ -182,6 +189,9 @@ bool StageController::WireRun() {
         return false;
     director->SetAsset(timeline);
 
+    if (enemiesSpawner)
+        enemiesSpawner->Init(director.Get());
+
     if (experienceManager)
         experienceManager->Init(testingPreset ? &*testingPreset : nullptr);
     if (dropManager)
@@ -234,6 +244,8 @@ void StageController::OnPlayerDied() {
 
 void StageController::Resurrect() {
     stageSave->isPlaying = true;
+    if (PlayerBehavior* player = PlayerBehavior::Player(); player && enemiesSpawner)
+        enemiesSpawner->DealDamageToAllEnemies(player->Damage() * REVIVE_CLEARING_DAMAGE);
     if (gameScreen)
         gameScreen->Show();
     if (PlayerBehavior* player = PlayerBehavior::Player())

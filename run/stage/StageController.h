@@ -21,6 +21,9 @@ class PoolsManager;
 namespace Abilities {
 class AbilityManager;
 }
+namespace Enemy {
+class EnemiesSpawner;
+}
 class CameraManager;
 class DropManager;
 class ExperienceManager;
@@ -53,6 +56,7 @@ public:
     Engine::Ref<Core::DropManager> dropManager;
     Engine::Ref<GameScreenBehavior> gameScreen;
     Engine::Ref<UI::WorldSpaceTextManager> worldSpaceTextManager;
+    Engine::Ref<Enemy::EnemiesSpawner> enemiesSpawner;
     // The screens shown at defeat and at victory; either may be unset.
     Engine::Ref<UI::StageFailedScreen> stageFailedScreen;
     Engine::Ref<UI::StageCompleteScreen> stageCompletedScreen;
@@ -73,6 +77,7 @@ public:
     static Core::DropManager* DropManager();
     static GameScreenBehavior* GameScreen();
     static UI::WorldSpaceTextManager* WorldSpaceTextManager();
+    static Enemy::EnemiesSpawner* EnemiesSpawner();
 
     // The stage of the run being played or just left, or null before the first run.
     static const StageData* Stage();

@@ -1,3 +1,4 @@
+#include "enemies/spawner/EnemiesSpawner.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/headless/VirtualDevices.h"
@@ -72,6 +73,11 @@ TEST_F(RunOnTheEndlessFieldTest, TheHeroWalksTheFieldForAMinuteAndTheTimelineEnd
     ASSERT_TRUE(Core::StageController::IsLoaded());
     ASSERT_NE(Core::StageController::Stage(), nullptr);
     EXPECT_EQ(Core::StageController::Stage()->Id(), "meadow");
+    // The walk is about the field and the timeline's end: the hero, who has no weapon yet, is not
+    // to be overrun by the stage's last waves on the way.
+    ASSERT_NE(Core::StageController::EnemiesSpawner(), nullptr);
+    Core::StageController::EnemiesSpawner()->enemiesCap = 0;
+    Core::StageController::EnemiesSpawner()->KillEveryEnemy();
     Engine::TimelinePlayer* director = Core::StageController::Director();
     ASSERT_NE(director, nullptr);
     EXPECT_NEAR(director->time(), 540, 0.5);

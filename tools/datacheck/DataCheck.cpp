@@ -11,6 +11,7 @@
 #include "core/currency/CurrenciesDatabase.h"
 #include "core/upgrades/UpgradesDatabase.h"
 #include "enemies/enemy/EnemiesDatabase.h"
+#include "enemies/waves/WaveTrack.h"
 #include "engine/DataRecords.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -268,6 +269,21 @@ int main(int argc, char** argv) {
                          "the file \"" + build.animator + "\" is missing");
     }
     check.Logged(enemiesFile, [&](const std::filesystem::path&) { enemies.Validate(enemiesFile); });
+    // The stages' wave clips must be playable and bring kinds the catalogue has.
+    for (const Core::StageData& stage : stages.stages) {
+        if (stage.timeline.empty())
+            continue;
+        auto timeline = check.Read<Engine::TimelineAsset>(stage.timeline.c_str());
+        check.Logged(stage.timeline, [&](const std::filesystem::path&) {
+            Core::Enemy::RefuseUnplayableClips(timeline, stage.timeline);
+        });
+        for (size_t t = 0; t < timeline.tracks.size(); ++t)
+            if (auto* waves = dynamic_cast<const Core::Enemy::WaveTrack*>(timeline.tracks[t].record.get());
+                waves && !enemies.GetEnemyData(waves->enemyType))
+                check.Report(stage.timeline, Key("tracks", t, "record.enemyType"),
+                             "no enemy of kind " + std::to_string(static_cast<int>(waves->enemyType)) +
+                                 " is in the catalogue");
+    }
     const std::string numbersFile(Core::UI::WorldSpaceTextSettings::FILE);
     if (!(check.Read<Core::UI::WorldSpaceTextSettings>(numbersFile.c_str()).duration > 0))
         check.Report(numbersFile, "duration", "must be above 0");
