@@ -26,6 +26,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiImage.h"
+#include "meta/lobby/LobbyBuilder.h"
 #include "run/camera/CameraManager.h"
 #include "run/characters/CharactersDatabase.h"
 #include "run/drops/DropDatabase.h"
@@ -229,6 +230,8 @@ void BuildMainMenuScene(Engine::Scene& scene) {
 
     scene.CreateObject("Easing Manager").AddComponent<Easing::EasingManager>();
     scene.CreateObject("Pools Manager").AddComponent<Pool::PoolsManager>();
+
+    Meta::Lobby::BuildMainMenuScreen();
 }
 
 void BuildLoadingScreenScene(Engine::Scene&) {
