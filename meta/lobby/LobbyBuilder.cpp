@@ -86,6 +86,8 @@ LobbyInfoPopup& BuildInfoPopup(Engine::RectTransform& card, Engine::Button& info
     Engine::Label& text = CenteredLabel("Description", rect, {560, 120}, {0, 0}, 44);
     text.SetWrapping(true);
     text.SetColor(PANEL_TEXT);
+    // One line, as designed: the bubble measures its margin around it when it first opens.
+    text.SetText("Complete the previous stage");
     text.rectTransform().SetAnchors({0, 0}, {1, 1});
     text.rectTransform().SetOffsets({30, 20}, {-30, -20});
     auto& popup = rect.gameObject().AddComponent<LobbyInfoPopup>();

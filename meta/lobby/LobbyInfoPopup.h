@@ -54,6 +54,7 @@ public:
     void OnDestroy() override;
 
 protected:
+    // Connects Hide to the "Back" action, and takes it off.
     virtual void SubscribeToInputEvents();
     virtual void UnsubscribeFromInputEvents();
     // The "Back" action's form of Hide.

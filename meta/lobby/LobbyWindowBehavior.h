@@ -126,21 +126,28 @@ public:
     bool IsContinueOfferShown() const;
 
 protected:
+    // The price's bank amount changed to `amount`: re-tests whether the play button can buy.
     virtual void OnCurrencyAmountChanged(int32_t amount);
     // Shows the stage at `stageId`.
     virtual void InitStage(int32_t stageId);
+    // The looks of a locked stage (lock, price or caption, info button) and of an open one.
     virtual void InitLockedStage(const Core::StageData& stage);
     virtual void InitUnlockedStage(const Core::StageData& stage);
+    // Buys the shown stage while its price is shown, else starts its run.
     virtual void OnPlayButtonClicked();
+    // Pays the shown stage's price from the bank and opens it; nothing when the bank is short.
     virtual void PurchaseStage();
     // The highest index of an open stage, scanning down from the last; 0 when none is open.
     virtual int GetLastUnlockedStageId();
+    // Opens the first stage; a fresh save has nothing else to play.
     virtual void CheckFirstStageUnlockStatus();
     // Opens stages pass after pass until a pass opens none, so chains open in one go.
     virtual void TryUnlockStages();
     // Opens `stage` (at `index`) when one of its rules holds; true when it was opened.
     virtual bool CheckStageUnlockStatus(const Core::StageData& stage, int index);
+    // The "Settings" action: what a click on the settings button does.
     virtual void OnSettingsInputClicked(const Engine::InputActionContext& context);
+    // Leaving the on-screen stick gives the focus back to the offer's or the lobby's main button.
     virtual void OnInputChanged(Core::Input::InputType previous, Core::Input::InputType current);
 
 private:
