@@ -1,4 +1,5 @@
 #include "abilities/AbilitiesDatabase.h"
+#include "abilities/passive/PassiveAbilityData.h"
 #include "abilities/weapons/WeaponAbilityData.h"
 #include "abilities/weapons/WeaponTemplates.h"
 #include "engine/StartupHooks.h"
@@ -21,6 +22,20 @@ constexpr Kind KINDS[] = {
     {SteelSwordWeaponAbilityData::KIND, &MakeKind<SteelSwordWeaponAbilityData>},
     {ScepterWeaponAbilityData::KIND, &MakeKind<ScepterWeaponAbilityData>},
     {SacredBladeAbilityData::KIND, &MakeKind<SacredBladeAbilityData>},
+    {MagnetAbilityData::KIND, &MakeKind<MagnetAbilityData>},
+    {MoveSpeedAbilityData::KIND, &MakeKind<MoveSpeedAbilityData>},
+    {DamageAbilityData::KIND, &MakeKind<DamageAbilityData>},
+    {MaxHPAbilityData::KIND, &MakeKind<MaxHPAbilityData>},
+    {XPAbilityData::KIND, &MakeKind<XPAbilityData>},
+    {CooldownAbilityData::KIND, &MakeKind<CooldownAbilityData>},
+    {RestoreHPAbilityData::KIND, &MakeKind<RestoreHPAbilityData>},
+    {DamageReductionAbilityData::KIND, &MakeKind<DamageReductionAbilityData>},
+    {ProjectileSpeedAbilityData::KIND, &MakeKind<ProjectileSpeedAbilityData>},
+    {SizeAbilityData::KIND, &MakeKind<SizeAbilityData>},
+    {DurationAbilityData::KIND, &MakeKind<DurationAbilityData>},
+    {GoldAbilityData::KIND, &MakeKind<GoldAbilityData>},
+    {HealEndgameAbilityData::KIND, &MakeKind<HealEndgameAbilityData>},
+    {GoldEndgameAbilityData::KIND, &MakeKind<GoldEndgameAbilityData>},
 };
 
 // The templates the records name exist before any run scene creates an ability.

@@ -6,6 +6,7 @@
 // read is caught too. Exits 1 when anything is broken.
 
 #include "abilities/AbilitiesDatabase.h"
+#include "abilities/passive/PassiveAbilityBehaviors.h"
 #include "abilities/weapons/WeaponTemplates.h"
 #include "core/audio/AudioDatabase.h"
 #include "core/currency/CurrenciesDatabase.h"
@@ -239,8 +240,10 @@ int main(int argc, char** argv) {
                  [&](const std::filesystem::path& path) { Engine::Json::LoadFile(path, abilities); });
     const std::string weaponsFile(Core::Abilities::WeaponTemplates::FILE);
     auto weapons = check.Read<Core::Abilities::WeaponTemplates>(weaponsFile.c_str());
-    const std::set<std::string> abilityTemplates = {weapons.wand.name, weapons.scepter.name,
-                                                    weapons.sword.name, weapons.blade.name};
+    std::set<std::string> abilityTemplates = {weapons.wand.name, weapons.scepter.name, weapons.sword.name,
+                                              weapons.blade.name};
+    for (const std::string& name : Core::Abilities::PassiveTemplates::Names())
+        abilityTemplates.insert(name);
     for (size_t i = 0; i < abilities.abilities.size(); ++i) {
         if (!abilities.abilities[i].data)
             continue;
