@@ -1,5 +1,6 @@
 #include "abilities/AbilitiesDatabase.h"
 #include "abilities/passive/PassiveAbilityData.h"
+#include "abilities/thrown/ThrownAbilityData.h"
 #include "abilities/weapons/WeaponAbilityData.h"
 #include "abilities/weapons/WeaponTemplates.h"
 #include "engine/StartupHooks.h"
@@ -36,6 +37,10 @@ constexpr Kind KINDS[] = {
     {GoldAbilityData::KIND, &MakeKind<GoldAbilityData>},
     {HealEndgameAbilityData::KIND, &MakeKind<HealEndgameAbilityData>},
     {GoldEndgameAbilityData::KIND, &MakeKind<GoldEndgameAbilityData>},
+    {BoomerangAbilityData::KIND, &MakeKind<BoomerangAbilityData>},
+    {RecoilerAbilityData::KIND, &MakeKind<RecoilerAbilityData>},
+    {FlyingDaggerAbilityData::KIND, &MakeKind<FlyingDaggerAbilityData>},
+    {TwinDaggerAbilityData::KIND, &MakeKind<TwinDaggerAbilityData>},
 };
 
 // The templates the records name exist before any run scene creates an ability.

@@ -7,6 +7,7 @@
 
 #include "abilities/AbilitiesDatabase.h"
 #include "abilities/passive/PassiveAbilityBehaviors.h"
+#include "abilities/thrown/ThrownTemplates.h"
 #include "abilities/weapons/WeaponTemplates.h"
 #include "core/audio/AudioDatabase.h"
 #include "core/currency/CurrenciesDatabase.h"
@@ -244,6 +245,13 @@ int main(int argc, char** argv) {
                                               weapons.blade.name};
     for (const std::string& name : Core::Abilities::PassiveTemplates::Names())
         abilityTemplates.insert(name);
+    const std::string thrownFile(Core::Abilities::ThrownTemplates::FILE);
+    auto thrown = check.Read<Core::Abilities::ThrownTemplates>(thrownFile.c_str());
+    for (const std::string& name : thrown.AbilityNames())
+        abilityTemplates.insert(name);
+    check.Logged(thrownFile, [&](const std::filesystem::path&) {
+        Core::Abilities::ThrownTemplates::Register(thrown, thrownFile);
+    });
     for (size_t i = 0; i < abilities.abilities.size(); ++i) {
         if (!abilities.abilities[i].data)
             continue;
