@@ -10,11 +10,14 @@ namespace Quellhorn::Core::Abilities {
 
 // One level of a stat passive: the single factor it gives one of the hero's stats while it is
 // owned. The stat passives differ only in which stat the factor reaches, so they share this
-// shape; each has its own level class so the catalogue keeps their tables apart.
-template <const char* Key> struct StatPassiveAbilityLevel : AbilityLevel {
+// shape; each has its own level class (below) so the catalogue keeps their tables and keys apart.
+struct StatFactorAbilityLevel : AbilityLevel {
     // The factor given to the stat at this level (1 leaves it as it is).
     float value = 1;
+};
 
+// A stat passive's level stored under the key `Key`.
+template <const char* Key> struct StatPassiveAbilityLevel : StatFactorAbilityLevel {
     // Lists the stored fields.
     void Visit(Engine::RecordVisitor& visitor) { visitor.Field(Key, value); }
 };

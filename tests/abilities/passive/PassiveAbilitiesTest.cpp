@@ -48,24 +48,8 @@ TEST_F(PassiveAbilitiesTest, EachStatPassiveGivesItsLevelsFactorAndClearGivesItB
             const float factor = shortens ? 1 / factors[level] : factors[level];
             if (auto* cooldown = dynamic_cast<CooldownAbilityLevel*>(row))
                 cooldown->cooldownMultiplier = factor;
-            else if (auto* magnet = dynamic_cast<MagnetAbilityLevel*>(row))
-                magnet->value = factor;
-            else if (auto* speed = dynamic_cast<MoveSpeedAbilityLevel*>(row))
-                speed->value = factor;
-            else if (auto* damage = dynamic_cast<DamageAbilityLevel*>(row))
-                damage->value = factor;
-            else if (auto* hp = dynamic_cast<MaxHPAbilityLevel*>(row))
-                hp->value = factor;
-            else if (auto* xp = dynamic_cast<XPAbilityLevel*>(row))
-                xp->value = factor;
-            else if (auto* projectile = dynamic_cast<ProjectileSpeedAbilityLevel*>(row))
-                projectile->value = factor;
-            else if (auto* size = dynamic_cast<SizeAbilityLevel*>(row))
-                size->value = factor;
-            else if (auto* duration = dynamic_cast<DurationAbilityLevel*>(row))
-                duration->value = factor;
-            else if (auto* gold = dynamic_cast<GoldAbilityLevel*>(row))
-                gold->value = factor;
+            else if (auto* stat = dynamic_cast<StatFactorAbilityLevel*>(row))
+                stat->value = factor;
             else
                 FAIL() << "unexpected level class";
         }
