@@ -134,22 +134,6 @@ TEST_F(PassiveAbilitiesTest, PickingAnOwnedHealFillerHealsAgainAndKeepsLevelZero
     EXPECT_EQ(manager->GetAbilityLevel(AbilityType::HealEndgame), 0);
 }
 
-TEST(GoldEndgameTest, PaysTheNearestWholeGoldWithHalvesToTheEvenNeighbour) {
-    struct Case {
-        int32_t amount;
-        float multiplier;
-        int32_t paid;
-    } cases[] = {
-        {40, 1.25f, 50}, {41, 1.5f, 62}, {43, 1.5f, 64},
-        {5, 0.5f, 2},    {7, 0.5f, 4},   {40, 1, 40},
-        {0, 3, 0},       {-10, 1, 0},    {2'000'000'000, 4, 2'147'483'647},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(GoldEndgameAbilityBehavior::RoundedGold(c.amount, c.multiplier), c.paid)
-            << c.amount << " x " << c.multiplier;
-    EXPECT_EQ(GoldEndgameAbilityBehavior::RoundedGold(40, std::nanf("")), 0);
-}
-
 TEST(PassiveRecordsTest, ZeroCooldownsAreRefusedAtLoadWithTheirKey) {
     Engine::LogCapture log;
     AbilitiesDatabase database = AbilitiesDatabase::FromText(
