@@ -35,6 +35,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Quellhorn;
@@ -249,6 +250,15 @@ int main(int argc, char** argv) {
     auto thrown = check.Read<Core::Abilities::ThrownTemplates>(thrownFile.c_str());
     for (const std::string& name : thrown.AbilityNames())
         abilityTemplates.insert(name);
+    const std::pair<const char*, const std::string*> thrownSprites[] = {
+        {"boomerangProjectile.sprite", &thrown.boomerangProjectile.sprite},
+        {"recoilerProjectile.sprite", &thrown.recoilerProjectile.sprite},
+        {"flyingDaggerProjectile.sprite", &thrown.flyingDaggerProjectile.sprite},
+        {"twinDaggerProjectile.sprite", &thrown.twinDaggerProjectile.sprite},
+    };
+    for (const auto& [key, sprite] : thrownSprites)
+        if (!sprite->empty() && !Engine::SpriteLibrary::Find(*sprite))
+            check.Report(thrownFile, key, "no sprite is named \"" + *sprite + "\"");
     check.Logged(thrownFile, [&](const std::filesystem::path&) {
         Core::Abilities::ThrownTemplates::Register(thrown, thrownFile);
     });
