@@ -34,45 +34,56 @@ inline constexpr char GOLD_MULTIPLIER_KEY[] = "goldMultiplier";
 
 // A level of the magnet: the factor on the pick-up radius.
 struct MagnetAbilityLevel : StatPassiveAbilityLevel<RADIUS_MULTIPLIER_KEY> {
+    // Read-only view of `value`.
     float RadiusMultiplier() const { return value; }
 };
 // A level of the move speed passive: the factor on the hero's speed.
 struct MoveSpeedAbilityLevel : StatPassiveAbilityLevel<SPEED_MULTIPLIER_KEY> {
+    // Read-only view of `value`.
     float SpeedMultiplier() const { return value; }
 };
 // A level of the damage passive: the factor on the hero's damage.
 struct DamageAbilityLevel : StatPassiveAbilityLevel<DAMAGE_MULTIPLIER_KEY> {
+    // Read-only view of `value`.
     float DamageMultiplier() const { return value; }
 };
 // A level of the health passive: the factor on the maximum health.
 struct MaxHPAbilityLevel : StatPassiveAbilityLevel<MAX_HP_MULTIPLIER_KEY> {
+    // Read-only view of `value`.
     float MaxHPMultiplier() const { return value; }
 };
 // A level of the experience passive: the factor on experience gained.
 struct XPAbilityLevel : StatPassiveAbilityLevel<XP_MULTIPLIER_KEY> {
+    // Read-only view of `value`.
     float XPMultiplier() const { return value; }
 };
 // A level of the projectile speed passive.
 struct ProjectileSpeedAbilityLevel : StatPassiveAbilityLevel<PROJECTILE_SPEED_MULTIPLIER_KEY> {
+    // Read-only view of `value`.
     float ProjectileSpeedMultiplier() const { return value; }
 };
 // A level of the size passive: the factor on the scale of what abilities launch.
 struct SizeAbilityLevel : StatPassiveAbilityLevel<SIZE_MULTIPLIER_KEY> {
+    // Read-only view of `value`.
     float SizeMultiplier() const { return value; }
 };
 // A level of the duration passive: the factor on lifetimes and reaches.
 struct DurationAbilityLevel : StatPassiveAbilityLevel<DURATION_MULTIPLIER_KEY> {
+    // Read-only view of `value`.
     float DurationMultiplier() const { return value; }
 };
 // A level of the gold passive: the factor on gold picked up.
 struct GoldAbilityLevel : StatPassiveAbilityLevel<GOLD_MULTIPLIER_KEY> {
+    // Read-only view of `value`.
     float GoldMultiplier() const { return value; }
 };
 
 // A level of the cooldown passive: the factor on every ability's cooldown, 0.1 to 1 by design.
 struct CooldownAbilityLevel : AbilityLevel {
+    // The factor on every cooldown at this level.
     float cooldownMultiplier = 1;
 
+    // Read-only view of `cooldownMultiplier`.
     float CooldownMultiplier() const { return cooldownMultiplier; }
 
     // A factor of 0 or less would let every ability fire on every frame.
@@ -91,7 +102,9 @@ struct RestoreHPAbilityLevel : AbilityLevel {
     // Game seconds between heals, before the hero's cooldown multiplier; above 0.
     float cooldown = 0;
 
+    // Read-only view of `restoredHPPercent`.
     int32_t RestoredHPPercent() const { return restoredHPPercent; }
+    // Read-only view of `cooldown`.
     float Cooldown() const { return cooldown; }
 
     // A cooldown of 0 or less would heal on every frame.
@@ -108,8 +121,10 @@ struct RestoreHPAbilityLevel : AbilityLevel {
 
 // A level of the armour passive: percent of damage taken away, 1 to 99 by design.
 struct DamageReductionAbilityLevel : AbilityLevel {
+    // Percent taken away at this level.
     int32_t damageReductionPercent = 10;
 
+    // Read-only view of `damageReductionPercent`.
     int32_t DamageReductionPercent() const { return damageReductionPercent; }
 
     // Lists the stored fields.
@@ -120,8 +135,10 @@ struct DamageReductionAbilityLevel : AbilityLevel {
 
 // The level of the heal filler: percent of the maximum health restored at each pick, 0 to 100.
 struct HealEndgameAbilityLevel : AbilityLevel {
+    // Percent of the maximum health per pick.
     int32_t healPersentage = 40;
 
+    // Read-only view of `healPersentage`.
     int32_t HealPersentage() const { return healPersentage; }
 
     // Lists the stored fields.
@@ -130,8 +147,10 @@ struct HealEndgameAbilityLevel : AbilityLevel {
 
 // The level of the gold filler: gold paid into the run at each pick, before the gold multiplier.
 struct GoldEndgameAbilityLevel : AbilityLevel {
+    // Whole gold units per pick, before the gold multiplier.
     int32_t goldAmount = 40;
 
+    // Read-only view of `goldAmount`.
     int32_t GoldAmount() const { return goldAmount; }
 
     // Lists the stored fields.

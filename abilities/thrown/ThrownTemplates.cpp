@@ -25,10 +25,15 @@ constexpr const char* RECOILER_POOL = "Recoiler Ability Projectile";
 constexpr const char* FLYING_DAGGER_POOL = "Flying Dagger Ability Projectile";
 constexpr const char* TWIN_DAGGER_POOL = "Twin Dagger Ability Projectile";
 
-// Turns the sprite part of a projectile as it flies, in game time.
+// Turns the drawn part of a projectile as it flies, in game time, so a boomerang or a blade
+// reads as spinning while its root (the part that carries the trigger and the body) keeps its
+// rotation.
 class SpinBehavior : public Engine::Component {
 public:
+    // Degrees per second, counter-clockwise when positive.
     float degreesPerSecond = 0;
+
+    // Turns by this frame's share.
 
     void OnUpdate() override {
         transform().SetLocalRotation(

@@ -17,6 +17,7 @@ struct ThrownProjectileTemplateData {
     std::string name;
     // The sprite drawn; empty: none.
     std::string sprite;
+    // Sorting order of the sprite.
     int32_t sortingOrder = 22;
     // Radius of the trigger, local units.
     float colliderRadius = 0.2f;
@@ -34,7 +35,9 @@ struct ThrownProjectileTemplateData {
 
 // One thrown ability's object: its name, as the ability records give it, and its projectile's.
 struct ThrownAbilityTemplateData {
+    // The template's name.
     std::string name;
+    // The name of the projectile template it pools.
     std::string projectile;
 
     // Lists the stored fields.
