@@ -1,4 +1,6 @@
 #include "abilities/AbilitiesDatabase.h"
+#include "abilities/passive/PassiveAbilityData.h"
+#include "abilities/thrown/ThrownAbilityData.h"
 #include "abilities/weapons/WeaponAbilityData.h"
 #include "abilities/weapons/WeaponTemplates.h"
 #include "engine/StartupHooks.h"
@@ -21,6 +23,24 @@ constexpr Kind KINDS[] = {
     {SteelSwordWeaponAbilityData::KIND, &MakeKind<SteelSwordWeaponAbilityData>},
     {ScepterWeaponAbilityData::KIND, &MakeKind<ScepterWeaponAbilityData>},
     {SacredBladeAbilityData::KIND, &MakeKind<SacredBladeAbilityData>},
+    {MagnetAbilityData::KIND, &MakeKind<MagnetAbilityData>},
+    {MoveSpeedAbilityData::KIND, &MakeKind<MoveSpeedAbilityData>},
+    {DamageAbilityData::KIND, &MakeKind<DamageAbilityData>},
+    {MaxHPAbilityData::KIND, &MakeKind<MaxHPAbilityData>},
+    {XPAbilityData::KIND, &MakeKind<XPAbilityData>},
+    {CooldownAbilityData::KIND, &MakeKind<CooldownAbilityData>},
+    {RestoreHPAbilityData::KIND, &MakeKind<RestoreHPAbilityData>},
+    {DamageReductionAbilityData::KIND, &MakeKind<DamageReductionAbilityData>},
+    {ProjectileSpeedAbilityData::KIND, &MakeKind<ProjectileSpeedAbilityData>},
+    {SizeAbilityData::KIND, &MakeKind<SizeAbilityData>},
+    {DurationAbilityData::KIND, &MakeKind<DurationAbilityData>},
+    {GoldAbilityData::KIND, &MakeKind<GoldAbilityData>},
+    {HealEndgameAbilityData::KIND, &MakeKind<HealEndgameAbilityData>},
+    {GoldEndgameAbilityData::KIND, &MakeKind<GoldEndgameAbilityData>},
+    {BoomerangAbilityData::KIND, &MakeKind<BoomerangAbilityData>},
+    {RecoilerAbilityData::KIND, &MakeKind<RecoilerAbilityData>},
+    {FlyingDaggerAbilityData::KIND, &MakeKind<FlyingDaggerAbilityData>},
+    {TwinDaggerAbilityData::KIND, &MakeKind<TwinDaggerAbilityData>},
 };
 
 // The templates the records name exist before any run scene creates an ability.

@@ -157,6 +157,10 @@ int WeaponTemplates::Register(const WeaponTemplates& record, std::string_view so
     return refused;
 }
 
+void WeaponTemplates::BuildProjectile(const WeaponProjectileTemplateData& data, Engine::GameObject& root) {
+    Abilities::BuildProjectile(data, root);
+}
+
 int WeaponTemplates::RegisterDefault() {
     WeaponTemplates record;
     Engine::DataRecords::Load(FILE, record);

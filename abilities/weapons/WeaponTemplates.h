@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+namespace Quellhorn::Engine {
+class GameObject;
+}
+
 namespace Quellhorn::Core::Abilities {
 
 // The look and reach of one straight weapon projectile (a shot or a wave).
@@ -87,6 +91,8 @@ struct WeaponTemplates {
     static int Register(const WeaponTemplates& record, std::string_view source);
     // Registers the shipped record's templates.
     static int RegisterDefault();
+    // Builds one straight projectile of `data` on `root`, for other abilities' templates.
+    static void BuildProjectile(const WeaponProjectileTemplateData& data, Engine::GameObject& root);
 };
 
 } // namespace Quellhorn::Core::Abilities

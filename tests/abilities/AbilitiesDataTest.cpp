@@ -40,7 +40,6 @@ TEST_F(ShippedAbilitiesTest, TheCatalogueLoadsWholeAndEveryTemplateBuildsItsAbil
     LogCapture capture;
     AbilitiesDatabase database = AbilitiesDatabase::Load();
     EXPECT_EQ(capture.Count(LogLevel::Error), 0);
-    ASSERT_EQ(database.AbilitiesCount(), 4);
     for (AbilityType type : {AbilityType::WoodenWand, AbilityType::SteelSword, AbilityType::AncientScepter,
                              AbilityType::SacredBlade}) {
         SCOPED_TRACE(static_cast<int>(type));
@@ -48,6 +47,10 @@ TEST_F(ShippedAbilitiesTest, TheCatalogueLoadsWholeAndEveryTemplateBuildsItsAbil
         ASSERT_NE(data, nullptr);
         EXPECT_TRUE(data->isWeaponAbility);
         EXPECT_TRUE(data->isActiveAbility);
+    }
+    for (int i = 0; i < database.AbilitiesCount(); ++i) {
+        const AbilityData* data = database.GetAbility(i);
+        SCOPED_TRACE(static_cast<int>(data->type));
         EXPECT_GT(data->LevelsCount(), 0);
         ASSERT_TRUE(Engine::Template::Exists(data->abilityTemplate));
         Engine::GameObject* made = Engine::Instantiate(Engine::Template::Named(data->abilityTemplate));

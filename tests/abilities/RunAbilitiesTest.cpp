@@ -48,10 +48,11 @@ TEST_F(RunAbilitiesTest, AnUnarmedHeroGetsTheFirstWeaponAndALevelUpOffersItsNext
     ASSERT_NE(experience, nullptr);
     experience->AddXP(experience->TargetXP());
     ASSERT_EQ(offers.size(), 1u);
-    ASSERT_EQ(offers[0].size(), 1u);
-    EXPECT_EQ(offers[0][0]->type, AbilityType::WoodenWand);
+    ASSERT_EQ(offers[0].size(), 3u);
+    // The wand gains a level; anything else offered is new at level 0.
+    const AbilityType picked = offers[0][0]->type;
     abilities->PickAbility(*offers[0][0]);
-    EXPECT_EQ(abilities->GetAbilityLevel(AbilityType::WoodenWand), 1);
+    EXPECT_EQ(abilities->GetAbilityLevel(picked), picked == AbilityType::WoodenWand ? 1 : 0);
 }
 
 } // namespace

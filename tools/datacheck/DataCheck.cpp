@@ -6,6 +6,8 @@
 // read is caught too. Exits 1 when anything is broken.
 
 #include "abilities/AbilitiesDatabase.h"
+#include "abilities/passive/PassiveAbilityBehaviors.h"
+#include "abilities/thrown/ThrownTemplates.h"
 #include "abilities/weapons/WeaponTemplates.h"
 #include "core/audio/AudioDatabase.h"
 #include "core/currency/CurrenciesDatabase.h"
@@ -33,6 +35,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Quellhorn;
@@ -239,8 +242,26 @@ int main(int argc, char** argv) {
                  [&](const std::filesystem::path& path) { Engine::Json::LoadFile(path, abilities); });
     const std::string weaponsFile(Core::Abilities::WeaponTemplates::FILE);
     auto weapons = check.Read<Core::Abilities::WeaponTemplates>(weaponsFile.c_str());
-    const std::set<std::string> abilityTemplates = {weapons.wand.name, weapons.scepter.name,
-                                                    weapons.sword.name, weapons.blade.name};
+    std::set<std::string> abilityTemplates = {weapons.wand.name, weapons.scepter.name, weapons.sword.name,
+                                              weapons.blade.name};
+    for (const std::string& name : Core::Abilities::PassiveTemplates::Names())
+        abilityTemplates.insert(name);
+    const std::string thrownFile(Core::Abilities::ThrownTemplates::FILE);
+    auto thrown = check.Read<Core::Abilities::ThrownTemplates>(thrownFile.c_str());
+    for (const std::string& name : thrown.AbilityNames())
+        abilityTemplates.insert(name);
+    const std::pair<const char*, const std::string*> thrownSprites[] = {
+        {"boomerangProjectile.sprite", &thrown.boomerangProjectile.sprite},
+        {"recoilerProjectile.sprite", &thrown.recoilerProjectile.sprite},
+        {"flyingDaggerProjectile.sprite", &thrown.flyingDaggerProjectile.sprite},
+        {"twinDaggerProjectile.sprite", &thrown.twinDaggerProjectile.sprite},
+    };
+    for (const auto& [key, sprite] : thrownSprites)
+        if (!sprite->empty() && !Engine::SpriteLibrary::Find(*sprite))
+            check.Report(thrownFile, key, "no sprite is named \"" + *sprite + "\"");
+    check.Logged(thrownFile, [&](const std::filesystem::path&) {
+        Core::Abilities::ThrownTemplates::Register(thrown, thrownFile);
+    });
     for (size_t i = 0; i < abilities.abilities.size(); ++i) {
         if (!abilities.abilities[i].data)
             continue;
