@@ -1,8 +1,7 @@
+#include "core/pool/PoolComponent.h"
 #include "enemies/projectiles/EnemyMaskProjectile.h"
 #include "enemies/projectiles/EnemyProjectileTemplates.h"
 #include "enemies/projectiles/SimpleEnemyProjectileBehavior.h"
-
-#include "core/pool/PoolComponent.h"
 #include "engine/Engine.h"
 #include "engine/Templates.h"
 #include "engine/Time.h"
@@ -192,7 +191,8 @@ TEST_F(EnemyProjectileTest, TheCatalogueRefusesBrokenEntries) {
     EXPECT_TRUE(Template::Exists("Enemy Projectile Seed"));
     EXPECT_TRUE(Template::Exists("Enemy Projectile Tear"));
 
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "qh_broken_enemy_projectiles.json";
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "qh_broken_enemy_projectiles.json";
     std::ofstream(file) << R"({"projectiles": [{"name": "Good"}, {"name": "Endless", "lifetime": 0},
                                                  {"name": ""}, {"name": "Fast", "speed": -1}]})";
     log.Clear();

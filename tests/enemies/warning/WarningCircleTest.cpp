@@ -1,8 +1,7 @@
-#include "enemies/warning/WarningCircleBehavior.h"
-
 #include "core/easing/EasingFunctions.h"
 #include "core/pool/PoolData.h"
 #include "core/pool/PoolsManager.h"
+#include "enemies/warning/WarningCircleBehavior.h"
 #include "engine/GameObject.h"
 #include "engine/Templates.h"
 #include "engine/Transform.h"
@@ -26,11 +25,13 @@ protected:
         Start();
         pools = &GameObject::Create("Pools Manager")
                      .AddComponent<Core::Pool::PoolsManager>(std::vector<Core::Pool::PoolData>{
-                         {WarningCircleBehavior::POOL_NAME, Template::Named(WarningCircleBehavior::POOL_NAME), 1}});
+                         {WarningCircleBehavior::POOL_NAME, Template::Named(WarningCircleBehavior::POOL_NAME),
+                          1}});
     }
 
     WarningCircleBehavior& Take() {
-        WarningCircleBehavior* circle = pools->GetEntity<WarningCircleBehavior>(WarningCircleBehavior::POOL_NAME);
+        WarningCircleBehavior* circle =
+            pools->GetEntity<WarningCircleBehavior>(WarningCircleBehavior::POOL_NAME);
         EXPECT_NE(circle, nullptr);
         return *circle;
     }
