@@ -273,7 +273,8 @@ void BuildGameScene(Engine::Scene&) {
     auto& pools = Engine::GameObject::Create("Pools Manager")
                       .AddComponent<Pool::PoolsManager>(std::vector<Pool::PoolData>{
                           {Enemy::WarningCircleBehavior::POOL_NAME,
-                           Engine::Template::Named(Enemy::WarningCircleBehavior::POOL_NAME), WARNING_CIRCLE_POOL_SIZE}});
+                           Engine::Template::Named(Enemy::WarningCircleBehavior::POOL_NAME),
+                           WARNING_CIRCLE_POOL_SIZE}});
     auto& director = Engine::GameObject::Create("Director").AddComponent<Engine::TimelinePlayer>();
 
     PlayerBehavior& player = CreatePlayer(CharactersDatabase::Load());
