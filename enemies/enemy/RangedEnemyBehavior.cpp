@@ -8,7 +8,6 @@
 #include "run/player/PlayerBehavior.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace Quellhorn::Core::Enemy {
 
@@ -19,7 +18,7 @@ Engine::StartupHook clearPools{Engine::StartupPhase::ProcessStart,
 
 // `v` turned counter-clockwise by `degrees`.
 Engine::Vector2 Rotated(Engine::Vector2 v, float degrees) {
-    const float radians = degrees * std::numbers::pi_v<float> / 180;
+    const float radians = degrees * Engine::Deg2Rad;
     const float c = std::cos(radians);
     const float s = std::sin(radians);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
