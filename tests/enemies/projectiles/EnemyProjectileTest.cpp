@@ -6,6 +6,7 @@
 #include "engine/Templates.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/render/Camera.h"
 #include "run/camera/CameraManager.h"
 #include "tests/enemies/enemy/EnemyTestFixture.h"
@@ -141,6 +142,20 @@ TEST_F(EnemyProjectileTest, APiercingShotHurtsOncePerContactAndFliesOn) {
     EXPECT_FLOAT_EQ(player->HP(), 86);
     Steps(30, 0.1);
     EXPECT_FALSE(shot.gameObject().activeSelf());
+}
+
+// Only the hero's own trigger stops a shot: another trigger on the hero's layer (a gem, the
+// hero's own shot) lets it fly on.
+TEST_F(EnemyProjectileTest, OtherTriggersOnTheHerosLayerDoNotStopAShot) {
+    GameObject& gem = GameObject::Create("Gem");
+    gem.transform().SetPosition(Vector3(3, 3, 0));
+    auto& touch = gem.AddComponent<CircleCollider2D>();
+    touch.SetIsTrigger(true);
+    touch.SetRadius(0.3f);
+    SimpleEnemyProjectileBehavior& shot = Launch(*pool, {3, 3}, {0, 0});
+    Steps(3, 0.1);
+    EXPECT_TRUE(shot.gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(player->HP(), 100);
 }
 
 // A shot beyond the view that flies away from it ends at once; one beyond the view flying in
