@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 
 #include <cmath>
+#include <fmt/format.h>
 
 namespace Quellhorn::Core::Enemy {
 
@@ -19,6 +20,8 @@ void EnemyBuildData::Visit(Engine::RecordVisitor& visitor) {
     visitor.Field("shouldFadeIn", shouldFadeIn);
     visitor.Field("hitScaleAmount", hitScaleAmount);
     visitor.Field("hitColor", hitColor);
+    visitor.Field("ranged", ranged);
+    visitor.Field("rangedAttack", rangedAttack);
 }
 
 void EnemyData::Visit(Engine::RecordVisitor& visitor) {
@@ -75,6 +78,12 @@ int EnemiesDatabase::Validate(std::string_view source) {
         else if (!std::isfinite(data.build.speed) || !(data.build.colliderRadius >= 0))
             fault = "its speed or collider radius is not a usable number";
         if (!fault) {
+            EnemyData& kept = enemies[i];
+            if (kept.build.ranged && !kept.build.rangedAttack.Validate(fmt::format(
+                                         "{}: enemies[{}].build.rangedAttack", source, i + dropped))) {
+                Engine::Log::Error("{}: enemies[{}] walks without shooting", source, i + dropped);
+                kept.build.ranged = false;
+            }
             ++i;
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include "enemies/enemy/EnemyDropData.h"
 #include "enemies/enemy/EnemyType.h"
+#include "enemies/enemy/RangedAttackData.h"
 #include "engine/Json.h"
 #include "engine/Math.h"
 
@@ -35,6 +36,10 @@ struct EnemyBuildData {
     float hitScaleAmount = 0.2f;
     // The peak colour of the hit flash.
     Engine::Color hitColor = Engine::Color::White();
+    // Whether the kind shoots, as `rangedAttack` says.
+    bool ranged = false;
+    // The shooting of a ranged kind; unused otherwise.
+    RangedAttackData rangedAttack;
 
     // Lists the stored fields.
     void Visit(Engine::RecordVisitor& visitor);

@@ -2,6 +2,7 @@
 
 #include "enemies/enemy/EnemiesDatabase.h"
 #include "enemies/enemy/EnemyBehavior.h"
+#include "enemies/enemy/RangedEnemyBehavior.h"
 #include "engine/DataRecords.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -79,7 +80,11 @@ void BuildEnemy(const EnemyData& data, const DissolveSettings& dissolve, Engine:
         shadow->SetSortingOrder(SHADOW_SORTING_ORDER);
     }
 
-    auto& enemy = root.AddComponent<EnemyBehavior>();
+    // The shooting is handed over at construction: a ranged enemy makes its shot pool at creation.
+    EnemyBehavior& enemy = data.build.ranged ? root.AddComponent<RangedEnemyBehavior>(data.build.rangedAttack)
+                                             : root.AddComponent<EnemyBehavior>();
+    if (data.build.ranged && animator)
+        view.AddComponent<RangedEnemyEventsHandler>();
     enemy.speed = data.build.speed;
     enemy.damage = data.build.damage;
     enemy.hp = data.build.hp;

@@ -11,6 +11,7 @@
 #include "core/vibration/VibrationManager.h"
 #include "enemies/enemy/EnemiesDatabase.h"
 #include "enemies/spawner/EnemiesSpawner.h"
+#include "enemies/warning/WarningCircleBehavior.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/render/Camera.h"
@@ -53,6 +54,7 @@
 #include "run/ui/WorldSpaceTextManager.h"
 
 #include <memory>
+#include <vector>
 
 namespace Quellhorn::Core {
 
@@ -72,6 +74,8 @@ constexpr Engine::Vector3 CAMERA_OFFSET{0, 0, -10};
 // the tiles and props, the shadow over the hero and the enemies but under a defeat's dimming.
 constexpr int SPOTLIGHT_ORDER = -800;
 constexpr int SPOTLIGHT_SHADOW_ORDER = 50;
+// Warning circles made up front: a boss's arrival and a few of its marked attacks at once.
+constexpr int WARNING_CIRCLE_POOL_SIZE = 4;
 
 Engine::SpriteRenderer& MakeSprite(const char* name, Engine::Transform& parent, const char* sprite,
                                    int order) {
@@ -268,7 +272,12 @@ void BuildLoadingScreenScene(Engine::Scene&) {
 
 void BuildGameScene(Engine::Scene&) {
     Engine::GameObject::Create("Easing Manager").AddComponent<Easing::EasingManager>();
-    auto& pools = Engine::GameObject::Create("Pools Manager").AddComponent<Pool::PoolsManager>();
+    // The boss flow and the bosses mark where things land with pooled warning circles.
+    auto& pools = Engine::GameObject::Create("Pools Manager")
+                      .AddComponent<Pool::PoolsManager>(std::vector<Pool::PoolData>{
+                          {Enemy::WarningCircleBehavior::POOL_NAME,
+                           Engine::Template::Named(Enemy::WarningCircleBehavior::POOL_NAME),
+                           WARNING_CIRCLE_POOL_SIZE}});
     auto& director = Engine::GameObject::Create("Director").AddComponent<Engine::TimelinePlayer>();
 
     PlayerBehavior& player = CreatePlayer(CharactersDatabase::Load());
