@@ -16,6 +16,7 @@
 #include "run/stage/StageController.h"
 #include "run/stage/StageSave.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WeaponChoice.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -55,6 +56,7 @@ TEST(RunSceneScreenshotTest, TheHeroStandsOnTheFieldInTheMiddleOfTheWindow) {
             engine.Step(1.0 / 60);
         ASSERT_TRUE(Core::StageController::IsLoaded());
         ASSERT_NE(Core::PlayerBehavior::Player(), nullptr);
+        ASSERT_TRUE(Testing::TakeFirstOffer([&engine] { engine.Step(1.0 / 60); })) << "the starting weapon";
         devices.keyboard.Press(Key::D);
         engine.StepFrames(45, 1.0 / 60);
         devices.keyboard.Release(Key::D);
