@@ -10,7 +10,9 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/headless/VirtualDevices.h"
+#include "engine/input/Mouse.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiSystem.h"
 #include "run/experience/ExperienceManager.h"
@@ -360,6 +362,21 @@ TEST_F(AbilitiesWindowTest, TheSettingsKeyOpensNoPauseWindowOverTheChoice) {
     Take(window->Cards().front()->Data()->type);
     Tap(Key::Escape);
     EXPECT_TRUE(pause->IsOpen()) << "the key is back once the window has closed";
+}
+
+TEST_F(AbilitiesWindowTest, LeavingTheStickForTheKeyboardSelectsTheFirstCardAgain) {
+    devices->mouse.SetButton(Engine::MouseButton::Left, true);
+    Step();
+    devices->mouse.SetButton(Engine::MouseButton::Left, false);
+    Step();
+    Engine::EventSystem::Current().SetSelectedGameObject(nullptr);
+    Tap(Key::K);
+    EXPECT_EQ(Selected(), &window->Cards().front()->gameObject());
+
+    // Within the keyboard nothing changes kind, so nothing is reselected.
+    Engine::EventSystem::Current().SetSelectedGameObject(nullptr);
+    Tap(Key::K);
+    EXPECT_EQ(Selected(), nullptr);
 }
 
 } // namespace
