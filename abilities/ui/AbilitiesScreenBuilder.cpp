@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "run/ui/ScreenLayout.h"
@@ -82,13 +83,14 @@ AbilityCardBehavior& MakeCard(Engine::RectTransform& holder) {
     card.abilityIcon = &MakeImage("Icon", rect, {ICON_SIZE, ICON_SIZE}, {left, 0});
 
     const float textX = left + ICON_SIZE / 2 + 40 + 280;
-    card.titleText = &MakeLabel("Title", rect, {560, 70}, {textX, 95}, 52, "", PANEL_TEXT);
+    // The title leaves room for the badge at the card's top right.
+    card.titleText = &MakeLabel("Title", rect, {380, 70}, {textX - 90, 95}, 48, "", PANEL_TEXT);
     card.descriptionText = &MakeLabel("Description", rect, {560, 150}, {textX, -40}, 36, "", PANEL_TEXT);
 
-    Engine::RectTransform& badge = Centered("Level Badge", rect, {180, 64}, {CARD_SIZE.x / 2 - 110, 110});
+    Engine::RectTransform& badge = Centered("Level Badge", rect, {160, 64}, {CARD_SIZE.x / 2 - 95, 110});
     card.levelBackgroundImage = &AddPanelImage(badge, card.levelBackgroundColor);
     card.levelBackgroundImage->SetRaycastTarget(false);
-    card.levelText = &MakeLabel("Level", badge, {180, 64}, {0, 0}, 36, "", Engine::Color::White());
+    card.levelText = &MakeLabel("Level", badge, {160, 64}, {0, 0}, 36, "", Engine::Color::White());
 
     Engine::RectTransform& evolution = Centered("Evolution", rect, {90, 90}, {CARD_SIZE.x / 2 - 70, -95});
     AddPanelImage(evolution, card.iconBackgroundEvoColor).SetRaycastTarget(false);
@@ -96,6 +98,8 @@ AbilityCardBehavior& MakeCard(Engine::RectTransform& holder) {
     card.evolutionBlock = &evolution.gameObject();
     evolution.gameObject().SetActive(false);
 
+    // The stripe rests beyond the card's edges; the mask shows it only while it crosses the card.
+    rect.gameObject().AddComponent<Engine::RectMask>();
     Engine::UiImage& shine = MakeImage("Shine", rect, {60, CARD_SIZE.y}, {-CARD_SIZE.x / 2 - 60, 0});
     shine.SetColor(SHINE);
     card.shineRect = &shine.rectTransform();
