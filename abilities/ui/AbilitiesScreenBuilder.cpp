@@ -25,8 +25,10 @@ using Core::UI::AddPanelImage;
 using Core::UI::Centered;
 using Core::UI::CenteredLabel;
 
-// Above the pause and result windows, below the loading screen and the focus arrows.
-constexpr int ABILITIES_SORTING_ORDER = 205;
+// The window sits under the result windows, so a defeat's screen shows over an open choice; the
+// rows sit over the pause window's dimming. Both stay below the loading screen and focus arrows.
+constexpr int WINDOW_SORTING_ORDER = 195;
+constexpr int ROWS_SORTING_ORDER = 205;
 constexpr Engine::Vector2 PANEL_SIZE{960, 1320};
 constexpr Engine::Vector2 CARD_SIZE{880, 300};
 constexpr Engine::Vector2 ACTION_SIZE{400, 120};
@@ -149,8 +151,10 @@ AbilitiesIndicatorsListBehavior& MakeRow(const char* name, Engine::RectTransform
 } // namespace
 
 AbilitiesScreen BuildAbilitiesScreen() {
-    Engine::RectTransform& root = Core::UI::ScreenCanvas("Abilities Canvas");
-    root.gameObject().AddComponent<Engine::Canvas>().SetSortingOrder(ABILITIES_SORTING_ORDER);
+    Engine::RectTransform& root = Core::UI::ScreenCanvas("Abilities Window Canvas");
+    root.gameObject().AddComponent<Engine::Canvas>().SetSortingOrder(WINDOW_SORTING_ORDER);
+    Engine::RectTransform& rowsRoot = Core::UI::ScreenCanvas("Abilities Rows Canvas");
+    rowsRoot.gameObject().AddComponent<Engine::Canvas>().SetSortingOrder(ROWS_SORTING_ORDER);
 
     AbilitiesScreen screen;
     Engine::RectTransform& windowRect = Engine::RectTransform::Create("Abilities Window", root);
@@ -189,9 +193,8 @@ AbilitiesScreen BuildAbilitiesScreen() {
     window.banishLabel = label;
     screen.window = &window;
 
-    // Made after the window, so they draw over its dimming.
-    screen.activeRow = &MakeRow("Active Abilities", root, ROWS_TOP, true);
-    screen.passiveRow = &MakeRow("Passive Abilities", root, ROWS_TOP + SLOT_SIZE + 16, false);
+    screen.activeRow = &MakeRow("Active Abilities", rowsRoot, ROWS_TOP, true);
+    screen.passiveRow = &MakeRow("Passive Abilities", rowsRoot, ROWS_TOP + SLOT_SIZE + 16, false);
     return screen;
 }
 

@@ -5,8 +5,8 @@ namespace Quellhorn::Core::Abilities::UI {
 class AbilitiesIndicatorsListBehavior;
 class AbilitiesWindowBehavior;
 
-// The level-up window and the two rows of owned abilities, built in code on a canvas of their own
-// above the run's other windows, so the rows stay readable over the pause window's dimming.
+// The level-up window and the two rows of owned abilities, built in code on canvases of their own:
+// the window under the result windows, the rows above the pause window's dimming.
 struct AbilitiesScreen {
     // The window, inactive until shown; lives with the run scene.
     AbilitiesWindowBehavior* window = nullptr;

@@ -16,12 +16,14 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/UiSystem.h"
 #include "run/experience/ExperienceManager.h"
+#include "run/player/PlayerBehavior.h"
 #include "run/shell/GameController.h"
 #include "run/stage/StageController.h"
 #include "run/stage/StageSave.h"
 #include "run/ui/GameScreenBehavior.h"
 #include "run/ui/PauseKeyBehavior.h"
 #include "run/ui/PauseWindowBehavior.h"
+#include "run/ui/StageFailedScreen.h"
 #include "tests/support/GameScenesTest.h"
 #include "tests/support/WeaponChoice.h"
 
@@ -160,6 +162,19 @@ TEST_F(AbilitiesWindowTest, APressDuringTheClosingSlideTakesNothingMore) {
     Wait(0.4);
     EXPECT_EQ(manager->GetAbilityLevel(type), 0);
     EXPECT_EQ(manager->GetAquiredAbilityTypes().size(), 1u);
+}
+
+TEST_F(AbilitiesWindowTest, ADefeatWhileTheWindowIsOpenKeepsTimeStoppedForTheFailedScreen) {
+    auto* failed = Engine::FindObjectOfType<Core::UI::StageFailedScreen>(true);
+    ASSERT_NE(failed, nullptr);
+    PlayerBehavior::Player()->onPlayerDied();
+    Step();
+    ASSERT_TRUE(failed->gameObject().activeSelf());
+    window->Cards().front()->OnAbilitySelected();
+    Wait(0.4);
+    EXPECT_FALSE(window->IsOpen());
+    EXPECT_EQ(Engine::Time::timeScale(), 0);
+    EXPECT_TRUE(failed->gameObject().activeSelf());
 }
 
 TEST_F(AbilitiesWindowTest, CardsShowTheLevelThePickLeadsTo) {
