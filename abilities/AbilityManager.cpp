@@ -13,6 +13,7 @@
 #include "run/stage/PresetData.h"
 #include "run/stage/StageController.h"
 #include "run/stage/StageSave.h"
+#include "run/ui/GameScreenBehavior.h"
 
 #include <algorithm>
 #include <map>
@@ -174,7 +175,8 @@ void AbilityManager::ShowWeaponSelectScreen() {
                            AbilitiesDatabase::DATA_PATH);
         return;
     }
-    if (onAbilitiesOffered.Count() == 0) {
+    GameScreenBehavior* screen = StageController::GameScreen();
+    if (onAbilitiesOffered.Count() == 0 && !(screen && screen->AbilitiesWindow())) {
         // No window to choose in: the first starting weapon of the catalogue is the default.
         AddAbility(*weapons.front(), 0);
         return;
@@ -186,7 +188,13 @@ void AbilityManager::ShowWeaponSelectScreen() {
         choice.push_back(remaining[static_cast<size_t>(index)]);
         remaining.erase(remaining.begin() + index);
     }
-    onAbilitiesOffered(choice, false);
+    Offer(choice, false);
+}
+
+void AbilityManager::Offer(const std::vector<AbilityData*>& offers, bool isLevelUp) {
+    onAbilitiesOffered(offers, isLevelUp);
+    if (GameScreenBehavior* screen = StageController::GameScreen())
+        screen->ShowAbilitiesPanel(offers, isLevelUp);
 }
 
 void AbilityManager::OnXpLevelChanged(int level) {
@@ -194,7 +202,7 @@ void AbilityManager::OnXpLevelChanged(int level) {
     if (offers.empty())
         return;
     lastAbilityPickLevel = level;
-    onAbilitiesOffered(offers, true);
+    Offer(offers, true);
 }
 
 bool AbilityManager::IsRemoved(AbilityType type) const {

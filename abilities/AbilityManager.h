@@ -51,7 +51,8 @@ struct ChestRewards {
 // level-up with their reroll and banish, draws and applies chest rewards, and answers what is
 // owned. The owned types and levels live in "Abilities Save" so an interrupted run can resume;
 // the owned components and the types never to be offered again live only as long as the scene.
-// It never draws a window itself: offers and chests are raised as events for the in-run screen.
+// It never draws a window itself: offers go to the in-run screen's level-up window (and are raised
+// as an event for other listeners), chests are raised as an event.
 class AbilityManager : public Engine::Component {
 public:
     // Game seconds between the start of a run and the weapon choice.
@@ -69,7 +70,7 @@ public:
     std::shared_ptr<RunChoices> runChoices;
 
     // Raised with the records to choose from and true for a level-up, false for the weapon
-    // choice; the list lives only for the call.
+    // choice, before the in-run screen opens its window; the list lives only for the call.
     Engine::Event<const std::vector<AbilityData*>&, bool> onAbilitiesOffered;
     // Raised when a chest opens, before its rewards are applied; the window restarts time.
     Engine::Event<const ChestRewards&> onChestOpened;
@@ -92,8 +93,8 @@ public:
     // Owned components whose record is, or is not, active.
     virtual int GetActiveAbilitiesCount() const;
     virtual int GetPassiveAbilitiesCount() const;
-    // Offers up to three random starting weapons; without a listener the catalogue's first
-    // starting weapon is taken at once.
+    // Offers up to three random starting weapons; without a window or a listener the catalogue's
+    // first starting weapon is taken at once.
     virtual void ShowWeaponSelectScreen();
     // Builds and raises the offer of the experience level `level` (1 at the first level-up).
     virtual void OnXpLevelChanged(int level);
@@ -150,6 +151,7 @@ private:
     };
 
     Engine::Routine WeaponChoiceRoutine();
+    void Offer(const std::vector<AbilityData*>& offers, bool isLevelUp);
     bool IsOwned(const AbilityData& data) const { return GetAbilityLevel(data.type) >= 0; }
     bool IsRemoved(Core::AbilityType type) const;
     void CountSavedKinds(int& active, int& passive) const;

@@ -1,6 +1,9 @@
 #include "run/shell/GameScenes.h"
 
 #include "abilities/AbilityManager.h"
+#include "abilities/ui/AbilitiesIndicatorsListBehavior.h"
+#include "abilities/ui/AbilitiesScreenBuilder.h"
+#include "abilities/ui/AbilitiesWindowBehavior.h"
 #include "core/audio/AudioManager.h"
 #include "core/currency/CurrenciesManager.h"
 #include "core/easing/EasingManager.h"
@@ -323,6 +326,17 @@ void BuildGameScene(Engine::Scene&) {
     controller.stageCompletedScreen = windows.stageCompleteScreen;
     screen.pauseWindow = windows.pauseWindow;
     windows.pauseKey->gameScreen = &screen;
+    screen.pauseKey = windows.pauseKey;
+
+    Abilities::UI::AbilitiesScreen abilitiesScreen = Abilities::UI::BuildAbilitiesScreen();
+    abilitiesScreen.window->abilityManager = &abilities;
+    screen.abilitiesWindow = abilitiesScreen.window;
+    for (Abilities::UI::AbilitiesIndicatorsListBehavior* row :
+         {abilitiesScreen.activeRow, abilitiesScreen.passiveRow}) {
+        row->abilityManager = &abilities;
+        screen.abilitiesLists.emplace_back(row);
+        windows.pauseWindow->abilitiesLists.emplace_back(row);
+    }
     controller.worldSpaceTextManager = &BuildDamageNumbers();
 }
 

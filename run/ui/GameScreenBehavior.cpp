@@ -1,7 +1,10 @@
 #include "run/ui/GameScreenBehavior.h"
 
+#include "abilities/ui/AbilitiesIndicatorsListBehavior.h"
+#include "abilities/ui/AbilitiesWindowBehavior.h"
 #include "core/audio/AudioManager.h"
 #include "core/easing/EasingExtensions.h"
+#include "core/easing/EasingManager.h"
 #include "core/input/IInputManager.h"
 #include "core/input/JoystickBehavior.h"
 #include "core/ui/BackgroundTintUI.h"
@@ -10,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "run/shell/GameController.h"
+#include "run/ui/PauseKeyBehavior.h"
 #include "run/ui/PauseWindowBehavior.h"
 
 namespace Quellhorn::Core {
@@ -25,9 +29,22 @@ void GameScreenBehavior::OnStart() {
         pauseWindow->OnStartedClosing.Add(this, &GameScreenBehavior::OnPauseWindowStartedClosing);
         pauseWindow->OnClosed.Add(this, &GameScreenBehavior::OnPauseWindowClosed);
     }
+    if (Abilities::UI::AbilitiesWindowBehavior* window = abilitiesWindow.Get()) {
+        window->Init();
+        Engine::Ref<GameScreenBehavior> self = this;
+        window->onPanelStartedClosing = [self] {
+            if (GameScreenBehavior* screen = self.Get())
+                screen->OnAbilitiesPanelStartedClosing();
+        };
+        window->onPanelClosed = [self] {
+            if (GameScreenBehavior* screen = self.Get())
+                screen->OnAbilitiesPanelClosed();
+        };
+    }
 }
 
 void GameScreenBehavior::OnDestroy() {
+    Easing::EasingExtensions::StopIfExists(rowsDelay);
     if (pauseWindow) {
         pauseWindow->OnStartedClosing.Remove(this, &GameScreenBehavior::OnPauseWindowStartedClosing);
         pauseWindow->OnClosed.Remove(this, &GameScreenBehavior::OnPauseWindowClosed);
@@ -91,8 +108,57 @@ void GameScreenBehavior::HideBossHealthbar() {
     }
 }
 
+Abilities::UI::AbilitiesWindowBehavior* GameScreenBehavior::AbilitiesWindow() const {
+    return abilitiesWindow.Get();
+}
+
+bool GameScreenBehavior::ShowAbilitiesPanel(const std::vector<Abilities::AbilityData*>& abilities,
+                                            bool isLevelUp) {
+    Abilities::UI::AbilitiesWindowBehavior* window = abilitiesWindow.Get();
+    if (!window)
+        return false;
+    window->SetData(abilities);
+    Engine::Ref<GameScreenBehavior> self = this;
+    Easing::EasingExtensions::StopIfExists(rowsDelay);
+    rowsDelay = Easing::EasingManager::DoAfter(
+        ROWS_DELAY,
+        [self] {
+            GameScreenBehavior* screen = self.Get();
+            if (!screen)
+                return;
+            for (const auto& list : screen->abilitiesLists)
+                if (Abilities::UI::AbilitiesIndicatorsListBehavior* row = list.Get()) {
+                    row->Show();
+                    row->Refresh();
+                }
+        },
+        true);
+    if (blackgroundTint)
+        blackgroundTint->Show(false);
+    window->Show(isLevelUp);
+    if (UI::PauseKeyBehavior* key = pauseKey.Get())
+        key->Connect(false);
+    return true;
+}
+
+void GameScreenBehavior::OnAbilitiesPanelStartedClosing() {
+    Easing::EasingExtensions::StopIfExists(rowsDelay);
+    for (const auto& list : abilitiesLists)
+        if (Abilities::UI::AbilitiesIndicatorsListBehavior* row = list.Get();
+            row && row->gameObject().activeSelf())
+            row->Hide();
+    if (blackgroundTint)
+        blackgroundTint->Hide(false);
+}
+
+void GameScreenBehavior::OnAbilitiesPanelClosed() {
+    if (UI::PauseKeyBehavior* key = pauseKey.Get())
+        key->Connect(true);
+}
+
 void GameScreenBehavior::OnPauseButtonClicked() {
-    if (!pauseWindow || pauseWindow->IsOpen())
+    // The level-up window holds the stopped game; the pause window waits until it has closed.
+    if (!pauseWindow || pauseWindow->IsOpen() || (abilitiesWindow && abilitiesWindow->IsOpen()))
         return;
     if (Audio::IAudioManager* audio = GameController::AudioManager())
         audio->PlaySound(Audio::AudioManager::BUTTON_CLICK_HASH, 1, 1);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace Quellhorn::Engine {
 class Button;
@@ -19,8 +20,18 @@ class JoystickBehavior;
 
 namespace Quellhorn::Core::UI {
 class BackgroundTintUI;
+class PauseKeyBehavior;
 class PauseWindowBehavior;
 } // namespace Quellhorn::Core::UI
+
+namespace Quellhorn::Core::Abilities {
+class AbilityData;
+}
+
+namespace Quellhorn::Core::Abilities::UI {
+class AbilitiesIndicatorsListBehavior;
+class AbilitiesWindowBehavior;
+} // namespace Quellhorn::Core::Abilities::UI
 
 namespace Quellhorn::Core::Easing {
 class IEasingCoroutine;
@@ -31,8 +42,10 @@ namespace Quellhorn::Core {
 // The in-run screen over the field: the top bar (experience, level, stage time), the pause button,
 // the boss-fight warning banner and the boss health bar. Its pause button opens the pause window,
 // hiding the on-screen stick and dimming the field until the window closes; the run's pause key (the
-// input service's "Settings") opens it through the same path. The run
-// controller hides the screen at a run's end and shows it again at a revive.
+// input service's "Settings") opens it through the same path. It also opens the level-up window
+// for the ability manager with the rows of owned abilities beside it, and lets go of the pause key
+// while that window is open. The run controller hides the screen at a run's end and shows it again
+// at a revive.
 class GameScreenBehavior : public Engine::Component {
 public:
     // Game seconds of the warning's and the top bar's fades.
@@ -52,6 +65,21 @@ public:
     Engine::Ref<Engine::CanvasGroup> bossfightWarning;
     // The boss health bar's object, inactive outside boss fights.
     Engine::Ref<Engine::GameObject> bossHealthbar;
+    // The level-up and weapon-choice window; while empty nothing is offered on screen.
+    Engine::Ref<Abilities::UI::AbilitiesWindowBehavior> abilitiesWindow;
+    // The rows of owned abilities shown beside the window.
+    std::vector<Engine::Ref<Abilities::UI::AbilitiesIndicatorsListBehavior>> abilitiesLists;
+    // The run's pause key, let go while the level-up window is open.
+    Engine::Ref<UI::PauseKeyBehavior> pauseKey;
+
+    // Real seconds between the window's opening and the rows' showing.
+    static constexpr float ROWS_DELAY = 0.2f;
+
+    // The level-up and weapon-choice window, or null.
+    Abilities::UI::AbilitiesWindowBehavior* AbilitiesWindow() const;
+    // Opens the window with `abilities` (owned by the catalogue) in level-up mode or weapon-choice
+    // mode; false, with nothing shown, without a window.
+    bool ShowAbilitiesPanel(const std::vector<Abilities::AbilityData*>& abilities, bool isLevelUp);
 
     // Enables the canvas, then runs `onFinish` when given.
     void Show(const std::function<void()>& onFinish = {});
@@ -79,13 +107,17 @@ public:
 
     // Takes the canvas and listens to the pause button.
     void OnCreate() override;
-    // Listens to the pause window's closing.
+    // Listens to the pause window's closing and readies the level-up window.
     void OnStart() override;
     // Stops listening to the pause window.
     void OnDestroy() override;
 
 private:
+    void OnAbilitiesPanelStartedClosing();
+    void OnAbilitiesPanelClosed();
+
     Engine::Ref<Engine::Canvas> canvas;
+    std::shared_ptr<Easing::IEasingCoroutine> rowsDelay;
     std::shared_ptr<Easing::IEasingCoroutine> warningFade;
     std::shared_ptr<Easing::IEasingCoroutine> topFade;
 };

@@ -33,6 +33,8 @@ public:
 
     // True while the key listens to "Settings".
     bool IsConnected() const { return connected; }
+    // Takes the key, or lets go of it while another window holds the stopped game.
+    void Connect(bool connect);
 
     // Fetches the "Stage" record, takes the key and listens for the window's closing.
     void OnStart() override;
@@ -42,7 +44,6 @@ public:
 private:
     void OnSettingsAction(const Engine::InputActionContext& context);
     void OnWindowClosed();
-    void Connect(bool connect);
 
     bool connected = false;
     std::shared_ptr<StageSave> stageSave;

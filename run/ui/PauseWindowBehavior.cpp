@@ -1,5 +1,6 @@
 #include "run/ui/PauseWindowBehavior.h"
 
+#include "abilities/ui/AbilitiesIndicatorsListBehavior.h"
 #include "core/audio/AudioManager.h"
 #include "core/easing/EasingExtensions.h"
 #include "core/easing/EasingManager.h"
@@ -80,6 +81,7 @@ void PauseWindowBehavior::Open() {
     SyncSwitches();
     FadeInFromClear(fade, canvasGroup.Get(), FADE_DURATION);
     Engine::Time::SetTimeScale(0);
+    ShowAbilitiesLists(true);
     // The press that opened the window may be the very key "Back" listens to; connecting it
     // on the next frame keeps that press from closing the window again.
     Engine::Ref<PauseWindowBehavior> self = this;
@@ -101,6 +103,7 @@ void PauseWindowBehavior::Close() {
     closing = true;
     EasingExtensions::StopIfExists(nextFrame);
     OnStartedClosing();
+    ShowAbilitiesLists(false);
     Engine::Ref<PauseWindowBehavior> self = this;
     FadeInRealTime(fade, canvasGroup.Get(), 0, FADE_DURATION, [self] {
         if (PauseWindowBehavior* window = self.Get())
@@ -199,6 +202,18 @@ void PauseWindowBehavior::ConnectBack(bool connect) {
 
 void PauseWindowBehavior::ListenToInputChanges(bool listen) {
     UI::ListenToInputChanges(*this, &PauseWindowBehavior::OnInputChanged, listen, listeningToInput);
+}
+
+void PauseWindowBehavior::ShowAbilitiesLists(bool show) {
+    for (const auto& list : abilitiesLists)
+        if (Abilities::UI::AbilitiesIndicatorsListBehavior* row = list.Get()) {
+            if (show) {
+                row->Show();
+                row->Refresh();
+            } else if (row->gameObject().activeSelf()) {
+                row->Hide();
+            }
+        }
 }
 
 void PauseWindowBehavior::OnDestroy() {

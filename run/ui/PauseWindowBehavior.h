@@ -7,6 +7,7 @@
 #include "engine/Object.h"
 
 #include <memory>
+#include <vector>
 
 namespace Quellhorn::Engine {
 class Button;
@@ -18,6 +19,10 @@ namespace Quellhorn::Core {
 class StageSave;
 }
 
+namespace Quellhorn::Core::Abilities::UI {
+class AbilitiesIndicatorsListBehavior;
+}
+
 namespace Quellhorn::Core::UI {
 
 class ToggleBehavior;
@@ -25,7 +30,8 @@ class ToggleBehavior;
 // The run's pause window: it stops the game while open, offers to continue or to abandon the run,
 // and holds the sound, music and vibration switches. It fades in and out over 0.3 s of real time
 // (the game's time stands still meanwhile) and keeps a control selected for keyboard and gamepad
-// play; while it is open the input service's "Back" action continues the run. The window is
+// play; while it is open the input service's "Back" action continues the run, and the rows of
+// owned abilities are shown beside it. The window is
 // open from `Open` until its closing fade has ended; time restarts only then.
 class PauseWindowBehavior : public Engine::Component {
 public:
@@ -41,6 +47,8 @@ public:
     Engine::Ref<ToggleBehavior> soundToggle;
     Engine::Ref<ToggleBehavior> musicToggle;
     Engine::Ref<ToggleBehavior> vibrationToggle;
+    // Design-time: the rows of owned abilities, shown while the window is open.
+    std::vector<Engine::Ref<Abilities::UI::AbilitiesIndicatorsListBehavior>> abilitiesLists;
 
     // Raised when the closing fade begins.
     Engine::Event<> OnStartedClosing;
@@ -75,6 +83,7 @@ private:
     void FinishClosing();
     void ConnectBack(bool connect);
     void ListenToInputChanges(bool listen);
+    void ShowAbilitiesLists(bool show);
 
     bool isOpen = false;
     bool closing = false;

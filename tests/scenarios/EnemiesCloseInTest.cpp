@@ -6,6 +6,7 @@
 #include "run/player/PlayerBehavior.h"
 #include "run/stage/StageController.h"
 #include "tests/support/GameBuildTest.h"
+#include "tests/support/WeaponChoice.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@ TEST_F(EnemiesCloseInTest, TheFirstStagesWavesBringEnemiesThatCloseInOnTheHero) 
     engine->StepFrames(10, 1.0 / 60);
     StartRun();
     ASSERT_TRUE(StepUntil(&Ready));
+    ASSERT_TRUE(Testing::TakeFirstOffer([this] { engine->Step(1.0 / 60); })) << "the starting weapon";
     Core::Enemy::EnemiesSpawner* spawner = Core::StageController::EnemiesSpawner();
     ASSERT_NE(spawner, nullptr);
     ASSERT_NE(Core::PlayerBehavior::Player(), nullptr);

@@ -4,6 +4,7 @@
 #include "run/player/PlayerBehavior.h"
 #include "run/stage/StageController.h"
 #include "tests/support/GameBuildTest.h"
+#include "tests/support/WeaponChoice.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@ TEST_F(RangedEnemiesShootTest, LateWavesBringShootersAndTheRunHasWarningCircles)
     StartRun(460);
     ASSERT_TRUE(StepUntil(&Ready));
     ASSERT_NE(Core::PlayerBehavior::Player(), nullptr);
+    ASSERT_TRUE(Testing::TakeFirstOffer([this] { engine->Step(1.0 / 60); })) << "the starting weapon";
 
     Core::Pool::PoolsManager* pools = Core::StageController::PoolsManager();
     ASSERT_NE(pools, nullptr);

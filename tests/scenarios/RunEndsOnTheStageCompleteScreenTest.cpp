@@ -10,6 +10,7 @@
 #include "run/stage/StageController.h"
 #include "run/ui/StageCompleteScreen.h"
 #include "tests/support/GameBuildTest.h"
+#include "tests/support/WeaponChoice.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ TEST_F(RunEndsOnTheStageCompleteScreenTest, TheTimelinesEndShowsTheSummaryAndIts
     // run resumes at that clip's start, half a minute before the end.
     StartRun(598);
     ASSERT_TRUE(StepUntil(&Ready));
+    ASSERT_TRUE(Testing::TakeFirstOffer([this] { engine->Step(1.0 / 60); })) << "the starting weapon";
     ASSERT_TRUE(Core::StageController::IsLoaded());
     auto* screen = Engine::FindObjectOfType<Core::UI::StageCompleteScreen>(true);
     ASSERT_NE(screen, nullptr);

@@ -11,6 +11,7 @@
 #include "run/stage/StageController.h"
 #include "run/stage/StageSave.h"
 #include "tests/support/GameBuildTest.h"
+#include "tests/support/WeaponChoice.h"
 
 #include <gtest/gtest.h>
 
@@ -70,10 +71,11 @@ TEST_F(RunOnTheEndlessFieldTest, TheHeroWalksTheFieldForAMinuteAndTheTimelineEnd
     // Resumed a minute before the end of the first stage's timeline.
     StartRun(540);
     ASSERT_TRUE(StepUntil(&Ready));
+    ASSERT_TRUE(Testing::TakeFirstOffer([this] { engine->Step(1.0 / 60); })) << "the starting weapon";
     ASSERT_TRUE(Core::StageController::IsLoaded());
     ASSERT_NE(Core::StageController::Stage(), nullptr);
     EXPECT_EQ(Core::StageController::Stage()->Id(), "meadow");
-    // The walk is about the field and the timeline's end: the hero, who has no weapon yet, is not
+    // The walk is about the field and the timeline's end: the hero, with only a starting weapon, is not
     // to be overrun by the stage's last waves on the way.
     ASSERT_NE(Core::StageController::EnemiesSpawner(), nullptr);
     Core::StageController::EnemiesSpawner()->enemiesCap = 0;

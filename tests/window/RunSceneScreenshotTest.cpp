@@ -9,6 +9,7 @@
 #include "run/shell/LoadingProgressReporter.h"
 #include "run/stage/StageController.h"
 #include "run/stage/StageSave.h"
+#include "tests/support/WeaponChoice.h"
 #include "tests/support/WindowGameTest.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@ TEST_F(RunSceneScreenshotTest, TheHeroStandsOnTheFieldInTheMiddleOfTheWindow) {
         engine->Step(1.0 / 60);
     ASSERT_TRUE(Core::StageController::IsLoaded());
     ASSERT_NE(Core::PlayerBehavior::Player(), nullptr);
+    ASSERT_TRUE(Testing::TakeFirstOffer([this] { engine->Step(1.0 / 60); })) << "the starting weapon";
     devices.keyboard.Press(Key::D);
     engine->StepFrames(45, 1.0 / 60);
     devices.keyboard.Release(Key::D);

@@ -15,6 +15,7 @@
 #include "run/ui/GameScreenBehavior.h"
 #include "run/ui/UITimer.h"
 #include "tests/support/GameScenesTest.h"
+#include "tests/support/WeaponChoice.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -37,6 +38,7 @@ TEST_F(RunSceneScreenTest, TheRunSceneShowsLevelAndTimeAndAGemRaisesTheLevel) {
     GameController::LoadStage();
     ASSERT_TRUE(StepUntilReady());
     Engine::Time::SetTimeScale(1);
+    ASSERT_TRUE(Testing::TakeFirstOffer([this] { Step(); })) << "the starting weapon";
 
     GameScreenBehavior* screen = StageController::GameScreen();
     ExperienceManager* experience = StageController::ExperienceManager();

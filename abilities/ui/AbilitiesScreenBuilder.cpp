@@ -1,0 +1,201 @@
+#include "abilities/ui/AbilitiesScreenBuilder.h"
+
+#include "abilities/ui/AbilitiesIndicatorsListBehavior.h"
+#include "abilities/ui/AbilitiesWindowBehavior.h"
+#include "abilities/ui/AbilityCardBehavior.h"
+#include "abilities/ui/AbilityIndicatorBehavior.h"
+#include "core/input/HighlightableButtonUI.h"
+#include "engine/GameObject.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/BoxLayoutGroup.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "run/ui/ScreenLayout.h"
+
+namespace Quellhorn::Core::Abilities::UI {
+
+namespace {
+
+using Core::UI::AddPanelImage;
+using Core::UI::Centered;
+using Core::UI::CenteredLabel;
+
+// The window sits under the result windows, so a defeat's screen shows over an open choice; the
+// rows sit over the pause window's dimming. Both stay below the loading screen and focus arrows.
+constexpr int WINDOW_SORTING_ORDER = 195;
+constexpr int ROWS_SORTING_ORDER = 205;
+constexpr Engine::Vector2 PANEL_SIZE{960, 1320};
+constexpr Engine::Vector2 CARD_SIZE{880, 300};
+constexpr Engine::Vector2 ACTION_SIZE{400, 120};
+constexpr float ICON_SIZE = 200;
+constexpr float SLOT_SIZE = 110;
+// The rows sit under the top bar, clear of the centred windows.
+constexpr float ROWS_TOP = 240;
+
+const Engine::Color DIMMING = Engine::Color::FromBytes(0, 0, 0, 150);
+const Engine::Color PANEL_TEXT = Engine::Color::FromBytes(0x26, 0x46, 0x53);
+const Engine::Color CARD_FACE = Engine::Color::FromBytes(0xf1, 0xfa, 0xee);
+const Engine::Color BUTTON_FACE = Engine::Color::FromBytes(0x26, 0x46, 0x53);
+const Engine::Color SLOT_FACE = Engine::Color::FromBytes(40, 34, 60, 220);
+const Engine::Color SHINE = Engine::Color::FromBytes(255, 255, 255, 90);
+
+Engine::Label& MakeLabel(const char* name, Engine::RectTransform& parent, Engine::Vector2 size,
+                         Engine::Vector2 offset, float fontSize, const char* text, Engine::Color color) {
+    Engine::Label& label = CenteredLabel(name, parent, size, offset, fontSize);
+    label.SetWrapping(true);
+    label.SetText(text);
+    label.SetColor(color);
+    return label;
+}
+
+Engine::UiImage& MakeImage(const char* name, Engine::RectTransform& parent, Engine::Vector2 size,
+                           Engine::Vector2 offset) {
+    auto& image = Centered(name, parent, size, offset).gameObject().AddComponent<Engine::UiImage>();
+    image.SetRaycastTarget(false);
+    return image;
+}
+
+// A button face on the panel sprite that takes part in keyboard and gamepad focus.
+Engine::Button& MakeFace(Engine::RectTransform& rect, Engine::Color color) {
+    Engine::UiImage& face = AddPanelImage(rect, color);
+    auto& button = rect.gameObject().AddComponent<Engine::Button>();
+    button.SetTargetGraphic(&face);
+    rect.gameObject().AddComponent<Input::HighlightableButtonUI>();
+    return button;
+}
+
+// One card: the icon on its background at the left, the title, badge and description at the
+// right, the evolution hint in the corner and the shine stripe over all of it.
+AbilityCardBehavior& MakeCard(Engine::RectTransform& holder) {
+    Engine::RectTransform& rect = Centered("Ability Card", holder, CARD_SIZE, {0, 0});
+    Engine::Button& button = MakeFace(rect, CARD_FACE);
+    const float left = -CARD_SIZE.x / 2 + ICON_SIZE / 2 + 40;
+
+    auto& card = rect.gameObject().AddComponent<AbilityCardBehavior>();
+    card.button = &button;
+    card.iconBackgroundImage =
+        &MakeImage("Icon Background", rect, {ICON_SIZE + 20, ICON_SIZE + 20}, {left, 0});
+    card.iconBackgroundImage->SetSprite(Engine::SpriteLibrary::Find("panel"));
+    card.iconBackgroundImage->SetType(Engine::ImageType::Sliced);
+    card.abilityIcon = &MakeImage("Icon", rect, {ICON_SIZE, ICON_SIZE}, {left, 0});
+
+    const float textX = left + ICON_SIZE / 2 + 40 + 280;
+    // The title leaves room for the badge at the card's top right.
+    card.titleText = &MakeLabel("Title", rect, {380, 70}, {textX - 90, 95}, 48, "", PANEL_TEXT);
+    card.descriptionText = &MakeLabel("Description", rect, {560, 150}, {textX, -40}, 36, "", PANEL_TEXT);
+
+    Engine::RectTransform& badge = Centered("Level Badge", rect, {160, 64}, {CARD_SIZE.x / 2 - 95, 110});
+    card.levelBackgroundImage = &AddPanelImage(badge, card.levelBackgroundColor);
+    card.levelBackgroundImage->SetRaycastTarget(false);
+    card.levelText = &MakeLabel("Level", badge, {160, 64}, {0, 0}, 36, "", Engine::Color::White());
+
+    Engine::RectTransform& evolution = Centered("Evolution", rect, {90, 90}, {CARD_SIZE.x / 2 - 70, -95});
+    AddPanelImage(evolution, card.iconBackgroundEvoColor).SetRaycastTarget(false);
+    card.evolutionIcon = &MakeImage("Evolution Icon", evolution, {70, 70}, {0, 0});
+    card.evolutionBlock = &evolution.gameObject();
+    evolution.gameObject().SetActive(false);
+
+    // The stripe rests beyond the card's edges; the mask shows it only while it crosses the card.
+    rect.gameObject().AddComponent<Engine::RectMask>();
+    Engine::UiImage& shine = MakeImage("Shine", rect, {60, CARD_SIZE.y}, {-CARD_SIZE.x / 2 - 60, 0});
+    shine.SetColor(SHINE);
+    card.shineRect = &shine.rectTransform();
+    return card;
+}
+
+Engine::Button& MakeAction(const char* name, Engine::RectTransform& parent, Engine::Vector2 offset,
+                           Engine::Label*& label) {
+    Engine::RectTransform& rect = Centered(name, parent, ACTION_SIZE, offset);
+    Engine::Button& button = MakeFace(rect, BUTTON_FACE);
+    label = &MakeLabel("Text", rect, ACTION_SIZE, {0, 0}, 44, name, Engine::Color::White());
+    return button;
+}
+
+AbilityIndicatorBehavior& MakeSlot(Engine::RectTransform& row) {
+    Engine::RectTransform& rect = Engine::RectTransform::Create("Ability Slot", row);
+    rect.SetSizeDelta({SLOT_SIZE, SLOT_SIZE});
+    AddPanelImage(rect, SLOT_FACE).SetRaycastTarget(false);
+    auto& slot = rect.gameObject().AddComponent<AbilityIndicatorBehavior>();
+    slot.iconImage = &MakeImage("Icon", rect, {SLOT_SIZE - 20, SLOT_SIZE - 20}, {0, 0});
+    slot.levelText = &MakeLabel("Level", rect, {50, 44}, {SLOT_SIZE / 2 - 22, -SLOT_SIZE / 2 + 20}, 32, "",
+                                Engine::Color::White());
+    return slot;
+}
+
+AbilitiesIndicatorsListBehavior& MakeRow(const char* name, Engine::RectTransform& root, float top,
+                                         bool active) {
+    Engine::RectTransform& rect = Engine::RectTransform::Create(name, root);
+    rect.SetAnchors({0, 1}, {1, 1});
+    rect.SetPivot({0.5f, 1});
+    rect.SetOffsets({24, -top - SLOT_SIZE}, {-24, -top});
+    rect.gameObject().SetActive(false);
+    auto& layout = rect.gameObject().AddComponent<Engine::HorizontalLayoutGroup>();
+    layout.SetSpacing(12);
+    layout.SetControlChildSize(false, false);
+    layout.SetChildAlignment(Engine::ChildAlignment::MiddleLeft);
+    auto& group = rect.gameObject().AddComponent<Engine::CanvasGroup>();
+    group.SetBlocksRaycasts(false);
+    group.SetInteractable(false);
+    auto& row = rect.gameObject().AddComponent<AbilitiesIndicatorsListBehavior>();
+    row.isActiveaAbilities = active;
+    row.slotTemplate = &MakeSlot;
+    row.canvasGroup = &group;
+    return row;
+}
+
+} // namespace
+
+AbilitiesScreen BuildAbilitiesScreen() {
+    Engine::RectTransform& root = Core::UI::ScreenCanvas("Abilities Window Canvas");
+    root.gameObject().AddComponent<Engine::Canvas>().SetSortingOrder(WINDOW_SORTING_ORDER);
+    Engine::RectTransform& rowsRoot = Core::UI::ScreenCanvas("Abilities Rows Canvas");
+    rowsRoot.gameObject().AddComponent<Engine::Canvas>().SetSortingOrder(ROWS_SORTING_ORDER);
+
+    AbilitiesScreen screen;
+    Engine::RectTransform& windowRect = Engine::RectTransform::Create("Abilities Window", root);
+    windowRect.gameObject().SetActive(false);
+    windowRect.Stretch();
+    // The dimming catches the pointer, so nothing behind the window can be pressed.
+    windowRect.gameObject().AddComponent<Engine::UiImage>().SetColor(DIMMING);
+
+    Engine::RectTransform& panel = Centered("Panel", windowRect, PANEL_SIZE, {0, -200});
+    AddPanelImage(panel, Engine::Color::White());
+    auto& window = windowRect.gameObject().AddComponent<AbilitiesWindowBehavior>();
+    window.panelRect = &panel;
+    const Engine::Vector2 headingSize{PANEL_SIZE.x - 80, 110};
+    const Engine::Vector2 headingAt{0, PANEL_SIZE.y / 2 - 90};
+    window.levelUpTextObject =
+        &MakeLabel("Level Up Heading", panel, headingSize, headingAt, 80, "Level Up!", PANEL_TEXT)
+             .gameObject();
+    window.weaponSelectTextObject =
+        &MakeLabel("Weapon Heading", panel, headingSize, headingAt, 72, "Choose your weapon", PANEL_TEXT)
+             .gameObject();
+
+    Engine::RectTransform& holder =
+        Centered("Abilities Holder", panel, {CARD_SIZE.x, 3 * CARD_SIZE.y + 2 * 30}, {0, 20});
+    auto& layout = holder.gameObject().AddComponent<Engine::VerticalLayoutGroup>();
+    layout.SetSpacing(30);
+    layout.SetControlChildSize(false, false);
+    layout.SetChildAlignment(Engine::ChildAlignment::UpperCenter);
+    window.abilitiesHolder = &holder;
+    window.cardTemplate = &MakeCard;
+
+    Engine::Label* label = nullptr;
+    const float actionsY = -PANEL_SIZE.y / 2 + 100;
+    window.rerollButton = &MakeAction("Reroll", panel, {-ACTION_SIZE.x / 2 - 20, actionsY}, label);
+    window.rerollLabel = label;
+    window.banishButton = &MakeAction("Banish", panel, {ACTION_SIZE.x / 2 + 20, actionsY}, label);
+    window.banishLabel = label;
+    screen.window = &window;
+
+    screen.activeRow = &MakeRow("Active Abilities", rowsRoot, ROWS_TOP, true);
+    screen.passiveRow = &MakeRow("Passive Abilities", rowsRoot, ROWS_TOP + SLOT_SIZE + 16, false);
+    return screen;
+}
+
+} // namespace Quellhorn::Core::Abilities::UI
