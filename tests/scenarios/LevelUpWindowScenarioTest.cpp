@@ -20,19 +20,9 @@ using Engine::Key;
 namespace {
 
 // The whole game from the main menu: the unarmed hero chooses a weapon with the keyboard, then a
-// level-up offers its next level and Enter takes it.
+// level-up offers cards and Enter takes the first.
 class LevelUpWindowScenarioTest : public Testing::GameBuildTest {
 protected:
-    void TearDown() override {
-        devices.reset();
-        GameBuildTest::TearDown();
-    }
-    void Tap(Key key) {
-        devices->keyboard.Press(key);
-        engine->Step(1.0 / 60);
-        devices->keyboard.Release(key);
-        engine->Step(1.0 / 60);
-    }
     // Steps until the window is open and its first card selected (the frame after it opened).
     bool WaitForChoice(Core::Abilities::UI::AbilitiesWindowBehavior*& window) {
         return StepUntil(
@@ -44,9 +34,6 @@ protected:
             },
             120);
     }
-
-    // Made once the engine runs.
-    std::unique_ptr<Engine::VirtualDevices> devices;
 };
 
 TEST_F(LevelUpWindowScenarioTest, TheWeaponChoiceAndALevelUpAreTakenWithEnter) {

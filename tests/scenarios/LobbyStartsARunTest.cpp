@@ -27,21 +27,9 @@ protected:
         devices = std::make_unique<Engine::VirtualDevices>();
         engine->StepFrames(3, 1.0 / 60);
     }
-    void TearDown() override {
-        devices.reset();
-        GameBuildTest::TearDown();
-    }
-    void Tap(Key key) {
-        devices->keyboard.Press(key);
-        engine->Step(1.0 / 60);
-        devices->keyboard.Release(key);
-        engine->Step(1.0 / 60);
-    }
     static Engine::GameObject* Selected() {
         return Engine::UiSystem::Current().events().currentSelectedGameObject();
     }
-
-    std::unique_ptr<Engine::VirtualDevices> devices;
 };
 
 TEST_F(LobbyStartsARunTest, TheLobbyShowsTheFirstStageAndEnterStartsItsRun) {

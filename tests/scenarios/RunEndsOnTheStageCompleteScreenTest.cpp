@@ -22,7 +22,7 @@ namespace {
 class RunEndsOnTheStageCompleteScreenTest : public Testing::GameBuildTest {};
 
 TEST_F(RunEndsOnTheStageCompleteScreenTest, TheTimelinesEndShowsTheSummaryAndItsButtonLeadsBackToTheMenu) {
-    Engine::VirtualDevices devices;
+    devices = std::make_unique<Engine::VirtualDevices>();
     engine->StepFrames(10, 1.0 / 60);
     // Two seconds before the end of the first stage's timeline, inside its last boss clip: the
     // run resumes at that clip's start, half a minute before the end.
@@ -47,9 +47,9 @@ TEST_F(RunEndsOnTheStageCompleteScreenTest, TheTimelinesEndShowsTheSummaryAndIts
     ASSERT_EQ(selected, &screen->button->gameObject());
 
     // Enter presses the selected button: the way back through the loading screen.
-    devices.keyboard.Press(Key::Enter);
+    devices->keyboard.Press(Key::Enter);
     engine->Step(1.0 / 60);
-    devices.keyboard.Release(Key::Enter);
+    devices->keyboard.Release(Key::Enter);
     EXPECT_EQ(Engine::Time::timeScale(), 1);
     ASSERT_TRUE(StepUntil(&Ready));
     EXPECT_FALSE(Core::StageController::IsLoaded());

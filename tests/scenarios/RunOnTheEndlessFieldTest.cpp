@@ -61,8 +61,6 @@ protected:
     }
 
     static Vector2 HeroPosition() { return Vector2(Core::PlayerBehavior::Player()->transform().position()); }
-
-    std::unique_ptr<Engine::VirtualDevices> devices;
 };
 
 TEST_F(RunOnTheEndlessFieldTest, TheHeroWalksTheFieldForAMinuteAndTheTimelineEndsInVictory) {

@@ -8,6 +8,7 @@
 #include "engine/Preferences.h"
 #include "engine/Storage.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/headless/VirtualDevices.h"
 #include "run/shell/GameController.h"
 #include "run/shell/LoadingProgressReporter.h"
 #include "run/stage/StageSave.h"
@@ -33,6 +34,7 @@ protected:
         ASSERT_TRUE(engine->Start(options.scene));
     }
     void TearDown() override {
+        devices.reset();
         engine.reset();
         Engine::SceneManager::ClearBuild();
         Engine::Storage::SetDataFolder({});
@@ -89,9 +91,20 @@ protected:
         return nullptr;
     }
 
+    // One frame with `key` held on the scripted keyboard, then one with it let go.
+    void Tap(Engine::Key key) {
+        devices->keyboard.Press(key);
+        engine->Step(1.0 / 60);
+        devices->keyboard.Release(key);
+        engine->Step(1.0 / 60);
+    }
+
     Engine::EngineOptions options;
     TempFolder folder;
     std::unique_ptr<Engine::Engine> engine;
+    // Scripted keyboard, mouse and touchscreen, connected by tests that play with them; they go
+    // before the engine.
+    std::unique_ptr<Engine::VirtualDevices> devices;
 };
 
 } // namespace Quellhorn::Testing
