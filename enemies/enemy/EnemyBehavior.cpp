@@ -3,6 +3,8 @@
 #include "core/audio/IAudioManager.h"
 #include "core/easing/EasingExtensions.h"
 #include "core/easing/EasingManager.h"
+#include "enemies/elements/ComboResolver.h"
+#include "enemies/elements/EnemyElementStatus.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/StartupHooks.h"
@@ -101,8 +103,10 @@ void EnemyBehavior::OnUpdate() {
         Hide();
         return;
     }
-    // The element status's speed factor joins here once element statuses exist.
-    const float currentSpeed = Speed * EffectsModifier(EffectType::Speed);
+    float currentSpeed = Speed;
+    if (const auto* status = gameObject().GetComponent<Gameplay::EnemyElementStatus>())
+        currentSpeed *= status->SpeedMultiplier();
+    currentSpeed *= EffectsModifier(EffectType::Speed);
 
     Engine::Transform& place = transform();
     const Engine::Vector3 position = place.position();
@@ -200,12 +204,20 @@ const std::vector<EnemyDropData>& EnemyBehavior::GetDropData() const {
     return WaveOverride ? WaveOverride->ApplyDropOverride(own) : own;
 }
 
-void EnemyBehavior::TakeDamage(float value) {
+void EnemyBehavior::TakeDamage(float value, Gameplay::ElementType element, float elementDuration) {
     if (!(HP > 0) || IsInvulnerable)
         return;
-    // The element status (its element, combos and damage-taken factor) joins here once element
-    // statuses exist; until then a hit is taken as it comes.
-    float dealt = value * RELIC_DAMAGE_MULTIPLIER;
+    auto* status = gameObject().GetComponent<Gameplay::EnemyElementStatus>();
+    if (!status)
+        status = &gameObject().AddComponent<Gameplay::EnemyElementStatus>();
+    if (element != Gameplay::ElementType::None && elementDuration > 0) {
+        status->ApplyElement(element, elementDuration);
+        Gameplay::ComboResolver::TryTriggerCombo(status, this, value);
+        if (!(HP > 0))
+            return;
+    }
+    // Read after the combos, so a chill the freeze just laid already counts for this hit.
+    float dealt = value * status->DamageTakenMultiplier() * RELIC_DAMAGE_MULTIPLIER;
     if (IsBoss)
         dealt *= RELIC_BOSS_DAMAGE_MULTIPLIER;
     HP -= dealt;

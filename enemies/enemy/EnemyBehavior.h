@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/save/NameHash.h"
+#include "enemies/elements/ElementType.h"
 #include "enemies/enemy/DissolveSettings.h"
 #include "enemies/enemy/EnemyData.h"
 #include "enemies/waves/WaveOverride.h"
@@ -158,8 +159,11 @@ public:
     // deactivates when the dissolve ends.
     virtual void Die(bool flash = true);
 
-    // Takes `damage` health points, times the relic multipliers.
-    virtual void TakeDamage(float damage);
+    // Takes `value` health points, times the damage-taken and relic multipliers.
+    void TakeDamage(float value) { TakeDamage(value, Gameplay::ElementType::None, 0); }
+    // The same, first laying `element` for `elementDuration` game seconds and setting off any
+    // combo it makes.
+    virtual void TakeDamage(float value, Gameplay::ElementType element, float elementDuration);
 
     // Attaches an effect; the same object twice counts once. It stays until removed, a death or a hide.
     void AddEffect(const std::shared_ptr<Effect>& effect);
