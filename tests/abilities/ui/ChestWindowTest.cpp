@@ -12,11 +12,14 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiSystem.h"
+#include "run/player/PlayerBehavior.h"
 #include "run/shell/GameController.h"
 #include "run/stage/StageController.h"
 #include "run/stage/StageSave.h"
 #include "run/ui/GameScreenBehavior.h"
 #include "run/ui/PauseKeyBehavior.h"
+#include "run/ui/PauseWindowBehavior.h"
+#include "run/ui/StageFailedScreen.h"
 #include "tests/support/GameScenesTest.h"
 #include "tests/support/WeaponChoice.h"
 
@@ -209,6 +212,30 @@ TEST_F(ChestWindowTest, ASecondChestWhileOneIsOpenKeepsTheFirstRevealAndPaysOnce
     EXPECT_EQ(RunCoins(), before + coins);
     EXPECT_FALSE(window->IsOpen());
     EXPECT_EQ(Engine::Time::timeScale(), 1);
+}
+
+TEST_F(ChestWindowTest, ThePauseButtonOpensNothingWhileTheChestIsOpen) {
+    auto* pause = Engine::FindObjectOfType<Core::UI::PauseWindowBehavior>(true);
+    ASSERT_NE(pause, nullptr);
+    OpenChest(1);
+    StageController::GameScreen()->OnPauseButtonClicked();
+    Tap(Key::Escape);
+    EXPECT_FALSE(pause->IsOpen());
+    EXPECT_TRUE(window->IsOpen());
+}
+
+TEST_F(ChestWindowTest, ADefeatWhileTheChestIsOpenKeepsTimeStoppedForTheFailedScreen) {
+    auto* failed = Engine::FindObjectOfType<Core::UI::StageFailedScreen>(true);
+    ASSERT_NE(failed, nullptr);
+    OpenChest(1);
+    PlayerBehavior::Player()->onPlayerDied();
+    Step();
+    ASSERT_TRUE(failed->gameObject().activeSelf());
+    window->SkipAnimationButton();
+    window->TakeButton();
+    Wait(0.4);
+    EXPECT_FALSE(window->IsOpen());
+    EXPECT_EQ(Engine::Time::timeScale(), 0);
 }
 
 TEST_F(ChestWindowTest, ARepeatedRewardShowsTwoLinesWithTheSamePreview) {
