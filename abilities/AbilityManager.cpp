@@ -484,11 +484,14 @@ ChestRewards AbilityManager::ShowChest() {
             rewards.selected.resize(static_cast<size_t>(count));
     }
 
+    // The chest window restarts time when it closes; without one, time runs on.
     if (onChestOpened.Count() > 0) {
-        // The chest window restarts time when it closes; without one, time runs on.
         Engine::Time::SetTimeScale(0);
         onChestOpened(rewards);
     }
+    if (GameScreenBehavior* screen = StageController::GameScreen();
+        screen && screen->ShowChestWindow(rewards.tier, rewards.available, rewards.selected))
+        Engine::Time::SetTimeScale(0);
 
     for (AbilityData* data : rewards.selected) {
         if (!IsOwned(*data)) {

@@ -51,8 +51,8 @@ struct ChestRewards {
 // level-up with their reroll and banish, draws and applies chest rewards, and answers what is
 // owned. The owned types and levels live in "Abilities Save" so an interrupted run can resume;
 // the owned components and the types never to be offered again live only as long as the scene.
-// It never draws a window itself: offers go to the in-run screen's level-up window (and are raised
-// as an event for other listeners), chests are raised as an event.
+// It never draws a window itself: offers go to the in-run screen's level-up window and chests to
+// its chest window, and both are raised as events for other listeners.
 class AbilityManager : public Engine::Component {
 public:
     // Game seconds between the start of a run and the weapon choice.
@@ -134,7 +134,7 @@ public:
     virtual AbilityData* GetAbilityData(Core::AbilityType type) const;
     // The owned types in the order they were gained.
     virtual std::vector<Core::AbilityType> GetAquiredAbilityTypes() const;
-    // Draws a chest's rewards, raises onChestOpened and applies them.
+    // Draws a chest's rewards, raises onChestOpened, opens the chest window and applies them.
     virtual ChestRewards ShowChest();
 
     // The types never to be offered again in this scene: the banished one and those consumed by

@@ -4,6 +4,8 @@
 #include "abilities/ui/AbilitiesWindowBehavior.h"
 #include "abilities/ui/AbilityCardBehavior.h"
 #include "abilities/ui/AbilityIndicatorBehavior.h"
+#include "abilities/ui/ChestLineBehavior.h"
+#include "abilities/ui/ChestWindowBehavior.h"
 #include "core/input/HighlightableButtonUI.h"
 #include "engine/GameObject.h"
 #include "engine/render/Sprite.h"
@@ -36,6 +38,9 @@ constexpr float ICON_SIZE = 200;
 constexpr float SLOT_SIZE = 110;
 // The rows sit under the top bar, clear of the centred windows.
 constexpr float ROWS_TOP = 240;
+constexpr int CHEST_LINES = 5;
+constexpr Engine::Vector2 CHEST_PANEL_SIZE{960, 1500};
+constexpr Engine::Vector2 CHEST_LINE_SIZE{880, 160};
 
 const Engine::Color DIMMING = Engine::Color::FromBytes(0, 0, 0, 150);
 const Engine::Color PANEL_TEXT = Engine::Color::FromBytes(0x26, 0x46, 0x53);
@@ -148,6 +153,56 @@ AbilitiesIndicatorsListBehavior& MakeRow(const char* name, Engine::RectTransform
     return row;
 }
 
+// One reel line of the chest window: a strip with the reward's icon and title, hidden until it stops.
+Core::UI::Chest::ChestLineBehavior& MakeChestLine(Engine::RectTransform& panel, float y) {
+    Engine::RectTransform& rect = Centered("Chest Line", panel, CHEST_LINE_SIZE, {0, y});
+    AddPanelImage(rect, CARD_FACE).SetRaycastTarget(false);
+    auto& line = rect.gameObject().AddComponent<Core::UI::Chest::ChestLineBehavior>();
+    Engine::RectTransform& preview = Centered("Preview", rect, CHEST_LINE_SIZE, {0, 0});
+    line.abilityPreview = &preview.gameObject();
+    const float iconSize = CHEST_LINE_SIZE.y - 20;
+    line.abilityIcon =
+        &MakeImage("Icon", preview, {iconSize, iconSize}, {-CHEST_LINE_SIZE.x / 2 + iconSize / 2 + 20, 0});
+    line.abilityDescription = &MakeLabel("Title", preview, {CHEST_LINE_SIZE.x - iconSize - 80, iconSize},
+                                         {iconSize / 2 + 20, 0}, 44, "", PANEL_TEXT);
+    rect.gameObject().SetActive(false);
+    return line;
+}
+
+Core::UI::Chest::ChestWindowBehavior& BuildChestWindow(Engine::RectTransform& root) {
+    Engine::RectTransform& windowObject = Engine::RectTransform::Create("Chest Window", root);
+    windowObject.gameObject().SetActive(false);
+    windowObject.Stretch();
+    // The dimming is the skip button, and it catches the pointer for everything behind the window.
+    Engine::RectTransform& background = Engine::RectTransform::Create("Background Button", windowObject);
+    background.Stretch();
+    Engine::UiImage& dimming = background.gameObject().AddComponent<Engine::UiImage>();
+    dimming.SetColor(DIMMING);
+    auto& skip = background.gameObject().AddComponent<Engine::Button>();
+    skip.SetTargetGraphic(&dimming);
+
+    Engine::RectTransform& panel = Centered("Panel", windowObject, CHEST_PANEL_SIZE, {0, 0});
+    AddPanelImage(panel, Engine::Color::White()).SetRaycastTarget(false);
+    auto& window = windowObject.gameObject().AddComponent<Core::UI::Chest::ChestWindowBehavior>();
+    window.windowRect = &panel;
+    window.backgroundButton = &skip;
+    MakeLabel("Heading", panel, {CHEST_PANEL_SIZE.x - 80, 110}, {0, CHEST_PANEL_SIZE.y / 2 - 90}, 80,
+              "Chest!", PANEL_TEXT);
+    const float firstLineY = CHEST_PANEL_SIZE.y / 2 - 260;
+    for (int i = 0; i < CHEST_LINES; ++i)
+        window.lines.emplace_back(
+            &MakeChestLine(panel, firstLineY - static_cast<float>(i) * (CHEST_LINE_SIZE.y + 20)));
+    window.coinsLabel = &MakeLabel("Coins", panel, {CHEST_PANEL_SIZE.x - 80, 90},
+                                   {0, -CHEST_PANEL_SIZE.y / 2 + 260}, 64, "0", PANEL_TEXT);
+
+    Engine::RectTransform& take = Centered("Take", panel, ACTION_SIZE, {0, -CHEST_PANEL_SIZE.y / 2 + 110});
+    window.takeButton = &MakeFace(take, BUTTON_FACE);
+    window.takeButtonCanvasGroup = &take.gameObject().AddComponent<Engine::CanvasGroup>();
+    MakeLabel("Text", take, ACTION_SIZE, {0, 0}, 44, "Take", Engine::Color::White());
+    take.gameObject().SetActive(false);
+    return window;
+}
+
 } // namespace
 
 AbilitiesScreen BuildAbilitiesScreen() {
@@ -192,6 +247,8 @@ AbilitiesScreen BuildAbilitiesScreen() {
     window.banishButton = &MakeAction("Banish", panel, {ACTION_SIZE.x / 2 + 20, actionsY}, label);
     window.banishLabel = label;
     screen.window = &window;
+
+    screen.chestWindow = &BuildChestWindow(root);
 
     screen.activeRow = &MakeRow("Active Abilities", rowsRoot, ROWS_TOP, true);
     screen.passiveRow = &MakeRow("Passive Abilities", rowsRoot, ROWS_TOP + SLOT_SIZE + 16, false);

@@ -4,6 +4,7 @@
 #include "abilities/ui/AbilitiesIndicatorsListBehavior.h"
 #include "abilities/ui/AbilitiesScreenBuilder.h"
 #include "abilities/ui/AbilitiesWindowBehavior.h"
+#include "abilities/ui/ChestWindowBehavior.h"
 #include "core/audio/AudioManager.h"
 #include "core/currency/CurrenciesManager.h"
 #include "core/easing/EasingManager.h"
@@ -331,6 +332,7 @@ void BuildGameScene(Engine::Scene&) {
     Abilities::UI::AbilitiesScreen abilitiesScreen = Abilities::UI::BuildAbilitiesScreen();
     abilitiesScreen.window->abilityManager = &abilities;
     screen.abilitiesWindow = abilitiesScreen.window;
+    screen.chestWindow = abilitiesScreen.chestWindow;
     for (Abilities::UI::AbilitiesIndicatorsListBehavior* row :
          {abilitiesScreen.activeRow, abilitiesScreen.passiveRow}) {
         row->abilityManager = &abilities;

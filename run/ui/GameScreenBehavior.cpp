@@ -2,6 +2,7 @@
 
 #include "abilities/ui/AbilitiesIndicatorsListBehavior.h"
 #include "abilities/ui/AbilitiesWindowBehavior.h"
+#include "abilities/ui/ChestWindowBehavior.h"
 #include "core/audio/AudioManager.h"
 #include "core/easing/EasingExtensions.h"
 #include "core/easing/EasingManager.h"
@@ -41,6 +42,10 @@ void GameScreenBehavior::OnStart() {
                 screen->OnAbilitiesPanelClosed();
         };
     }
+    if (UI::Chest::ChestWindowBehavior* chest = chestWindow.Get()) {
+        chest->Init();
+        chest->OnClosed.Add(this, &GameScreenBehavior::OnChestWindowClosed);
+    }
 }
 
 void GameScreenBehavior::OnDestroy() {
@@ -49,6 +54,8 @@ void GameScreenBehavior::OnDestroy() {
         pauseWindow->OnStartedClosing.Remove(this, &GameScreenBehavior::OnPauseWindowStartedClosing);
         pauseWindow->OnClosed.Remove(this, &GameScreenBehavior::OnPauseWindowClosed);
     }
+    if (chestWindow)
+        chestWindow->OnClosed.Remove(this, &GameScreenBehavior::OnChestWindowClosed);
 }
 
 void GameScreenBehavior::Show(const std::function<void()>& onFinish) {
@@ -141,6 +148,22 @@ bool GameScreenBehavior::ShowAbilitiesPanel(const std::vector<Abilities::Ability
     return true;
 }
 
+bool GameScreenBehavior::ShowChestWindow(int tierId,
+                                         const std::vector<Abilities::AbilityData*>& availableAbilities,
+                                         const std::vector<Abilities::AbilityData*>& selectedAbilities) {
+    UI::Chest::ChestWindowBehavior* window = chestWindow.Get();
+    if (!window || !window->OpenWindow(tierId, availableAbilities, selectedAbilities))
+        return false;
+    if (UI::PauseKeyBehavior* key = pauseKey.Get())
+        key->Connect(false);
+    return true;
+}
+
+void GameScreenBehavior::OnChestWindowClosed() {
+    if (UI::PauseKeyBehavior* key = pauseKey.Get())
+        key->Connect(true);
+}
+
 void GameScreenBehavior::OnAbilitiesPanelStartedClosing() {
     Easing::EasingExtensions::StopIfExists(rowsDelay);
     for (const auto& list : abilitiesLists)
@@ -157,8 +180,10 @@ void GameScreenBehavior::OnAbilitiesPanelClosed() {
 }
 
 void GameScreenBehavior::OnPauseButtonClicked() {
-    // The level-up window holds the stopped game; the pause window waits until it has closed.
-    if (!pauseWindow || pauseWindow->IsOpen() || (abilitiesWindow && abilitiesWindow->IsOpen()))
+    // The level-up and chest windows hold the stopped game; the pause window waits until they have
+    // closed.
+    if (!pauseWindow || pauseWindow->IsOpen() || (abilitiesWindow && abilitiesWindow->IsOpen()) ||
+        (chestWindow && chestWindow->IsOpen()))
         return;
     if (Audio::IAudioManager* audio = GameController::AudioManager())
         audio->PlaySound(Audio::AudioManager::BUTTON_CLICK_HASH, 1, 1);

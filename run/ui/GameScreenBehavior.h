@@ -33,6 +33,10 @@ class AbilitiesIndicatorsListBehavior;
 class AbilitiesWindowBehavior;
 } // namespace Quellhorn::Core::Abilities::UI
 
+namespace Quellhorn::Core::UI::Chest {
+class ChestWindowBehavior;
+}
+
 namespace Quellhorn::Core::Easing {
 class IEasingCoroutine;
 }
@@ -43,9 +47,9 @@ namespace Quellhorn::Core {
 // the boss-fight warning banner and the boss health bar. Its pause button opens the pause window,
 // hiding the on-screen stick and dimming the field until the window closes; the run's pause key (the
 // input service's "Settings") opens it through the same path. It also opens the level-up window
-// for the ability manager with the rows of owned abilities beside it, and lets go of the pause key
-// while that window is open. The run controller hides the screen at a run's end and shows it again
-// at a revive.
+// and the chest window for the ability manager, the level-up window with the rows of owned abilities
+// beside it, and lets go of the pause key while either window is open. The run controller hides the screen at
+// a run's end and shows it again at a revive.
 class GameScreenBehavior : public Engine::Component {
 public:
     // Game seconds of the warning's and the top bar's fades.
@@ -69,7 +73,9 @@ public:
     Engine::Ref<Abilities::UI::AbilitiesWindowBehavior> abilitiesWindow;
     // The rows of owned abilities shown beside the window.
     std::vector<Engine::Ref<Abilities::UI::AbilitiesIndicatorsListBehavior>> abilitiesLists;
-    // The run's pause key, let go while the level-up window is open.
+    // The chest window; while empty chests show nothing.
+    Engine::Ref<UI::Chest::ChestWindowBehavior> chestWindow;
+    // The run's pause key, let go while the level-up or the chest window is open.
     Engine::Ref<UI::PauseKeyBehavior> pauseKey;
 
     // Real seconds between the window's opening and the rows' showing.
@@ -80,6 +86,10 @@ public:
     // Opens the window with `abilities` (owned by the catalogue) in level-up mode or weapon-choice
     // mode; false, with nothing shown, without a window.
     bool ShowAbilitiesPanel(const std::vector<Abilities::AbilityData*>& abilities, bool isLevelUp);
+    // Opens the chest window with a chest's tier and records (owned by the catalogue); false, with
+    // nothing shown, without a window or while it is open.
+    bool ShowChestWindow(int tierId, const std::vector<Abilities::AbilityData*>& availableAbilities,
+                         const std::vector<Abilities::AbilityData*>& selectedAbilities);
 
     // Enables the canvas, then runs `onFinish` when given.
     void Show(const std::function<void()>& onFinish = {});
@@ -107,14 +117,15 @@ public:
 
     // Takes the canvas and listens to the pause button.
     void OnCreate() override;
-    // Listens to the pause window's closing and readies the level-up window.
+    // Listens to the pause window's closing and readies the level-up and chest windows.
     void OnStart() override;
-    // Stops listening to the pause window.
+    // Stops listening to the pause and chest windows.
     void OnDestroy() override;
 
 private:
     void OnAbilitiesPanelStartedClosing();
     void OnAbilitiesPanelClosed();
+    void OnChestWindowClosed();
 
     Engine::Ref<Engine::Canvas> canvas;
     std::shared_ptr<Easing::IEasingCoroutine> rowsDelay;

@@ -1,0 +1,255 @@
+#include "abilities/AbilityData.h"
+#include "abilities/AbilityManager.h"
+#include "abilities/ui/ChestLineBehavior.h"
+#include "abilities/ui/ChestWindowBehavior.h"
+#include "core/currency/CurrenciesManager.h"
+#include "core/currency/CurrencySave.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/headless/VirtualDevices.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UiSystem.h"
+#include "run/player/PlayerBehavior.h"
+#include "run/shell/GameController.h"
+#include "run/stage/StageController.h"
+#include "run/stage/StageSave.h"
+#include "run/ui/GameScreenBehavior.h"
+#include "run/ui/PauseKeyBehavior.h"
+#include "run/ui/PauseWindowBehavior.h"
+#include "run/ui/StageFailedScreen.h"
+#include "tests/support/GameScenesTest.h"
+#include "tests/support/WeaponChoice.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Quellhorn;
+using namespace Quellhorn::Core;
+using Core::Abilities::AbilityData;
+using Core::Abilities::AbilityManager;
+using Core::Abilities::ChestRewards;
+using Core::UI::Chest::ChestLineBehavior;
+using Core::UI::Chest::ChestWindowBehavior;
+using Engine::Key;
+
+namespace {
+
+// A fresh run of the real run scene with scripted devices, past the unarmed hero's weapon choice,
+// so that time runs and the full catalogue can fill a chest.
+class ChestWindowTest : public Testing::GameScenesTest {
+protected:
+    void SetUp() override {
+        GameScenesTest::SetUp();
+        devices = std::make_unique<Engine::VirtualDevices>();
+        std::shared_ptr<StageSave> stage =
+            GameController::SaveManager()->GetSave<StageSave>(StageSave::SAVE_NAME);
+        stage->isPlaying = true;
+        stage->resetAbilities = true;
+        stage->time = 0;
+        GameController::LoadStage();
+        ASSERT_TRUE(StepUntilReady());
+        ASSERT_TRUE(Testing::TakeFirstOffer([this] { Step(); }));
+        manager = StageController::AbilityManager();
+        window = Engine::FindObjectOfType<ChestWindowBehavior>(true);
+        key = Engine::FindObjectOfType<Core::UI::PauseKeyBehavior>(true);
+        ASSERT_TRUE(manager && window && key);
+        ASSERT_EQ(Engine::Time::timeScale(), 1);
+    }
+    void TearDown() override {
+        devices.reset();
+        Engine::Time::SetTimeScale(1);
+        GameScenesTest::TearDown();
+    }
+
+    // Frames of `seconds` of real time, whatever the time scale.
+    void Wait(double seconds) {
+        for (double waited = 0; waited < seconds - 1e-9; waited += 0.02)
+            Step();
+    }
+    void Tap(Key control) {
+        devices->keyboard.Press(control);
+        Step();
+        devices->keyboard.Release(control);
+        Step();
+    }
+    static Engine::GameObject* Selected() {
+        return Engine::UiSystem::Current().events().currentSelectedGameObject();
+    }
+    // Opens a chest of one, three or five rewards as a pickup does.
+    ChestRewards OpenChest(int rewards) {
+        manager->chestChanceTier5 = rewards == 5 ? 1.0f : 0.0f;
+        manager->chestChanceTier3 = rewards == 3 ? 1.0f : 0.0f;
+        return manager->ShowChest();
+    }
+    int StoppedLines() const {
+        int stopped = 0;
+        for (ChestLineBehavior* line : window->ActiveLines())
+            stopped += line->IsRewardShown() ? 1 : 0;
+        return stopped;
+    }
+    static int RunCoins() {
+        return Currency::CurrenciesManager::Instance()->GetDefaultCurrency(true)->Amount();
+    }
+    bool TakeUsable() const {
+        return window->takeButton->gameObject().activeSelf() && window->takeButton->IsInteractable();
+    }
+
+    Engine::LogCapture log;
+    std::unique_ptr<Engine::VirtualDevices> devices;
+    AbilityManager* manager = nullptr;
+    ChestWindowBehavior* window = nullptr;
+    Core::UI::PauseKeyBehavior* key = nullptr;
+};
+
+TEST_F(ChestWindowTest, EachTierShowsItsRewardsStopsTheLinesInTurnAndThenOffersTheTake) {
+    const struct {
+        int rewards;
+        int tier;
+        int minCoins;
+        // Real seconds after opening at which the last line stops and the count-up ends.
+        double lastLineStop;
+        double countEnd;
+    } cases[] = {
+        {1, 0, 100, 5.0, 5.3},
+        {3, 1, 150, 6.0, 6.3},
+        {5, 2, 200, 7.0, 7.3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("rewards " + std::to_string(c.rewards));
+        const ChestRewards rewards = OpenChest(c.rewards);
+        ASSERT_EQ(rewards.tier, c.tier);
+        ASSERT_TRUE(window->IsOpen());
+        EXPECT_EQ(Engine::Time::timeScale(), 0);
+        EXPECT_FALSE(key->IsConnected()) << "\"Settings\" is let go while the chest is open";
+        std::vector<ChestLineBehavior*> lines = window->ActiveLines();
+        ASSERT_EQ(lines.size(), static_cast<size_t>(c.rewards));
+        for (size_t i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i]->Reward(), rewards.selected[i]) << "line " << i;
+        EXPECT_GE(window->CoinsReward(), c.minCoins);
+        EXPECT_LT(window->CoinsReward(), c.minCoins + 50);
+
+        // Line i stops 5 + 0.5 i seconds after opening.
+        Wait(4.9);
+        EXPECT_EQ(StoppedLines(), 0);
+        for (int i = 0; i < c.rewards; ++i) {
+            Wait(i == 0 ? 0.2 : 0.5);
+            EXPECT_EQ(StoppedLines(), i + 1) << "after line " << i;
+        }
+        EXPECT_TRUE(window->IsAnimationPlaying());
+        Wait(c.countEnd - c.lastLineStop - 0.2);
+        EXPECT_TRUE(window->IsAnimationPlaying()) << "the coins still count";
+        EXPECT_FALSE(TakeUsable());
+        Wait(0.2 + 0.35);
+        EXPECT_FALSE(window->IsAnimationPlaying());
+        EXPECT_EQ(window->coinsLabel->text(), std::to_string(window->CoinsReward()));
+        ASSERT_TRUE(TakeUsable());
+        EXPECT_EQ(Selected(), &window->takeButton->gameObject());
+        EXPECT_EQ(Engine::Time::timeScale(), 0);
+
+        const int before = RunCoins();
+        Tap(Key::Enter);
+        EXPECT_EQ(RunCoins(), before + window->CoinsReward()) << "paid into the run amount";
+        Wait(0.4);
+        EXPECT_FALSE(window->IsOpen());
+        EXPECT_EQ(Engine::Time::timeScale(), 1);
+        EXPECT_TRUE(key->IsConnected());
+    }
+}
+
+TEST_F(ChestWindowTest, TheRewardsAreGrantedWhenTheChestOpens) {
+    const ChestRewards rewards = OpenChest(1);
+    ASSERT_EQ(rewards.selected.size(), 1u);
+    EXPECT_GE(manager->GetAbilityLevel(rewards.selected.front()->type), 0)
+        << "the window only reveals what the manager has already applied";
+}
+
+TEST_F(ChestWindowTest, TheTakeCannotBePressedBeforeTheCountUpHasEnded) {
+    OpenChest(1);
+    const int before = RunCoins();
+    Wait(3);
+    window->TakeButton();
+    Tap(Key::Enter);
+    EXPECT_TRUE(window->IsOpen());
+    EXPECT_EQ(RunCoins(), before);
+}
+
+TEST_F(ChestWindowTest, SkippingDuringTheLeadInShowsEverythingAndTheTakeAtOnce) {
+    OpenChest(5);
+    Wait(0.4);
+    ASSERT_EQ(Selected(), &window->backgroundButton->gameObject()) << "the skip is selected";
+    Tap(Key::Enter);
+    EXPECT_FALSE(window->IsAnimationPlaying());
+    EXPECT_EQ(StoppedLines(), 5);
+    EXPECT_EQ(window->coinsLabel->text(), std::to_string(window->CoinsReward()));
+    ASSERT_TRUE(TakeUsable());
+    EXPECT_EQ(Selected(), &window->takeButton->gameObject());
+    const int before = RunCoins();
+    Tap(Key::Enter);
+    Wait(0.4);
+    EXPECT_EQ(RunCoins(), before + window->CoinsReward());
+    EXPECT_EQ(Engine::Time::timeScale(), 1);
+}
+
+TEST_F(ChestWindowTest, ASecondChestWhileOneIsOpenKeepsTheFirstRevealAndPaysOnce) {
+    const ChestRewards first = OpenChest(3);
+    const int coins = window->CoinsReward();
+    const ChestRewards second = OpenChest(1);
+    ASSERT_EQ(second.selected.size(), 1u);
+    EXPECT_GE(manager->GetAbilityLevel(second.selected.front()->type), 0) << "its reward is still granted";
+    ASSERT_EQ(window->ActiveLines().size(), 3u);
+    EXPECT_EQ(window->ActiveLines().front()->Reward(), first.selected.front());
+    EXPECT_EQ(window->CoinsReward(), coins);
+    window->SkipAnimationButton();
+    const int before = RunCoins();
+    window->TakeButton();
+    window->TakeButton();
+    Wait(0.4);
+    EXPECT_EQ(RunCoins(), before + coins);
+    EXPECT_FALSE(window->IsOpen());
+    EXPECT_EQ(Engine::Time::timeScale(), 1);
+}
+
+TEST_F(ChestWindowTest, ThePauseButtonOpensNothingWhileTheChestIsOpen) {
+    auto* pause = Engine::FindObjectOfType<Core::UI::PauseWindowBehavior>(true);
+    ASSERT_NE(pause, nullptr);
+    OpenChest(1);
+    StageController::GameScreen()->OnPauseButtonClicked();
+    Tap(Key::Escape);
+    EXPECT_FALSE(pause->IsOpen());
+    EXPECT_TRUE(window->IsOpen());
+}
+
+TEST_F(ChestWindowTest, ADefeatWhileTheChestIsOpenKeepsTimeStoppedForTheFailedScreen) {
+    auto* failed = Engine::FindObjectOfType<Core::UI::StageFailedScreen>(true);
+    ASSERT_NE(failed, nullptr);
+    OpenChest(1);
+    PlayerBehavior::Player()->onPlayerDied();
+    Step();
+    ASSERT_TRUE(failed->gameObject().activeSelf());
+    window->SkipAnimationButton();
+    window->TakeButton();
+    Wait(0.4);
+    EXPECT_FALSE(window->IsOpen());
+    EXPECT_EQ(Engine::Time::timeScale(), 0);
+}
+
+TEST_F(ChestWindowTest, ARepeatedRewardShowsTwoLinesWithTheSamePreview) {
+    AbilityData* wand = manager->GetAbilityData(AbilityType::WoodenWand);
+    ASSERT_NE(wand, nullptr);
+    Engine::Time::SetTimeScale(0);
+    ASSERT_TRUE(StageController::GameScreen()->ShowChestWindow(1, {wand}, {wand, wand, wand}));
+    window->SkipAnimationButton();
+    std::vector<ChestLineBehavior*> lines = window->ActiveLines();
+    ASSERT_EQ(lines.size(), 3u);
+    for (ChestLineBehavior* line : lines) {
+        EXPECT_EQ(line->Reward(), wand);
+        EXPECT_EQ(line->abilityDescription->text(), wand->Title());
+    }
+}
+
+} // namespace
