@@ -1,13 +1,16 @@
 #include "run/drops/ChestDropBehavior.h"
 
+#include "abilities/AbilityManager.h"
 #include "engine/GameObject.h"
+#include "run/stage/StageController.h"
 
 namespace Quellhorn::Core::Drop {
 
 void ChestDropBehavior::OnPickedUp() {
     DropBehavior::OnPickedUp();
     gameObject().SetActive(false);
-    // The chest window opens through the ability manager, which this run does not have yet.
+    if (Abilities::AbilityManager* abilities = StageController::AbilityManager())
+        abilities->ShowChest();
 }
 
 } // namespace Quellhorn::Core::Drop

@@ -12,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiSystem.h"
+#include "run/drops/DropManager.h"
 #include "run/player/PlayerBehavior.h"
 #include "run/shell/GameController.h"
 #include "run/stage/StageController.h"
@@ -166,6 +167,16 @@ TEST_F(ChestWindowTest, TheRewardsAreGrantedWhenTheChestOpens) {
     ASSERT_EQ(rewards.selected.size(), 1u);
     EXPECT_GE(manager->GetAbilityLevel(rewards.selected.front()->type), 0)
         << "the window only reveals what the manager has already applied";
+}
+
+TEST_F(ChestWindowTest, AChestPickedUpOnTheFieldOpensTheWindow) {
+    DropManager* drops = StageController::DropManager();
+    ASSERT_NE(drops, nullptr);
+    ASSERT_NE(drops->Drop(Drop::DropType::Chest, PlayerBehavior::Player()->transform().position()), nullptr);
+    for (int i = 0; i < 120 && !window->IsOpen(); ++i)
+        Step();
+    EXPECT_TRUE(window->IsOpen());
+    EXPECT_EQ(Engine::Time::timeScale(), 0);
 }
 
 TEST_F(ChestWindowTest, TheTakeCannotBePressedBeforeTheCountUpHasEnded) {
