@@ -159,10 +159,7 @@ void AbilitiesWindowBehavior::FinishHiding() {
         return;
     closing = false;
     isOpen = false;
-    // A defeat that came while the window was open (the hero's last half second runs in real
-    // time) has stopped time for its own screen; the run resumes only while it still plays.
-    if (!stageSave || stageSave->isPlaying)
-        Engine::Time::SetTimeScale(1);
+    Core::UI::ResumeTimeUnlessTheRunEnded(stageSave.get());
     ReturnCards();
     gameObject().SetActive(false);
     if (onPanelClosed)

@@ -256,10 +256,7 @@ void ChestWindowBehavior::FinishClosing() {
         return;
     closing = false;
     isOpen = false;
-    // A defeat during the reveal has stopped time for its own screen; the run resumes only while
-    // it still plays.
-    if (!stageSave || stageSave->isPlaying)
-        Engine::Time::SetTimeScale(1);
+    ResumeTimeUnlessTheRunEnded(stageSave.get());
     if (backgroundButton)
         backgroundButton->gameObject().SetActive(false);
     gameObject().SetActive(false);

@@ -117,10 +117,7 @@ void PauseWindowBehavior::FinishClosing() {
     closing = false;
     isOpen = false;
     gameObject().SetActive(false);
-    // A defeat that came while the window was open (the hero's last half second) has stopped
-    // time for its own screen; the run resumes only while it still plays.
-    if (!stageSave || stageSave->isPlaying)
-        Engine::Time::SetTimeScale(1);
+    ResumeTimeUnlessTheRunEnded(stageSave.get());
     ListenToInputChanges(false);
     ConnectBack(false);
     OnClosed();

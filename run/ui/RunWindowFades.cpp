@@ -3,7 +3,9 @@
 #include "core/easing/EasingExtensions.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "engine/ui/CanvasGroup.h"
+#include "run/stage/StageSave.h"
 
 namespace Quellhorn::Core::UI {
 
@@ -36,6 +38,11 @@ void FadeOutThenDeactivate(std::shared_ptr<Easing::IEasingCoroutine>& fade, Engi
         if (onFinish)
             onFinish();
     });
+}
+
+void ResumeTimeUnlessTheRunEnded(const StageSave* stageSave) {
+    if (!stageSave || stageSave->isPlaying)
+        Engine::Time::SetTimeScale(1);
 }
 
 } // namespace Quellhorn::Core::UI

@@ -15,6 +15,10 @@ namespace Quellhorn::Core::Easing {
 class IEasingCoroutine;
 }
 
+namespace Quellhorn::Core {
+class StageSave;
+}
+
 namespace Quellhorn::Core::UI {
 
 // What the run's windows (pause, stage complete, stage failed) share: they fade in real time,
@@ -33,6 +37,11 @@ void FadeInFromClear(std::shared_ptr<Easing::IEasingCoroutine>& fade, Engine::Ca
 // Fades `window`'s `group` out as above, then deactivates the window's object and runs `onFinish`.
 void FadeOutThenDeactivate(std::shared_ptr<Easing::IEasingCoroutine>& fade, Engine::Component& window,
                            Engine::CanvasGroup* group, float duration, std::function<void()> onFinish);
+
+// Runs the game's clock again as a window that stopped it closes, unless the run has ended in the
+// meantime (the hero's defeat comes half a second of real time after the health ran out, so it can
+// land while a window is open, and its screen keeps time stopped). `stageSave` may be null.
+void ResumeTimeUnlessTheRunEnded(const StageSave* stageSave);
 
 // Subscribes `window`'s `handler` to the change of input kind, or takes it off; `listening` holds the
 // state, so a repeated call changes nothing. Without an input service nothing changes.
