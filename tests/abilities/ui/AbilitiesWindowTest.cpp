@@ -24,7 +24,7 @@
 #include "run/ui/PauseKeyBehavior.h"
 #include "run/ui/PauseWindowBehavior.h"
 #include "run/ui/StageFailedScreen.h"
-#include "tests/support/GameScenesTest.h"
+#include "tests/support/RunSceneTest.h"
 #include "tests/support/WeaponChoice.h"
 
 #include <algorithm>
@@ -47,18 +47,12 @@ namespace {
 
 // A fresh run of the real run scene, entered as the lobby enters it, with scripted devices; the
 // unarmed hero's weapon choice is open when a test begins.
-class AbilitiesWindowTest : public Testing::GameScenesTest {
+class AbilitiesWindowTest : public Testing::RunSceneTest {
 protected:
     void SetUp() override {
-        GameScenesTest::SetUp();
-        devices = std::make_unique<Engine::VirtualDevices>();
-        std::shared_ptr<StageSave> stage =
-            GameController::SaveManager()->GetSave<StageSave>(StageSave::SAVE_NAME);
-        stage->isPlaying = true;
-        stage->resetAbilities = true;
-        stage->time = 0;
-        GameController::LoadStage();
-        ASSERT_TRUE(StepUntilReady());
+        RunSceneTest::SetUp();
+        if (HasFatalFailure())
+            return;
         manager = StageController::AbilityManager();
         ASSERT_TRUE(manager && manager->abilitiesDatabase);
         // The cases below are laid out for a catalogue of the starting weapons and their evolutions.
@@ -78,26 +72,6 @@ protected:
             Step();
         ASSERT_TRUE(window->IsOpen()) << "the unarmed hero's weapon choice";
         Wait(0.1);
-    }
-    void TearDown() override {
-        devices.reset();
-        Engine::Time::SetTimeScale(1);
-        GameScenesTest::TearDown();
-    }
-
-    // Frames of `seconds` of real time, whatever the time scale.
-    void Wait(double seconds) {
-        for (double waited = 0; waited < seconds - 1e-9; waited += 0.02)
-            Step();
-    }
-    void Tap(Key control) {
-        devices->keyboard.Press(control);
-        Step();
-        devices->keyboard.Release(control);
-        Step();
-    }
-    static Engine::GameObject* Selected() {
-        return Engine::UiSystem::Current().events().currentSelectedGameObject();
     }
     std::vector<AbilityType> ShownTypes() const {
         std::vector<AbilityType> types;
@@ -126,7 +100,6 @@ protected:
     }
 
     Engine::LogCapture log;
-    std::unique_ptr<Engine::VirtualDevices> devices;
     AbilityManager* manager = nullptr;
     AbilitiesWindowBehavior* window = nullptr;
     Core::UI::PauseKeyBehavior* key = nullptr;

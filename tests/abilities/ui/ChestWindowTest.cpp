@@ -21,7 +21,7 @@
 #include "run/ui/PauseKeyBehavior.h"
 #include "run/ui/PauseWindowBehavior.h"
 #include "run/ui/StageFailedScreen.h"
-#include "tests/support/GameScenesTest.h"
+#include "tests/support/RunSceneTest.h"
 #include "tests/support/WeaponChoice.h"
 
 #include <gtest/gtest.h>
@@ -42,44 +42,18 @@ namespace {
 
 // A fresh run of the real run scene with scripted devices, past the unarmed hero's weapon choice,
 // so that time runs and the full catalogue can fill a chest.
-class ChestWindowTest : public Testing::GameScenesTest {
+class ChestWindowTest : public Testing::RunSceneTest {
 protected:
     void SetUp() override {
-        GameScenesTest::SetUp();
-        devices = std::make_unique<Engine::VirtualDevices>();
-        std::shared_ptr<StageSave> stage =
-            GameController::SaveManager()->GetSave<StageSave>(StageSave::SAVE_NAME);
-        stage->isPlaying = true;
-        stage->resetAbilities = true;
-        stage->time = 0;
-        GameController::LoadStage();
-        ASSERT_TRUE(StepUntilReady());
+        RunSceneTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(Testing::TakeFirstOffer([this] { Step(); }));
         manager = StageController::AbilityManager();
         window = Engine::FindObjectOfType<ChestWindowBehavior>(true);
         key = Engine::FindObjectOfType<Core::UI::PauseKeyBehavior>(true);
         ASSERT_TRUE(manager && window && key);
         ASSERT_EQ(Engine::Time::timeScale(), 1);
-    }
-    void TearDown() override {
-        devices.reset();
-        Engine::Time::SetTimeScale(1);
-        GameScenesTest::TearDown();
-    }
-
-    // Frames of `seconds` of real time, whatever the time scale.
-    void Wait(double seconds) {
-        for (double waited = 0; waited < seconds - 1e-9; waited += 0.02)
-            Step();
-    }
-    void Tap(Key control) {
-        devices->keyboard.Press(control);
-        Step();
-        devices->keyboard.Release(control);
-        Step();
-    }
-    static Engine::GameObject* Selected() {
-        return Engine::UiSystem::Current().events().currentSelectedGameObject();
     }
     // Opens a chest of one, three or five rewards as a pickup does.
     ChestRewards OpenChest(int rewards) {
@@ -101,7 +75,6 @@ protected:
     }
 
     Engine::LogCapture log;
-    std::unique_ptr<Engine::VirtualDevices> devices;
     AbilityManager* manager = nullptr;
     ChestWindowBehavior* window = nullptr;
     Core::UI::PauseKeyBehavior* key = nullptr;
