@@ -104,7 +104,7 @@ void EnemyBehavior::OnUpdate() {
         return;
     }
     float currentSpeed = Speed;
-    if (const auto* status = gameObject().GetComponent<Gameplay::EnemyElementStatus>())
+    if (const Gameplay::EnemyElementStatus* status = elementStatus.Get())
         currentSpeed *= status->SpeedMultiplier();
     currentSpeed *= EffectsModifier(EffectType::Speed);
 
@@ -207,9 +207,9 @@ const std::vector<EnemyDropData>& EnemyBehavior::GetDropData() const {
 void EnemyBehavior::TakeDamage(float value, Gameplay::ElementType element, float elementDuration) {
     if (!(HP > 0) || IsInvulnerable)
         return;
-    auto* status = gameObject().GetComponent<Gameplay::EnemyElementStatus>();
-    if (!status)
-        status = &gameObject().AddComponent<Gameplay::EnemyElementStatus>();
+    if (!elementStatus)
+        elementStatus = &gameObject().AddComponent<Gameplay::EnemyElementStatus>();
+    Gameplay::EnemyElementStatus* status = elementStatus.Get();
     if (element != Gameplay::ElementType::None && elementDuration > 0) {
         status->ApplyElement(element, elementDuration);
         Gameplay::ComboResolver::TryTriggerCombo(status, this, value);

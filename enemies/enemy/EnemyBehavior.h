@@ -19,6 +19,10 @@
 #include <memory>
 #include <vector>
 
+namespace Quellhorn::Gameplay {
+class EnemyElementStatus;
+}
+
 namespace Quellhorn::Engine {
 class Animator;
 class Collider2D;
@@ -220,6 +224,9 @@ private:
     // The death's darkening and shadow fade, stopped when the dissolve ends so that neither
     // writes on the pooled object after it.
     std::shared_ptr<Easing::IEasingCoroutine> darkenTween, shadowTween;
+    // The element record, added on the first hit and kept with the object; held here so the walk
+    // does not search the components of every enemy every frame.
+    Engine::Ref<Gameplay::EnemyElementStatus> elementStatus;
 };
 
 } // namespace Quellhorn::Core::Enemy
