@@ -1,4 +1,4 @@
-#include "run/shell/GameScenes.h"
+#include "scenes/GameScenes.h"
 
 #include "app/GameBuild.h"
 #include "engine/Storage.h"

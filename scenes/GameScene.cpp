@@ -1,23 +1,14 @@
-#include "run/shell/GameScenes.h"
-
 #include "abilities/AbilityManager.h"
 #include "abilities/ui/AbilitiesIndicatorsListBehavior.h"
 #include "abilities/ui/AbilitiesScreenBuilder.h"
 #include "abilities/ui/AbilitiesWindowBehavior.h"
 #include "abilities/ui/ChestWindowBehavior.h"
-#include "core/audio/AudioManager.h"
-#include "core/currency/CurrenciesManager.h"
 #include "core/easing/EasingManager.h"
-#include "core/input/InputManager.h"
 #include "core/pool/PoolsManager.h"
-#include "core/save/SaveManager.h"
-#include "core/upgrades/UpgradesManager.h"
-#include "core/vibration/VibrationManager.h"
 #include "enemies/enemy/EnemiesDatabase.h"
 #include "enemies/spawner/EnemiesSpawner.h"
 #include "enemies/warning/WarningCircleBehavior.h"
 #include "engine/GameObject.h"
-#include "engine/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -29,9 +20,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Slider.h"
 #include "engine/ui/UiImage.h"
-#include "meta/lobby/LobbyBuilder.h"
 #include "run/camera/CameraManager.h"
 #include "run/characters/CharactersDatabase.h"
 #include "run/drops/DropDatabase.h"
@@ -41,9 +30,6 @@
 #include "run/field/StageFieldManager.h"
 #include "run/player/PlayerBehavior.h"
 #include "run/player/PlayerSetup.h"
-#include "run/shell/GameController.h"
-#include "run/shell/LoadingScreenBehavior.h"
-#include "run/shell/ProjectSettings.h"
 #include "run/stage/StageController.h"
 #include "run/stage/StagesDatabase.h"
 #include "run/ui/ExperienceUI.h"
@@ -56,6 +42,7 @@
 #include "run/ui/StageFailedScreen.h"
 #include "run/ui/UITimer.h"
 #include "run/ui/WorldSpaceTextManager.h"
+#include "scenes/GameScenes.h"
 
 #include <memory>
 #include <vector>
@@ -205,74 +192,6 @@ UI::WorldSpaceTextManager& BuildDamageNumbers() {
 }
 
 } // namespace
-
-void RegisterGameScenes() {
-    Engine::SceneManager::Register("Main Menu", &BuildMainMenuScene);
-    Engine::SceneManager::Register("Loading Screen", &BuildLoadingScreenScene);
-    Engine::SceneManager::Register("Game", &BuildGameScene);
-}
-
-void BuildMainMenuScene(Engine::Scene& scene) {
-    auto& saveManager = scene.CreateObject("Save Manager").AddComponent<Save::SaveManager>();
-    saveManager.saveType = Save::SaveType::SaveFile;
-    saveManager.clearSave = false;
-    saveManager.autoSaveEnabled = false;
-    saveManager.autoSaveDelay = 30;
-
-    auto& shell = scene.CreateObject("Game Controller").AddComponent<GameController>();
-    shell.projectSettings = std::make_shared<const ProjectSettings>(ProjectSettings::Load());
-
-    auto& currencies = scene.CreateObject("Currencies Manager").AddComponent<Currency::CurrenciesManager>();
-    currencies.database = Currency::CurrenciesDatabase::Load();
-    shell.currenciesManager = &currencies;
-
-    auto& audio = scene.CreateObject("Audio Manager").AddComponent<Audio::AudioManager>();
-    audio.database = Audio::AudioDatabase::Load();
-
-    scene.CreateObject("Vibration Manager").AddComponent<Vibration::VibrationManager>();
-    scene.CreateObject("Input Manager").AddComponent<Input::InputManager>();
-
-    auto& upgrades = scene.CreateObject("Upgrades Manager").AddComponent<Upgrades::UpgradesManager>();
-    upgrades.database = Upgrades::UpgradesDatabase::Load();
-    shell.upgradesManager = &upgrades;
-
-    scene.CreateObject("Easing Manager").AddComponent<Easing::EasingManager>();
-    scene.CreateObject("Pools Manager").AddComponent<Pool::PoolsManager>();
-
-    Meta::Lobby::BuildMainMenuScreen();
-}
-
-void BuildLoadingScreenScene(Engine::Scene&) {
-    Engine::RectTransform& root = UI::ScreenCanvas("Loading Canvas");
-    auto& canvas = root.gameObject().AddComponent<Engine::Canvas>();
-    // Over every screen of the scene being left or entered.
-    canvas.SetSortingOrder(500);
-
-    Engine::RectTransform& backdrop = Engine::RectTransform::Create("Background", root);
-    backdrop.Stretch();
-    auto& background = backdrop.gameObject().AddComponent<Engine::UiImage>();
-    background.SetColor(Engine::Color::FromBytes(24, 20, 36));
-
-    Engine::RectTransform& track = UI::Centered("Progress Bar", root, {800, 40}, {0, -120});
-    auto& trackImage = track.gameObject().AddComponent<Engine::UiImage>();
-    trackImage.SetColor(Engine::Color::FromBytes(60, 54, 80));
-    Engine::RectTransform& fill = Engine::RectTransform::Create("Fill", track);
-    fill.Stretch();
-    auto& fillImage = fill.gameObject().AddComponent<Engine::UiImage>();
-    fillImage.SetColor(Engine::Color::FromBytes(240, 196, 90));
-    fillImage.SetRaycastTarget(false);
-    auto& slider = track.gameObject().AddComponent<Engine::Slider>();
-    slider.SetRange(0, 1);
-    slider.SetFillRect(&fill);
-    // The bar only shows progress; it takes no input.
-    slider.SetInteractable(false);
-    slider.SetValueWithoutNotify(0);
-
-    auto& loading = root.gameObject().AddComponent<Quellhorn::UI::LoadingScreenBehavior>();
-    loading.progressBar = &slider;
-    loading.statusLabel = &MakeLabel("Status", root, {0, 0}, 56);
-    loading.percentLabel = &MakeLabel("Percent", root, {0, -220}, 44);
-}
 
 void BuildGameScene(Engine::Scene&) {
     Engine::GameObject::Create("Easing Manager").AddComponent<Easing::EasingManager>();

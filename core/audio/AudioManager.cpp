@@ -1,11 +1,11 @@
 #include "core/audio/AudioManager.h"
 
+#include "core/services/ServiceLocator.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/StartupHooks.h"
 #include "engine/audio/AudioListener.h"
-#include "run/shell/GameController.h"
 
 namespace Quellhorn::Core::Audio {
 
@@ -57,7 +57,7 @@ void AudioManager::OnCreate() {
         entry.Init();
         sounds.emplace(key, &entry);
     }
-    GameController::RegisterAudioManager(this);
+    ServiceLocator::RegisterAudioManager(this);
 }
 
 void AudioManager::OnStart() {
@@ -67,7 +67,7 @@ void AudioManager::OnStart() {
 
 AudioSave& AudioManager::Record() const {
     if (!save) {
-        if (Save::ISaveManager* saves = GameController::SaveManager())
+        if (Save::ISaveManager* saves = ServiceLocator::SaveManager())
             save = saves->GetSave<AudioSave>(AudioSave::SAVE_NAME);
         if (!save) {
             Engine::Log::Error("The record \"{}\" is not available; the volume settings are not saved",

@@ -1,8 +1,8 @@
 #include "core/audio/SoundContainer.h"
 
 #include "core/audio/IAudioManager.h"
+#include "core/services/ServiceLocator.h"
 #include "engine/Time.h"
-#include "run/shell/GameController.h"
 
 namespace Quellhorn::Core::Audio {
 
@@ -16,7 +16,7 @@ Engine::AudioSource* SoundContainer::Play(bool music, float volume, float pitch)
     if (cooldown != 0 && !(now > lastTimePlayed + cooldown))
         return nullptr;
     lastTimePlayed = now;
-    IAudioManager* audio = GameController::AudioManager();
+    IAudioManager* audio = ServiceLocator::AudioManager();
     if (!audio)
         return nullptr;
     return music ? audio->PlayMusic(audioClip) : audio->PlaySound(audioClip, volume, pitch);

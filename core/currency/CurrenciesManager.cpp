@@ -1,10 +1,10 @@
 #include "core/currency/CurrenciesManager.h"
 
+#include "core/services/ServiceLocator.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/StartupHooks.h"
-#include "run/shell/GameController.h"
 
 namespace Quellhorn::Core::Currency {
 
@@ -52,7 +52,7 @@ void CurrenciesManager::OnStart() {
     // A second manager is removed only at the end of the frame; it must not touch the records.
     if (instance.Get() != this)
         return;
-    Save::ISaveManager* saves = GameController::SaveManager();
+    Save::ISaveManager* saves = ServiceLocator::SaveManager();
     if (!saves) {
         Engine::Log::Error("No save service: the currencies have no amounts");
         return;

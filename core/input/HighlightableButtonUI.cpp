@@ -2,16 +2,16 @@
 
 #include "core/input/HighlightsParentBehavior.h"
 #include "core/input/IInputManager.h"
+#include "core/services/ServiceLocator.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
-#include "run/shell/GameController.h"
 
 namespace Quellhorn::Core::Input {
 
 namespace {
 
 HighlightsParentBehavior* Presenter() {
-    IInputManager* input = GameController::InputManager();
+    IInputManager* input = ServiceLocator::InputManager();
     return input ? input->Highlights() : nullptr;
 }
 

@@ -3,12 +3,12 @@
 #include "core/extensions/TransformExtensions.h"
 #include "core/input/HighlightableButtonUI.h"
 #include "core/input/IInputManager.h"
+#include "core/services/ServiceLocator.h"
 #include "engine/GameObject.h"
 #include "engine/StartupHooks.h"
 #include "engine/Transform.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/UiImage.h"
-#include "run/shell/GameController.h"
 
 namespace Quellhorn::Core::Input {
 
@@ -32,7 +32,7 @@ Engine::StartupHook registerArrow{
     [] { Engine::Template::Register(HighlightsParentBehavior::ARROW_TEMPLATE, &BuildArrow); }};
 
 bool ArrowsVisible() {
-    IInputManager* input = GameController::InputManager();
+    IInputManager* input = ServiceLocator::InputManager();
     return input && input->ActiveInput() != InputType::UIJoystick;
 }
 

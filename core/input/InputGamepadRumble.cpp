@@ -1,9 +1,9 @@
 #include "core/input/InputGamepadRumble.h"
 
 #include "core/input/IInputManager.h"
+#include "core/services/ServiceLocator.h"
 #include "engine/Engine.h"
 #include "engine/input/InputSystem.h"
-#include "run/shell/GameController.h"
 
 namespace Quellhorn::Core::Input {
 
@@ -19,7 +19,7 @@ Engine::Gamepad* CurrentGamepad() {
 } // namespace
 
 bool InputGamepadRumble::IsGamepadActiveInput() const {
-    IInputManager* input = GameController::InputManager();
+    IInputManager* input = ServiceLocator::InputManager();
     return input && input->ActiveInput() == InputType::Gamepad;
 }
 

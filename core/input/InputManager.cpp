@@ -2,6 +2,7 @@
 
 #include "core/input/HighlightsParentBehavior.h"
 #include "core/input/JoystickBehavior.h"
+#include "core/services/ServiceLocator.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -11,7 +12,6 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-#include "run/shell/GameController.h"
 
 namespace Quellhorn::Core::Input {
 
@@ -34,13 +34,13 @@ void InputManager::OnCreate() {
     }
     instance = this;
     Engine::KeepAcrossSceneLoads(gameObject());
-    GameController::RegisterInputManager(this);
+    ServiceLocator::RegisterInputManager(this);
 
     inputAsset = std::make_unique<Input::InputAsset>();
     Engine::UiSystem::Current().deviceInput().SetActions(inputAsset->UI.map);
     PlaceHighlights();
 
-    if (Save::ISaveManager* saves = GameController::SaveManager())
+    if (Save::ISaveManager* saves = ServiceLocator::SaveManager())
         save = saves->GetSave<InputSave>(InputSave::SAVE_NAME);
     if (!save)
         Engine::Log::Error("The record \"{}\" is not available; the input service does not switch",

@@ -1,10 +1,10 @@
 #include "core/input/JoystickBehavior.h"
 
 #include "core/input/IInputManager.h"
+#include "core/services/ServiceLocator.h"
 #include "engine/GameObject.h"
 #include "engine/StartupHooks.h"
 #include "engine/Transform.h"
-#include "run/shell/GameController.h"
 
 namespace Quellhorn::Core::Input {
 
@@ -44,12 +44,12 @@ void JoystickBehavior::OnCreate() {
         handle->SetAnchoredPosition({0, 0});
     }
     isBeingUsed = false;
-    if (IInputManager* input = GameController::InputManager())
+    if (IInputManager* input = ServiceLocator::InputManager())
         input->RegisterJoystick(this);
 }
 
 void JoystickBehavior::OnDestroy() {
-    if (IInputManager* input = GameController::InputManager())
+    if (IInputManager* input = ServiceLocator::InputManager())
         input->RemoveJoystick(this);
     if (instance.Get() == this)
         instance.Reset();

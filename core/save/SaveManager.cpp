@@ -1,13 +1,13 @@
 #include "core/save/SaveManager.h"
 
 #include "core/save/SerializationHelper.h"
+#include "core/services/ServiceLocator.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/StartupHooks.h"
 #include "engine/Storage.h"
-#include "run/shell/GameController.h"
 
 #include <system_error>
 
@@ -64,7 +64,7 @@ void SaveManager::OnCreate() {
         Load();
     if (autoSaveEnabled)
         StartRoutine(AutoSaveRoutine());
-    GameController::RegisterSaveManager(this);
+    ServiceLocator::RegisterSaveManager(this);
 }
 
 void SaveManager::OnFocusChanged(bool focus) {

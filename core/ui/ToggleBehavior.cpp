@@ -1,11 +1,11 @@
 #include "core/ui/ToggleBehavior.h"
 
 #include "core/audio/AudioManager.h"
+#include "core/services/ServiceLocator.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiImage.h"
-#include "run/shell/GameController.h"
 
 namespace Quellhorn::Core::UI {
 
@@ -16,7 +16,7 @@ void ToggleBehavior::OnCreate() {
 
 void ToggleBehavior::OnClick() {
     SetToggle(!isOn);
-    if (Audio::IAudioManager* audio = GameController::AudioManager())
+    if (Audio::IAudioManager* audio = ServiceLocator::AudioManager())
         audio->PlaySound(Audio::AudioManager::BUTTON_CLICK_HASH);
 }
 

@@ -1,10 +1,10 @@
 #include "core/upgrades/UpgradesManager.h"
 
+#include "core/services/ServiceLocator.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/StartupHooks.h"
-#include "run/shell/GameController.h"
 
 #include <algorithm>
 
@@ -29,7 +29,7 @@ void UpgradesManager::OnCreate() {
     }
     instance = this;
     Engine::KeepAcrossSceneLoads(gameObject());
-    if (Save::ISaveManager* saves = GameController::SaveManager())
+    if (Save::ISaveManager* saves = ServiceLocator::SaveManager())
         save = saves->GetSave<UpgradesSave>(UpgradesSave::SAVE_NAME);
     if (!save) {
         Engine::Log::Error("The record \"{}\" is not available; upgrade levels bought now are not saved",

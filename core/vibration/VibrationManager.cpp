@@ -1,13 +1,13 @@
 #include "core/vibration/VibrationManager.h"
 
 #include "core/input/InputGamepadRumble.h"
+#include "core/services/ServiceLocator.h"
 #include "core/vibration/AndroidVibrationHandler.h"
 #include "core/vibration/DesktopVibratorBridge.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/StartupHooks.h"
-#include "run/shell/GameController.h"
 
 namespace Quellhorn::Core::Vibration {
 
@@ -30,7 +30,7 @@ void VibrationManager::OnCreate() {
     }
     instance = this;
     Engine::KeepAcrossSceneLoads(gameObject());
-    GameController::RegisterVibrationManager(this);
+    ServiceLocator::RegisterVibrationManager(this);
 }
 
 void VibrationManager::OnStart() {
@@ -46,7 +46,7 @@ void VibrationManager::OnStart() {
 
 VibrationSave& VibrationManager::Record() const {
     if (!save) {
-        if (Save::ISaveManager* saves = GameController::SaveManager())
+        if (Save::ISaveManager* saves = ServiceLocator::SaveManager())
             save = saves->GetSave<VibrationSave>(VibrationSave::SAVE_NAME);
         if (!save) {
             Engine::Log::Error("The record \"{}\" is not available; the vibration switch is not saved",

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "core/audio/IAudioManager.h"
-#include "core/input/IInputManager.h"
-#include "core/save/ISaveManager.h"
-#include "core/vibration/IVibrationManager.h"
+#include "core/services/ServiceLocator.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -34,15 +31,14 @@ namespace Quellhorn::Core {
 class StageSave;
 
 // The persistent application shell: one component of the main menu scene that survives every
-// scene change. It is the locator of the four core services (each installs itself here when it
-// wakes, and the rest of the game reaches it through the static slots rather than by searching
-// the scenes), holds the "Stage" save record and the music source now playing, and owns the two
-// scene changes of the game, lobby to run and run to lobby, each a routine on the shell's own
-// object that goes through the loading scene and reports its progress, with the music changes
-// that go with them. A slot holds a reference that reads as empty once its service is destroyed;
-// every static is cleared at each engine start. A second shell, made when the main menu scene is
-// loaded again, removes itself and leaves the first one in charge.
-class GameController : public Engine::Component {
+// scene change. It extends the locator of the four core services with the live shell's
+// currencies, upgrades and scene names, holds the "Stage" save record and the music source now
+// playing, and owns the two scene changes of the game, lobby to run and run to lobby, each a
+// routine on the shell's own object that goes through the loading scene and reports its progress,
+// with the music changes that go with them. Every static is cleared at each engine start. A second
+// shell, made when the main menu scene is loaded again, removes itself and leaves the first one in
+// charge.
+class GameController : public Engine::Component, public ServiceLocator {
 public:
     // The sound name of the lobby's music.
     static constexpr const char* MAIN_MENU_MUSIC_NAME = "Main Menu Music";
@@ -104,32 +100,6 @@ public:
     void OnCreate() override;
     // Fetches and initialises the "Stage" record and starts the lobby's music 0.2 s later.
     void OnStart() override;
-
-    // Installs the save service; the last registration wins.
-    static void RegisterSaveManager(Save::ISaveManager* saveManager);
-    // Installs the audio service; the last registration wins.
-    static void RegisterAudioManager(Audio::IAudioManager* audioManager);
-    // Installs the vibration service; the last registration wins.
-    static void RegisterVibrationManager(Vibration::IVibrationManager* vibrationManager);
-    // Installs the input service; the last registration wins.
-    static void RegisterInputManager(Input::IInputManager* inputManager);
-
-    // The save service, or null while none is registered and alive.
-    static Save::ISaveManager* SaveManager();
-    // Puts a service in the slot, or empties it with null.
-    static void SetSaveManager(Save::ISaveManager* saveManager);
-    // The audio service, or null while none is registered and alive.
-    static Audio::IAudioManager* AudioManager();
-    // Puts a service in the slot, or empties it with null.
-    static void SetAudioManager(Audio::IAudioManager* audioManager);
-    // The vibration service, or null while none is registered and alive.
-    static Vibration::IVibrationManager* VibrationManager();
-    // Puts a service in the slot, or empties it with null.
-    static void SetVibrationManager(Vibration::IVibrationManager* vibrationManager);
-    // The input service, or null while none is registered and alive.
-    static Input::IInputManager* InputManager();
-    // Puts a service in the slot, or empties it with null.
-    static void SetInputManager(Input::IInputManager* inputManager);
 
 private:
     // The stage loading routine: the loading scene, the lobby unloaded, the run scene alone.

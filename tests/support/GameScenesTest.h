@@ -3,8 +3,8 @@
 #include "engine/Preferences.h"
 #include "engine/Scene.h"
 #include "engine/Storage.h"
-#include "run/shell/GameScenes.h"
 #include "run/shell/LoadingProgressReporter.h"
+#include "scenes/GameScenes.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempFolder.h"
 
