@@ -1,5 +1,6 @@
 #include "abilities/AbilitiesDatabase.h"
 
+#include "abilities/AbilityTemplateKinds.h"
 #include "engine/DataRecords.h"
 #include "engine/Log.h"
 
@@ -54,6 +55,10 @@ int AbilitiesDatabase::RefuseUnplayable(std::string_view source) {
         std::string problem;
         if (!data) {
             problem = "kind: no such ability";
+        } else if (std::string_view carried = AbilityTemplateKinds::Of(data->abilityTemplate);
+                   !carried.empty() && carried != data->KindName()) {
+            problem = "abilityTemplate: \"" + data->abilityTemplate + "\" carries the component of a " +
+                      std::string(carried) + " record, not of this " + std::string(data->KindName());
         } else if (data->LevelsCount() == 0) {
             problem = "levels: the level table is empty";
         } else {

@@ -20,6 +20,9 @@ namespace Quellhorn::Core::Abilities {
 template <class TData, class TLevel>
 class AbilityBehavior : public Engine::Component, public IAbilityBehavior {
 public:
+    // The record class the component plays.
+    using DataType = TData;
+
     Core::AbilityType GetAbilityType() const override { return data ? data->type : Core::AbilityType{}; }
     AbilityData* GetAbilityData() const override { return data.get(); }
 

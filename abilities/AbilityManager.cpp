@@ -126,6 +126,14 @@ IAbilityBehavior* AbilityManager::AddAbility(AbilityData& data, int level) {
     // A damaged save or preset may name a level past the table; the record must match what plays.
     level = std::clamp(level, 0, std::max(0, data.LevelsCount() - 1));
     behavior->Init(shared, level);
+    if (!behavior->GetAbilityData()) {
+        // The component plays another ability's record: owned, it would be saved and listed and
+        // never work.
+        Engine::Log::Error("{}: ability {}: abilityTemplate \"{}\" carries another ability; it is not added",
+                           AbilitiesDatabase::DATA_PATH, static_cast<int32_t>(data.type), data.abilityTemplate);
+        Engine::Destroy(*object);
+        return nullptr;
+    }
 
     if (data.isEvolution) {
         for (const EvolutionRequirement& requirement : data.evolutionRequirements) {
@@ -198,11 +206,33 @@ void AbilityManager::Offer(const std::vector<AbilityData*>& offers, bool isLevel
 }
 
 void AbilityManager::OnXpLevelChanged(int level) {
+    ExperienceManager* experience = StageController::ExperienceManager();
     std::vector<AbilityData*> offers = SelectWeightedAbilities(level, OFFER_SIZE);
-    if (offers.empty())
+    if (offers.empty()) {
+        // The level passes without a choice, also one a closed process left waiting.
+        if (experience)
+            experience->ReleaseLevelUps();
         return;
+    }
     lastAbilityPickLevel = level;
+    // Further levels wait for this one's pick, so each gets its own window; only a window on
+    // screen ever lets go of them.
+    GameScreenBehavior* screen = StageController::GameScreen();
+    if (experience && screen && screen->AbilitiesWindow())
+        experience->HoldLevelUps();
     Offer(offers, true);
+}
+
+void AbilityManager::OnLevelUpClosed() {
+    if (ExperienceManager* experience = StageController::ExperienceManager())
+        experience->ReleaseLevelUps();
+}
+
+bool AbilityManager::ConsumedBy(const AbilityData& evolution, AbilityType type) {
+    return std::any_of(evolution.evolutionRequirements.begin(), evolution.evolutionRequirements.end(),
+                       [type](const EvolutionRequirement& requirement) {
+                           return requirement.shouldRemoveAfterEvolution && requirement.abilityType == type;
+                       });
 }
 
 bool AbilityManager::IsRemoved(AbilityType type) const {
@@ -465,6 +495,9 @@ ChestRewards AbilityManager::ShowChest() {
             table.erase(table.begin() + static_cast<std::ptrdiff_t>(index));
         const bool takesSlot = !selected(data) && !data->isEvolution && !IsOwned(*data);
         rewards.selected.push_back(data);
+        // What the evolution consumes can't be given back by a later draw of the same chest.
+        if (data->isEvolution)
+            std::erase_if(table, [data](const Draw& entry) { return ConsumedBy(*data, entry.data->type); });
         if (!takesSlot)
             continue;
         const bool isActive = data->isActiveAbility;
@@ -494,6 +527,9 @@ ChestRewards AbilityManager::ShowChest() {
         Engine::Time::SetTimeScale(0);
 
     for (AbilityData* data : rewards.selected) {
+        // An ability an evolution of this chest has consumed stays consumed.
+        if (IsRemoved(data->type))
+            continue;
         if (!IsOwned(*data)) {
             AddAbility(*data, 0);
             continue;

@@ -96,8 +96,12 @@ public:
     // Offers up to three random starting weapons; without a window or a listener the catalogue's
     // first starting weapon is taken at once.
     virtual void ShowWeaponSelectScreen();
-    // Builds and raises the offer of the experience level `level` (1 at the first level-up).
+    // Builds and raises the offer of the experience level `level` (1 at the first level-up); while
+    // the level-up window shows it, the experience manager holds further levels.
     virtual void OnXpLevelChanged(int level);
+    // The level-up window has closed its offer (a pick, or a banish that left nothing): the next
+    // filled level may rise.
+    void OnLevelUpClosed();
     // What may be offered now, in catalogue order.
     virtual std::vector<AbilityData*> GetAvailableAbilities() const;
     // What may be offered now, none of the `excludeTypes`, each with its weight at the experience
@@ -154,6 +158,8 @@ private:
     void Offer(const std::vector<AbilityData*>& offers, bool isLevelUp);
     bool IsOwned(const AbilityData& data) const { return GetAbilityLevel(data.type) >= 0; }
     bool IsRemoved(Core::AbilityType type) const;
+    // Whether taking `evolution` clears `type`.
+    static bool ConsumedBy(const AbilityData& evolution, Core::AbilityType type);
     void CountSavedKinds(int& active, int& passive) const;
 
     std::vector<Owned> aquiredAbilities;

@@ -5,6 +5,7 @@
 #include "abilities/ui/ChestWindowBehavior.h"
 #include "core/easing/EasingManager.h"
 #include "core/pool/PoolsManager.h"
+#include "core/ui/ScalingLabelBehavior.h"
 #include "enemies/enemy/EnemiesDatabase.h"
 #include "enemies/spawner/EnemiesSpawner.h"
 #include "enemies/warning/WarningCircleBehavior.h"
@@ -36,6 +37,7 @@
 #include "run/ui/GameScreenBehavior.h"
 #include "run/ui/PauseKeyBehavior.h"
 #include "run/ui/PauseWindowBehavior.h"
+#include "run/ui/RunWindowTurns.h"
 #include "run/ui/RunWindowsBuilder.h"
 #include "run/ui/ScreenLayout.h"
 #include "run/ui/StageCompleteScreen.h"
@@ -118,7 +120,7 @@ Engine::UiImage& MakePanel(Engine::RectTransform& rect, Engine::Color color) {
 
 // The in-run screen: the top bar with the experience bar, the level and the stage time, the pause
 // button, the boss warning banner and the place of the boss health bar, over the field.
-GameScreenBehavior& BuildGameScreen(ExperienceUI*& experienceUI) {
+GameScreenBehavior& BuildGameScreen(ExperienceUI*& experienceUI, UI::ScalingLabelBehavior*& killsLabel) {
     Engine::RectTransform& root = UI::ScreenCanvas("Game Screen");
     root.gameObject().SetActive(false);
     root.gameObject().AddComponent<Engine::Canvas>().SetSortingOrder(10);
@@ -147,6 +149,25 @@ GameScreenBehavior& BuildGameScreen(ExperienceUI*& experienceUI) {
     timerLabel.SetColor(Engine::Color::White());
     timerLabel.SetRaycastTarget(false);
     timerRect.gameObject().AddComponent<UITimer>().timerText = &timerLabel;
+
+    // The kill counter under the bar's left end: the skull, then the count growing to its right.
+    Engine::RectTransform& killsRect = Engine::RectTransform::Create("Kills", top);
+    killsRect.SetAnchors({0, 1}, {0, 1});
+    killsRect.SetSizeDelta({0, 0});
+    killsRect.SetAnchoredPosition({48, -145});
+    Engine::RectTransform& skullRect = UI::Centered("Icon", killsRect, {64, 64}, {0, 0});
+    auto& skull = skullRect.gameObject().AddComponent<Engine::UiImage>();
+    skull.SetSprite(Engine::SpriteLibrary::Find("skull"));
+    skull.SetRaycastTarget(false);
+    Engine::Label& killsText = UI::CenteredLabel("Amount", killsRect, {120, 80}, {102, 0}, 52);
+    killsText.SetAlignment(Engine::LabelAlignment::Left);
+    killsText.SetColor(Engine::Color::White());
+    killsText.SetText("0");
+    auto& kills = killsRect.gameObject().AddComponent<UI::ScalingLabelBehavior>();
+    kills.label = &killsText;
+    kills.icon = &skull;
+    kills.aligment = UI::AligmentType::Left;
+    killsLabel = &kills;
 
     Engine::RectTransform& pauseRect = Engine::RectTransform::Create("Pause Button", top);
     pauseRect.SetAnchors({1, 1}, {1, 1});
@@ -210,7 +231,8 @@ void BuildGameScene(Engine::Scene&) {
     field.SetPlayer(&player.gameObject());
 
     ExperienceUI* experienceUI = nullptr;
-    GameScreenBehavior& screen = BuildGameScreen(experienceUI);
+    UI::ScalingLabelBehavior* killsLabel = nullptr;
+    GameScreenBehavior& screen = BuildGameScreen(experienceUI, killsLabel);
 
     Engine::GameObject& experienceObject = Engine::GameObject::Create("Experience Manager");
     experienceObject.SetActive(false);
@@ -225,8 +247,12 @@ void BuildGameScene(Engine::Scene&) {
     auto& abilities = Engine::GameObject::Create("Ability Manager").AddComponent<Abilities::AbilityManager>();
     abilities.abilitiesDatabase =
         std::make_shared<Abilities::AbilitiesDatabase>(Abilities::AbilitiesDatabase::Load());
+    // Most chests give one reward; about one in three gives three and one in eight five.
+    abilities.chestChanceTier5 = 0.125f;
+    abilities.chestChanceTier3 = 0.35f;
     auto& spawner = Engine::GameObject::Create("Enemies Spawner").AddComponent<Enemy::EnemiesSpawner>();
     spawner.database = std::make_shared<const Enemy::EnemiesDatabase>(Enemy::EnemiesDatabase::Load());
+    spawner.enemiesDiedLabel = killsLabel;
 
     auto& controller = Engine::GameObject::Create("Stage Controller").AddComponent<StageController>();
     controller.database = std::make_shared<const StagesDatabase>(StagesDatabase::Load());
@@ -252,13 +278,17 @@ void BuildGameScene(Engine::Scene&) {
     abilitiesScreen.window->abilityManager = &abilities;
     screen.abilitiesWindow = abilitiesScreen.window;
     screen.chestWindow = abilitiesScreen.chestWindow;
+    // The level-up and chest windows take turns, and time runs again only once neither is open.
+    auto& turns = screen.gameObject().AddComponent<UI::RunWindowTurns>();
+    screen.windowTurns = &turns;
+    abilitiesScreen.window->turns = &turns;
+    abilitiesScreen.chestWindow->turns = &turns;
     for (Abilities::UI::AbilitiesIndicatorsListBehavior* row :
          {abilitiesScreen.activeRow, abilitiesScreen.passiveRow}) {
         row->abilityManager = &abilities;
         screen.abilitiesLists.emplace_back(row);
         windows.pauseWindow->abilitiesLists.emplace_back(row);
     }
-    controller.worldSpaceTextManager = &BuildDamageNumbers();
 }
 
 } // namespace Quellhorn::Core

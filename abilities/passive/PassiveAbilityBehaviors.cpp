@@ -1,5 +1,6 @@
 #include "abilities/passive/PassiveAbilityBehaviors.h"
 
+#include "abilities/AbilityTemplateKinds.h"
 #include "core/currency/CurrenciesManager.h"
 #include "engine/GameObject.h"
 #include "engine/StartupHooks.h"
@@ -16,6 +17,7 @@ namespace {
 struct PassiveTemplate {
     const char* name;
     void (*build)(Engine::GameObject&);
+    std::string_view kind;
 };
 
 template <class T> void Build(Engine::GameObject& root) {
@@ -23,20 +25,20 @@ template <class T> void Build(Engine::GameObject& root) {
 }
 
 const PassiveTemplate TEMPLATES[] = {
-    {"Magnet Ability", &Build<MagnetAbilityBehavior>},
-    {"Move Speed Ability", &Build<SportShoesAbilityBehavior>},
-    {"Damage Ability", &Build<DamageAbilityBehavior>},
-    {"Max HP Ability", &Build<MaxHPAbilityBehavior>},
-    {"XP Ability", &Build<XPAbilityBehavior>},
-    {"Cooldown Ability", &Build<CooldownAbilityBehavior>},
-    {"Restore HP Ability", &Build<RestoreHPAbilityBehavior>},
-    {"Damage Reduction Ability", &Build<DamageReductionAbilityBehavior>},
-    {"Projectile Speed Ability", &Build<ProjectileSpeedAbilityBehavior>},
-    {"Size Ability", &Build<SizeAbilityBehavior>},
-    {"Duration Ability", &Build<DurationAbilityBehavior>},
-    {"Gold Ability", &Build<GoldAbilityBehavior>},
-    {"Heal Endgame Ability", &Build<HealEndgameAbilityBehavior>},
-    {"Gold Endgame Ability", &Build<GoldEndgameAbilityBehavior>},
+    {"Magnet Ability", &Build<MagnetAbilityBehavior>, MagnetAbilityBehavior::DataType::KIND},
+    {"Move Speed Ability", &Build<SportShoesAbilityBehavior>, SportShoesAbilityBehavior::DataType::KIND},
+    {"Damage Ability", &Build<DamageAbilityBehavior>, DamageAbilityBehavior::DataType::KIND},
+    {"Max HP Ability", &Build<MaxHPAbilityBehavior>, MaxHPAbilityBehavior::DataType::KIND},
+    {"XP Ability", &Build<XPAbilityBehavior>, XPAbilityBehavior::DataType::KIND},
+    {"Cooldown Ability", &Build<CooldownAbilityBehavior>, CooldownAbilityBehavior::DataType::KIND},
+    {"Restore HP Ability", &Build<RestoreHPAbilityBehavior>, RestoreHPAbilityBehavior::DataType::KIND},
+    {"Damage Reduction Ability", &Build<DamageReductionAbilityBehavior>, DamageReductionAbilityBehavior::DataType::KIND},
+    {"Projectile Speed Ability", &Build<ProjectileSpeedAbilityBehavior>, ProjectileSpeedAbilityBehavior::DataType::KIND},
+    {"Size Ability", &Build<SizeAbilityBehavior>, SizeAbilityBehavior::DataType::KIND},
+    {"Duration Ability", &Build<DurationAbilityBehavior>, DurationAbilityBehavior::DataType::KIND},
+    {"Gold Ability", &Build<GoldAbilityBehavior>, GoldAbilityBehavior::DataType::KIND},
+    {"Heal Endgame Ability", &Build<HealEndgameAbilityBehavior>, HealEndgameAbilityBehavior::DataType::KIND},
+    {"Gold Endgame Ability", &Build<GoldEndgameAbilityBehavior>, GoldEndgameAbilityBehavior::DataType::KIND},
 };
 
 Engine::StartupHook registerTemplates{Engine::StartupPhase::ProcessStart,
@@ -96,17 +98,22 @@ void GoldEndgameAbilityBehavior::SetAbilityLevel(int level) {
 }
 
 int32_t GoldEndgameAbilityBehavior::RoundedGold(int32_t goldAmount, float goldMultiplier) {
-    const double total = static_cast<double>(goldMultiplier) * goldAmount;
+    // The product is taken in single precision, as the multiplier is: 35 x 1.1 is then exactly 38.5
+    // and pays 38, where a wider product (38.5000008) would pay 39.
+    const float total = goldMultiplier * static_cast<float>(goldAmount);
     if (!std::isfinite(total))
         return 0;
     // The default rounding mode sends a half to the even neighbour: 2.5 gives 2, 3.5 gives 4.
-    const double whole = std::nearbyint(total);
+    const double whole = static_cast<double>(std::nearbyintf(total));
     return static_cast<int32_t>(std::clamp(whole, 0.0, double(std::numeric_limits<int32_t>::max())));
 }
 
 void PassiveTemplates::Register() {
     for (const PassiveTemplate& entry : TEMPLATES)
+    {
         Engine::Template::Register(entry.name, entry.build);
+        AbilityTemplateKinds::Set(entry.name, entry.kind);
+    }
 }
 
 const std::vector<std::string>& PassiveTemplates::Names() {

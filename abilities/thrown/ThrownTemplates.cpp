@@ -1,5 +1,6 @@
 #include "abilities/thrown/ThrownTemplates.h"
 
+#include "abilities/AbilityTemplateKinds.h"
 #include "abilities/thrown/ThrownAbilityBehaviors.h"
 #include "abilities/weapons/WeaponSupport.h"
 #include "engine/Component.h"
@@ -66,6 +67,7 @@ template <class T> T& BuildThrown(const ThrownProjectileTemplateData& data, Engi
 }
 
 template <class Ability> void RegisterAbility(const ThrownAbilityTemplateData& data, const char* pool) {
+    AbilityTemplateKinds::Note<Ability>(data.name);
     Engine::Template::Register(data.name, [data, pool](Engine::GameObject& root) {
         auto& ability = root.AddComponent<Ability>();
         ability.projectileTemplate = Engine::Template::Named(data.projectile);

@@ -17,6 +17,7 @@
 #include "run/stage/StageController.h"
 #include "run/stage/StageSave.h"
 #include "run/ui/RunWindowFades.h"
+#include "run/ui/RunWindowTurns.h"
 
 #include <string>
 
@@ -115,6 +116,10 @@ void AbilitiesWindowBehavior::Show(bool isLevelUp) {
     isOpen = true;
     closing = false;
     Engine::Time::SetTimeScale(0);
+    if (turns && !turnTaken) {
+        turnTaken = true;
+        turns->Opened();
+    }
     gameObject().SetActive(true);
     if (Engine::GameObject* heading = levelUpTextObject.Get())
         heading->SetActive(isLevelUp);
@@ -138,6 +143,10 @@ void AbilitiesWindowBehavior::Hide() {
     if (onPanelStartedClosing)
         onPanelStartedClosing();
     banishModeActive = false;
+    // The next level's window waits for this one's turn to end.
+    if (isLevelUpPanel)
+        if (AbilityManager* manager = Manager())
+            manager->OnLevelUpClosed();
     EasingExtensions::StopIfExists(nextFrame);
     EasingExtensions::StopIfExists(slide);
     Engine::Ref<AbilitiesWindowBehavior> self = this;
@@ -159,11 +168,20 @@ void AbilitiesWindowBehavior::FinishHiding() {
         return;
     closing = false;
     isOpen = false;
-    Core::UI::ResumeTimeUnlessTheRunEnded(stageSave.get());
+    if (!turnTaken)
+        Core::UI::ResumeTimeUnlessTheRunEnded(stageSave.get());
     ReturnCards();
     gameObject().SetActive(false);
     if (onPanelClosed)
         onPanelClosed();
+    // Last: the next window waiting for its turn may be this one again.
+    if (turnTaken) {
+        turnTaken = false;
+        if (turns)
+            turns->Closed();
+        else
+            Core::UI::ResumeTimeUnlessTheRunEnded(stageSave.get());
+    }
 }
 
 void AbilitiesWindowBehavior::ShowCards(float firstDelay, float step) {

@@ -20,6 +20,10 @@ namespace Quellhorn::Core {
 class StageSave;
 }
 
+namespace Quellhorn::Core::UI {
+class RunWindowTurns;
+}
+
 namespace Quellhorn::Core::Easing {
 class IEasingCoroutine;
 }
@@ -66,6 +70,9 @@ public:
     Engine::Ref<Engine::Label> banishLabel;
     // Design-time: the manager the picks go to; empty means the run's.
     Engine::Ref<AbilityManager> abilityManager;
+    // Design-time: the turns of the run's windows, told when the window opens and closes and
+    // deciding when time runs again; empty, the window restarts time itself as it closes.
+    Engine::Ref<Core::UI::RunWindowTurns> turns;
 
     // Called when the panel starts sliding away, and when it has gone and time runs again.
     std::function<void()> onPanelStartedClosing;
@@ -124,6 +131,7 @@ private:
     bool banishModeActive = false;
     bool isLevelUpPanel = true;
     bool listeningToInput = false;
+    bool turnTaken = false;
     std::shared_ptr<Easing::IEasingCoroutine> slide;
     std::shared_ptr<Easing::IEasingCoroutine> nextFrame;
 };

@@ -22,6 +22,7 @@
 #include "run/shell/GameController.h"
 #include "run/stage/StageSave.h"
 #include "run/ui/RunWindowFades.h"
+#include "run/ui/RunWindowTurns.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,6 +76,10 @@ bool ChestWindowBehavior::OpenWindow(int tierId, const std::vector<Abilities::Ab
     Init();
     isOpen = true;
     closing = false;
+    if (turns && !turnTaken) {
+        turnTaken = true;
+        turns->Opened();
+    }
     tierId = std::clamp(tierId, 0, 2);
     gameObject().SetActive(true);
     if (backgroundButton) {
@@ -256,11 +261,20 @@ void ChestWindowBehavior::FinishClosing() {
         return;
     closing = false;
     isOpen = false;
-    ResumeTimeUnlessTheRunEnded(stageSave.get());
+    if (!turnTaken)
+        ResumeTimeUnlessTheRunEnded(stageSave.get());
     if (backgroundButton)
         backgroundButton->gameObject().SetActive(false);
     gameObject().SetActive(false);
     OnClosed();
+    // Last: the next window waiting for its turn may be this one again.
+    if (turnTaken) {
+        turnTaken = false;
+        if (turns)
+            turns->Closed();
+        else
+            ResumeTimeUnlessTheRunEnded(stageSave.get());
+    }
 }
 
 void ChestWindowBehavior::Select(Engine::Button* button) {

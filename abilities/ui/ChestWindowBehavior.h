@@ -22,6 +22,10 @@ namespace Quellhorn::Core {
 class StageSave;
 }
 
+namespace Quellhorn::Core::UI {
+class RunWindowTurns;
+}
+
 namespace Quellhorn::Core::Easing {
 class IEasingCoroutine;
 }
@@ -70,7 +74,11 @@ public:
     // Design-time: each line's pitch per tier, one array per tier.
     std::vector<std::vector<float>> pitchTiers{{1}, {1, 1.1f, 1.2f}, {1, 1.1f, 1.2f, 1.3f, 1.4f}};
 
-    // Raised after the closing slide, once game time runs again.
+    // Design-time: the turns of the run's windows, told when the window opens and closes and
+    // deciding when time runs again; empty, the window restarts time itself as it closes.
+    Engine::Ref<RunWindowTurns> turns;
+
+    // Raised after the closing slide, before the next window's turn.
     Engine::Event<> OnClosed;
 
     // True from `OpenWindow` until the closing slide has ended.
@@ -123,6 +131,7 @@ private:
     bool animationPlaying = false;
     bool takeUsable = false;
     bool listeningToInput = false;
+    bool turnTaken = false;
 };
 
 } // namespace Quellhorn::Core::UI::Chest

@@ -1,5 +1,6 @@
 #include "abilities/weapons/WeaponTemplates.h"
 
+#include "abilities/AbilityTemplateKinds.h"
 #include "abilities/weapons/SwordSlashBehavior.h"
 #include "abilities/weapons/SwordWeaponAbilityBehavior.h"
 #include "abilities/weapons/WandWeaponAbilityBehavior.h"
@@ -70,6 +71,7 @@ void BuildSlash(const SlashTemplateData& data, Engine::GameObject& root) {
 }
 
 template <class Weapon> void RegisterShooter(const WeaponAbilityTemplateData& data, const char* pool) {
+    AbilityTemplateKinds::Note<Weapon>(data.name);
     Engine::Template::Register(data.name, [data, pool](Engine::GameObject& root) {
         auto& weapon = root.AddComponent<Weapon>();
         weapon.projectileTemplate = Engine::Template::Named(data.attack);
@@ -136,6 +138,7 @@ int WeaponTemplates::Register(const WeaponTemplates& record, std::string_view so
     RegisterShooter<WandWeaponAbilityBehavior>(record.wand, WAND_POOL);
     RegisterShooter<ScepterWeaponAvilityBehavior>(record.scepter, SCEPTER_POOL);
     const WeaponAbilityTemplateData sword = record.sword;
+    AbilityTemplateKinds::Note<SwordWeaponAbilityBehavior>(sword.name);
     Engine::Template::Register(sword.name, [sword](Engine::GameObject& root) {
         auto& weapon = root.AddComponent<SwordWeaponAbilityBehavior>();
         weapon.slashTemplate = Engine::Template::Named(sword.attack);
@@ -144,6 +147,7 @@ int WeaponTemplates::Register(const WeaponTemplates& record, std::string_view so
         weapon.shashDirections = sword.directions;
     });
     const WeaponAbilityTemplateData blade = record.blade;
+    AbilityTemplateKinds::Note<SacredBladeAbilityBehavior>(blade.name);
     Engine::Template::Register(blade.name, [blade](Engine::GameObject& root) {
         auto& weapon = root.AddComponent<SacredBladeAbilityBehavior>();
         weapon.slashTemplate = Engine::Template::Named(blade.attack);

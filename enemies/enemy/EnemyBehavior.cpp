@@ -77,6 +77,8 @@ void EnemyBehavior::Play() {
         Speed = wave->ApplySpeedOverride(Speed);
     }
     HP = MaxHP;
+    // Damage the last life took but never showed is not this life's.
+    damageTextValue = 0;
     IsMoving = true;
     if (Engine::SpriteRenderer* shadow = shadowSprite.Get()) {
         Engine::Color color = shadow->color();

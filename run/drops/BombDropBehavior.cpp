@@ -1,12 +1,17 @@
 #include "run/drops/BombDropBehavior.h"
 
+#include "enemies/spawner/EnemiesSpawner.h"
 #include "engine/GameObject.h"
+#include "run/player/PlayerBehavior.h"
+#include "run/stage/StageController.h"
 
 namespace Quellhorn::Core::Drop {
 
 void BombDropBehavior::OnPickedUp() {
     DropBehavior::OnPickedUp();
-    // The blast over every enemy comes with the enemies spawner, which this run does not have yet.
+    const PlayerBehavior* hero = PlayerBehavior::Player();
+    if (Enemy::EnemiesSpawner* spawner = StageController::EnemiesSpawner(); spawner && hero)
+        spawner->DealDamageToAllEnemies(damageMultiplier * hero->Damage());
     gameObject().SetActive(false);
 }
 

@@ -4,7 +4,8 @@
 
 namespace Quellhorn::Core::Drop {
 
-// A bomb: on arrival it is to hurt every enemy on the field by its multiple of the hero's damage,
+// A bomb: on arrival it hurts every enemy on the field (bosses excepted) by its multiple of the
+// hero's damage through the enemies spawner, which rolls the drops of those it kills,
 // then it goes back to its pool.
 class BombDropBehavior : public DropBehavior {
 public:

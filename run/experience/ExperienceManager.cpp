@@ -24,17 +24,24 @@ void ExperienceManager::Init(const PresetData* testingPreset) {
         stageSave = std::make_shared<StageSave>();
     xp = 0;
     level = 0;
+    levelUpHeld = false;
     if (testingPreset) {
         level = testingPreset->xpLevel;
+        stageSave->levelUpPending = false;
     } else if (stageSave->resetAbilities) {
         stageSave->xpLevel = 0;
         stageSave->xp = 0;
+        stageSave->levelUpPending = false;
     } else {
         level = stageSave->xpLevel;
         xp = stageSave->xp;
+        levelUpHeld = stageSave->levelUpPending;
     }
     targetXP = GetXP(level);
     StartRoutine(ProgressNextFrame());
+    // The pick a closed process left open: offered again once the run's listeners are in place.
+    if (levelUpHeld)
+        StartRoutine(OfferHeldLevelNextFrame());
     if (experienceUI)
         experienceUI->SetLevelText(level + 1);
 }
@@ -44,21 +51,49 @@ Engine::Routine ExperienceManager::ProgressNextFrame() {
     ShowProgress();
 }
 
+Engine::Routine ExperienceManager::OfferHeldLevelNextFrame() {
+    co_await Engine::WaitFrame();
+    if (levelUpHeld)
+        onXpLevelChanged(level);
+}
+
 void ExperienceManager::AddXP(float points) {
     const PlayerBehavior* hero = PlayerBehavior::Player();
     xp += (hero ? hero->XPMultiplier() : 1.0f) * points;
     if (stageSave)
         stageSave->xp = xp;
-    if (xp >= targetXP) {
-        if (xp >= GetXP(level + 1) + targetXP) {
-            // One routine raises the levels of every gain that arrives while it runs.
-            if (!levelUpRoutine.IsRunning())
-                levelUpRoutine = StartRoutine(LevelUpRoutine());
-        } else {
-            RaiseLevel();
-        }
-    }
+    RaiseFilledLevels();
     ShowProgress();
+}
+
+void ExperienceManager::RaiseFilledLevels() {
+    if (levelUpHeld || !(xp >= targetXP))
+        return;
+    if (xp >= GetXP(level + 1) + targetXP) {
+        // One routine raises the levels of every gain that arrives while it runs.
+        if (!levelUpRoutine.IsRunning())
+            levelUpRoutine = StartRoutine(LevelUpRoutine());
+    } else {
+        RaiseLevel();
+    }
+}
+
+void ExperienceManager::HoldLevelUps() {
+    SetHeld(true);
+}
+
+void ExperienceManager::ReleaseLevelUps() {
+    if (!levelUpHeld)
+        return;
+    SetHeld(false);
+    RaiseFilledLevels();
+    ShowProgress();
+}
+
+void ExperienceManager::SetHeld(bool held) {
+    levelUpHeld = held;
+    if (stageSave)
+        stageSave->levelUpPending = held;
 }
 
 void ExperienceManager::RaiseLevel() {
@@ -77,7 +112,7 @@ void ExperienceManager::RaiseLevel() {
 }
 
 Engine::Routine ExperienceManager::LevelUpRoutine() {
-    while (xp >= targetXP) {
+    while (xp >= targetXP && !levelUpHeld) {
         RaiseLevel();
         co_await Engine::WaitSeconds(LEVEL_UP_STEP);
     }

@@ -19,10 +19,12 @@ struct PresetData;
 // Counts the run's experience: the points inside the current level, the points the level needs
 // and the level itself (0-based; the player sees it counted from 1). Every level gained plays
 // "Level Up" and raises `onXpLevelChanged` once, so the ability manager can offer its cards; a gain
-// worth several levels raises the first at once and each further one a moment of game time later,
-// which in play means after the previous level-up window has closed (it stops time). The level
-// and points are mirrored into the "Stage" record at every change so an interrupted run resumes
-// with them. One manager lives in each run scene, reached through the stage controller.
+// worth several levels raises the first at once and each further one a moment of game time later.
+// While the ability manager holds a level-up (its window is open) experience only accumulates:
+// the next level is raised when the hold is released, so every level gets its own pick. The
+// level, the points and the held level-up are mirrored into the "Stage" record at every change,
+// so an interrupted run resumes with them and offers the held level-up again. One manager lives
+// in each run scene, reached through the stage controller.
 class ExperienceManager : public Engine::Component {
 public:
     // The hash of the sound played at each level gained.
@@ -50,19 +52,30 @@ public:
     // Starts the run's experience: at the testing preset's level when one is given (null for
     // none), else fresh or as the "Stage" record left it; the bar is filled on the next frame.
     void Init(const PresetData* testingPreset);
-    // Adds `points` times the hero's experience multiplier and raises the levels they fill.
+    // Adds `points` times the hero's experience multiplier and raises the levels they fill, unless
+    // a level-up is held.
     void AddXP(float points);
+    // The level just raised waits for its pick: further levels wait too.
+    void HoldLevelUps();
+    // The held level-up has been taken (or passed without a choice): the next filled level rises.
+    void ReleaseLevelUps();
+    // True while a level-up is held.
+    bool IsLevelUpHeld() const { return levelUpHeld; }
 
 private:
     float GetXP(int atLevel) const;
     void RaiseLevel();
+    void RaiseFilledLevels();
+    void SetHeld(bool held);
     void ShowProgress();
     Engine::Routine LevelUpRoutine();
     Engine::Routine ProgressNextFrame();
+    Engine::Routine OfferHeldLevelNextFrame();
 
     float xp = 0;
     float targetXP = 0;
     int level = 0;
+    bool levelUpHeld = false;
     std::shared_ptr<StageSave> stageSave;
     Engine::RoutineHandle levelUpRoutine;
 };

@@ -69,6 +69,7 @@ void StageSave::Visit(Engine::RecordVisitor& visitor) {
     visitor.Field("xp", xp);
     visitor.Field("enemiesKilled", enemiesKilled);
     visitor.Field("loadedBefore", loadedBefore);
+    visitor.Field("levelUpPending", levelUpPending);
 }
 
 } // namespace Quellhorn::Core

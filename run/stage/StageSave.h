@@ -68,6 +68,8 @@ public:
     int32_t enemiesKilled = 0;
     // Stored: set once the shell has started with this save.
     bool loadedBefore = false;
+    // Stored: the run's last level gained still waits for its pick; a continued run offers it again.
+    bool levelUpPending = false;
 
     // Raised with the new index by every SetSelectedStageId, changed or not.
     Engine::Event<int32_t> onSelectedStageChanged;

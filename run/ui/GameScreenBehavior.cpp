@@ -16,6 +16,7 @@
 #include "run/shell/GameController.h"
 #include "run/ui/PauseKeyBehavior.h"
 #include "run/ui/PauseWindowBehavior.h"
+#include "run/ui/RunWindowTurns.h"
 
 namespace Quellhorn::Core {
 
@@ -121,9 +122,25 @@ Abilities::UI::AbilitiesWindowBehavior* GameScreenBehavior::AbilitiesWindow() co
 
 bool GameScreenBehavior::ShowAbilitiesPanel(const std::vector<Abilities::AbilityData*>& abilities,
                                             bool isLevelUp) {
+    if (!abilitiesWindow)
+        return false;
+    if (UI::RunWindowTurns* turns = windowTurns.Get()) {
+        Engine::Ref<GameScreenBehavior> self = this;
+        turns->Request([self, abilities, isLevelUp] {
+            if (GameScreenBehavior* screen = self.Get())
+                screen->OpenAbilitiesPanel(abilities, isLevelUp);
+        });
+        return true;
+    }
+    OpenAbilitiesPanel(abilities, isLevelUp);
+    return true;
+}
+
+void GameScreenBehavior::OpenAbilitiesPanel(const std::vector<Abilities::AbilityData*>& abilities,
+                                            bool isLevelUp) {
     Abilities::UI::AbilitiesWindowBehavior* window = abilitiesWindow.Get();
     if (!window)
-        return false;
+        return;
     window->SetData(abilities);
     Engine::Ref<GameScreenBehavior> self = this;
     Easing::EasingExtensions::StopIfExists(rowsDelay);
@@ -145,10 +162,25 @@ bool GameScreenBehavior::ShowAbilitiesPanel(const std::vector<Abilities::Ability
     window->Show(isLevelUp);
     if (UI::PauseKeyBehavior* key = pauseKey.Get())
         key->Connect(false);
-    return true;
 }
 
 bool GameScreenBehavior::ShowChestWindow(int tierId,
+                                         const std::vector<Abilities::AbilityData*>& availableAbilities,
+                                         const std::vector<Abilities::AbilityData*>& selectedAbilities) {
+    if (!chestWindow)
+        return false;
+    if (UI::RunWindowTurns* turns = windowTurns.Get()) {
+        Engine::Ref<GameScreenBehavior> self = this;
+        turns->Request([self, tierId, availableAbilities, selectedAbilities] {
+            if (GameScreenBehavior* screen = self.Get())
+                screen->OpenChestWindow(tierId, availableAbilities, selectedAbilities);
+        });
+        return true;
+    }
+    return OpenChestWindow(tierId, availableAbilities, selectedAbilities);
+}
+
+bool GameScreenBehavior::OpenChestWindow(int tierId,
                                          const std::vector<Abilities::AbilityData*>& availableAbilities,
                                          const std::vector<Abilities::AbilityData*>& selectedAbilities) {
     UI::Chest::ChestWindowBehavior* window = chestWindow.Get();

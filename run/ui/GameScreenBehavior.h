@@ -22,6 +22,7 @@ namespace Quellhorn::Core::UI {
 class BackgroundTintUI;
 class PauseKeyBehavior;
 class PauseWindowBehavior;
+class RunWindowTurns;
 } // namespace Quellhorn::Core::UI
 
 namespace Quellhorn::Core::Abilities {
@@ -77,6 +78,8 @@ public:
     Engine::Ref<UI::Chest::ChestWindowBehavior> chestWindow;
     // The run's pause key, let go while the level-up or the chest window is open.
     Engine::Ref<UI::PauseKeyBehavior> pauseKey;
+    // The turns of the level-up and chest windows; while empty each opens at once.
+    Engine::Ref<UI::RunWindowTurns> windowTurns;
 
     // Real seconds between the window's opening and the rows' showing.
     static constexpr float ROWS_DELAY = 0.2f;
@@ -84,10 +87,12 @@ public:
     // The level-up and weapon-choice window, or null.
     Abilities::UI::AbilitiesWindowBehavior* AbilitiesWindow() const;
     // Opens the window with `abilities` (owned by the catalogue) in level-up mode or weapon-choice
-    // mode; false, with nothing shown, without a window.
+    // mode, at once or when the window open before it has closed; false, with nothing shown,
+    // without a window.
     bool ShowAbilitiesPanel(const std::vector<Abilities::AbilityData*>& abilities, bool isLevelUp);
-    // Opens the chest window with a chest's tier and records (owned by the catalogue); false, with
-    // nothing shown, without a window or while it is open.
+    // Opens the chest window with a chest's tier and records (owned by the catalogue), at once or
+    // when the window open before it has closed; false, with nothing shown, without a window (or,
+    // without turns, while it is open).
     bool ShowChestWindow(int tierId, const std::vector<Abilities::AbilityData*>& availableAbilities,
                          const std::vector<Abilities::AbilityData*>& selectedAbilities);
 
@@ -123,6 +128,9 @@ public:
     void OnDestroy() override;
 
 private:
+    void OpenAbilitiesPanel(const std::vector<Abilities::AbilityData*>& abilities, bool isLevelUp);
+    bool OpenChestWindow(int tierId, const std::vector<Abilities::AbilityData*>& availableAbilities,
+                         const std::vector<Abilities::AbilityData*>& selectedAbilities);
     void OnAbilitiesPanelStartedClosing();
     void OnAbilitiesPanelClosed();
     void OnChestWindowClosed();

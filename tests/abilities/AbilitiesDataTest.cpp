@@ -60,6 +60,22 @@ TEST_F(ShippedAbilitiesTest, TheCatalogueLoadsWholeAndEveryTemplateBuildsItsAbil
     EXPECT_EQ(capture.Count(LogLevel::Error), 0);
 }
 
+// A record whose template carries another ability's component would be owned and never work:
+// the catalogue leaves it out, naming the file and the key.
+TEST_F(ShippedAbilitiesTest, ARecordWhoseTemplateCarriesAnotherAbilityIsLeftOut) {
+    LogCapture capture;
+    AbilitiesDatabase database = AbilitiesDatabase::FromText(
+        R"({"abilities":[{"kind":"MagnetAbilityData","abilityTemplate":"Damage Ability",)"
+        R"("levels":[{"radiusMultiplier":1.2}]},)" +
+            WandRecord(ONE_LEVEL, R"("abilityTemplate":"Steel Sword Ability",)") + "," + WandRecord(ONE_LEVEL) +
+            "]}",
+        "test.json");
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "test.json: abilities[0].abilityTemplate"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "test.json: abilities[1].abilityTemplate"));
+    ASSERT_EQ(database.AbilitiesCount(), 1);
+    EXPECT_EQ(database.GetAbility(0)->type, AbilityType::WoodenWand);
+}
+
 TEST(AbilitiesDatabaseTest, TheClassDecidesTheTypeAndTheWeaponFlagWhateverWasStored) {
     AbilitiesDatabase database = AbilitiesDatabase::FromText(
         R"({"abilities":[)" + WandRecord(ONE_LEVEL, R"("type":5,"isWeaponAbility":false,)") + "]}", "test");

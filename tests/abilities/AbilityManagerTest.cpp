@@ -267,6 +267,35 @@ TEST_F(AbilityManagerTest, AnEvolutionNeedsItsRequirementsAndConsumesThoseMarked
     EXPECT_FALSE(Types(manager.GetAvailableAbilities()).contains(A1));
 }
 
+// A chest that draws an evolution never gives back what the evolution consumed, whichever comes
+// first among its rewards: the consumed ability ends unowned and removed.
+TEST_F(AbilityManagerTest, AChestNeverGivesBackWhatItsEvolutionConsumed) {
+    int evolvedFirst = 0;
+    for (int seed = 0; seed < 40; ++seed) {
+        Engine::Random::InitState(seed);
+        AbilityManager& manager = MakeManager(
+            {Record(A1, Active, 4), Record(P1, Passive, 2), Record(E1, Evolution, 2, {{A1, 0, true}})}, true);
+        manager.chestChanceTier5 = 1;
+        Own(manager, A1, 0);
+        ChestRewards rewards = manager.ShowChest();
+        const auto evolution = std::find_if(rewards.selected.begin(), rewards.selected.end(),
+                                            [](const AbilityData* data) { return data->type == E1; });
+        if (evolution != rewards.selected.end()) {
+            SCOPED_TRACE(seed);
+            EXPECT_EQ(manager.GetAbilityLevel(A1), -1);
+            EXPECT_FALSE(manager.IsAbilityAquired(A1));
+            EXPECT_EQ(std::count(manager.RemovedAbilities().begin(), manager.RemovedAbilities().end(), A1), 1);
+            EXPECT_FALSE(std::any_of(evolution, rewards.selected.end(),
+                                     [](const AbilityData* data) { return data->type == A1; }))
+                << "no draw of the consumed ability after its evolution";
+            evolvedFirst += rewards.selected.front()->type == E1;
+        }
+        Engine::Destroy(manager.gameObject());
+        Step();
+    }
+    EXPECT_GT(evolvedFirst, 0) << "some chest drew the evolution before the ability it consumes";
+}
+
 TEST_F(AbilityManagerTest, ARunStartsFromThePresetTheSaveTheCharacterOrTheWeaponChoice) {
     const Core::CharacterData armed("armed", "Armed", {"gold", 0}, "", "", true, static_cast<int32_t>(A2), 10,
                                     1);

@@ -179,7 +179,9 @@ TEST_F(ChestWindowTest, SkippingDuringTheLeadInShowsEverythingAndTheTakeAtOnce) 
     EXPECT_EQ(Engine::Time::timeScale(), 1);
 }
 
-TEST_F(ChestWindowTest, ASecondChestWhileOneIsOpenKeepsTheFirstRevealAndPaysOnce) {
+// A second chest opened while one is on show waits for its turn: the first reveal stays and pays
+// once, then the second opens, and time runs again only when it has closed too.
+TEST_F(ChestWindowTest, ASecondChestWhileOneIsOpenWaitsForItsTurn) {
     const ChestRewards first = OpenChest(3);
     const int coins = window->CoinsReward();
     const ChestRewards second = OpenChest(1);
@@ -194,6 +196,13 @@ TEST_F(ChestWindowTest, ASecondChestWhileOneIsOpenKeepsTheFirstRevealAndPaysOnce
     window->TakeButton();
     Wait(0.4);
     EXPECT_EQ(RunCoins(), before + coins);
+    ASSERT_TRUE(window->IsOpen()) << "the second chest's turn";
+    EXPECT_EQ(Engine::Time::timeScale(), 0);
+    ASSERT_EQ(window->ActiveLines().size(), 1u);
+    EXPECT_EQ(window->ActiveLines().front()->Reward(), second.selected.front());
+    window->SkipAnimationButton();
+    window->TakeButton();
+    Wait(0.4);
     EXPECT_FALSE(window->IsOpen());
     EXPECT_EQ(Engine::Time::timeScale(), 1);
 }

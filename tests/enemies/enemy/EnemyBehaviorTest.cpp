@@ -60,6 +60,25 @@ TEST_F(EnemyTest, AnEnemyShowsAtMostOneNumberPerIntervalOfRealTime) {
     Time::SetTimeScale(1);
 }
 
+// What an enemy took but did not show yet ends with its life: a pooled enemy's next life starts
+// its numbers from nothing.
+TEST_F(EnemyTest, APooledEnemysNextLifeShowsNothingOfItsLastOnesDamage) {
+    EnemyBehavior& enemy = MakeEnemy({3, 0}, 10);
+    enemy.TakeDamage(4);
+    Step(0.05);
+    enemy.TakeDamage(6);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"4"})) << "the killing 6 waits for the interval";
+    Steps(20, 0.05);
+    ASSERT_FALSE(enemy.gameObject().activeSelf());
+
+    enemy.gameObject().SetActive(true);
+    enemy.Play();
+    Step(0.3);
+    enemy.TakeDamage(1);
+    ASSERT_FALSE(Texts().empty());
+    EXPECT_EQ(Texts().back(), "1");
+}
+
 // "Hit" plays once per frame across all enemies, and once per 0.2 s of real time per enemy.
 TEST_F(EnemyTest, TheHitSoundIsHeldBackPerFrameAndPerEnemy) {
     EnemyBehavior& first = MakeEnemy({3, 0}, 100);

@@ -3,6 +3,7 @@
 #include "enemies/waves/RushSpawn.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "run/drops/BombDropBehavior.h"
 #include "run/drops/DropDatabase.h"
 #include "run/drops/DropManager.h"
 #include "tests/enemies/spawner/SpawnerTestFixture.h"
@@ -407,6 +408,31 @@ TEST_F(EnemiesSpawnerTest, DamageToAllKillsTheWeakHurtsTheStrongAndSparesBosses)
     spawner->DealDamageToAllEnemies(5);
     EXPECT_EQ(spawner->EnemiesDiedCounter(), 3);
     EXPECT_EQ(Alive(), std::vector<EnemyBehavior*>{boss});
+}
+
+// A picked-up bomb deals its multiple of the hero's damage to every enemy through the spawner:
+// the weak die with their drops and are counted, the strong keep what is left, bosses are spared.
+TEST_F(EnemiesSpawnerTest, APickedUpBombKillsTheWeakWithTheirDrops) {
+    auto& drops = GameObject::Create("Drop Manager").AddComponent<Core::DropManager>();
+    drops.database = std::make_shared<const Core::Drop::DropDatabase>(Core::Drop::DropDatabase::Load());
+    drops.Init();
+    controller->dropManager = &drops;
+    std::vector<EnemyBehavior*> placed = PlaceAt({2, 2}, 4);
+    placed[0]->HP = 1000;
+    placed[1]->Data = nullptr; // as bosses are
+    GameObject& bombObject = GameObject::Create("Bomb");
+    auto& bomb = bombObject.AddComponent<Core::Drop::BombDropBehavior>();
+    bomb.damageMultiplier = 100;
+    bomb.Init(*drops.database->GetGemData(Core::Drop::DropType::Bomb));
+    bomb.OnPickedUp();
+
+    EXPECT_FALSE(bombObject.activeSelf());
+    EXPECT_FLOAT_EQ(placed[0]->HP, 1000 - 100 * Core::PlayerBehavior::Player()->Damage());
+    EXPECT_FLOAT_EQ(placed[1]->HP, 10);
+    EXPECT_FALSE(placed[2]->IsAlive());
+    EXPECT_FALSE(placed[3]->IsAlive());
+    EXPECT_EQ(spawner->EnemiesDiedCounter(), 2);
+    EXPECT_EQ(drops.ActiveCount() + drops.WaitingCount(), 2) << "one small gem from each kill";
 }
 
 TEST_F(EnemiesSpawnerTest, AReviveClearsTheFieldAroundTheHero) {

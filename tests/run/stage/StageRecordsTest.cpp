@@ -176,7 +176,8 @@ TEST(StageSaveTest, StoresItsFieldsUnderTheirKeysInOrder) {
     std::string json = Engine::Json::ToText(save);
     EXPECT_EQ(TopLevelKeys(json),
               (std::vector<std::string>{"stages", "maxReachedStageId", "selectedStageId", "isPlaying", "time",
-                                        "resetAbilities", "xpLevel", "xp", "enemiesKilled", "loadedBefore"}));
+                                        "resetAbilities", "xpLevel", "xp", "enemiesKilled", "loadedBefore",
+                                        "levelUpPending"}));
     EXPECT_NE(json.find(R"({"stageId":"a","isUnlocked":true,"isCompleted":false,"attemptsCount":0})"),
               std::string::npos)
         << json;
