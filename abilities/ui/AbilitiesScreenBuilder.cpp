@@ -4,7 +4,10 @@
 #include "abilities/ui/AbilitiesWindowBehavior.h"
 #include "abilities/ui/AbilityCardBehavior.h"
 #include "abilities/ui/AbilityIndicatorBehavior.h"
+#include "abilities/ui/ChestAbilityBehavior.h"
+#include "abilities/ui/ChestCoinsParticleBehavior.h"
 #include "abilities/ui/ChestLineBehavior.h"
+#include "abilities/ui/ChestPictureBehavior.h"
 #include "abilities/ui/ChestWindowBehavior.h"
 #include "core/input/HighlightableButtonUI.h"
 #include "engine/GameObject.h"
@@ -41,6 +44,9 @@ constexpr float ROWS_TOP = 240;
 constexpr int CHEST_LINES = 5;
 constexpr Engine::Vector2 CHEST_PANEL_SIZE{960, 1500};
 constexpr Engine::Vector2 CHEST_LINE_SIZE{880, 160};
+// The reel's icons: canvas units apart, and canvas units per second.
+constexpr float CHEST_ICON_SPACING = 190;
+constexpr float CHEST_ICON_SPEED = 1500;
 
 const Engine::Color DIMMING = Engine::Color::FromBytes(0, 0, 0, 150);
 const Engine::Color PANEL_TEXT = Engine::Color::FromBytes(0x26, 0x46, 0x53);
@@ -153,18 +159,39 @@ AbilitiesIndicatorsListBehavior& MakeRow(const char* name, Engine::RectTransform
     return row;
 }
 
-// One reel line of the chest window: a strip with the reward's icon and title, hidden until it stops.
+// One reel line of the chest window: a tinted strip that clips the icons scrolling across it from
+// beyond its right edge to beyond its left, the reward's icon and title hidden until it stops, and
+// the spark that flashes then.
 Core::UI::Chest::ChestLineBehavior& MakeChestLine(Engine::RectTransform& panel, float y) {
     Engine::RectTransform& rect = Centered("Chest Line", panel, CHEST_LINE_SIZE, {0, y});
-    AddPanelImage(rect, CARD_FACE).SetRaycastTarget(false);
+    Engine::UiImage& strip = AddPanelImage(rect, CARD_FACE);
+    strip.SetRaycastTarget(false);
+    rect.gameObject().AddComponent<Engine::RectMask>();
     auto& line = rect.gameObject().AddComponent<Core::UI::Chest::ChestLineBehavior>();
+    line.lineRect = &rect;
+    line.lineImage = &strip;
+    const float iconSize = CHEST_LINE_SIZE.y - 40;
+    line.lineStartPosition = &Centered("Line Start", rect, {0, 0}, {CHEST_LINE_SIZE.x / 2 + iconSize, 0});
+    line.lineEndPositon = &Centered("Line End", rect, {0, 0}, {-CHEST_LINE_SIZE.x / 2 - iconSize, 0});
+    line.abilitiesSpacing = CHEST_ICON_SPACING;
+    line.abilitiesSpeed = CHEST_ICON_SPEED;
+    line.iconTemplate = [iconSize](Engine::RectTransform& parent) -> Engine::UiImage& {
+        return MakeImage("Scrolling Icon", parent, {iconSize, iconSize}, {0, 0});
+    };
+
     Engine::RectTransform& preview = Centered("Preview", rect, CHEST_LINE_SIZE, {0, 0});
-    line.abilityPreview = &preview.gameObject();
-    const float iconSize = CHEST_LINE_SIZE.y - 20;
-    line.abilityIcon =
-        &MakeImage("Icon", preview, {iconSize, iconSize}, {-CHEST_LINE_SIZE.x / 2 + iconSize / 2 + 20, 0});
-    line.abilityDescription = &MakeLabel("Title", preview, {CHEST_LINE_SIZE.x - iconSize - 80, iconSize},
-                                         {iconSize / 2 + 20, 0}, 44, "", PANEL_TEXT);
+    auto& reward = preview.gameObject().AddComponent<Core::UI::Chest::ChestAbilityBehavior>();
+    reward.abilityIcon =
+        &MakeImage("Icon", preview, {iconSize, iconSize}, {-CHEST_LINE_SIZE.x / 2 + iconSize / 2 + 30, 0});
+    reward.abilityDescription = &MakeLabel("Title", preview, {CHEST_LINE_SIZE.x - iconSize - 80, iconSize},
+                                           {iconSize / 2 + 20, 0}, 44, "", PANEL_TEXT);
+    preview.gameObject().SetActive(false);
+    line.abilityPreview = &reward;
+
+    Engine::UiImage& spark = MakeImage("Spark", rect, {CHEST_LINE_SIZE.y * 3, CHEST_LINE_SIZE.y * 2}, {0, 0});
+    spark.SetSprite(Engine::SpriteLibrary::Find("spark"));
+    spark.gameObject().SetActive(false);
+    line.sparkObject = &spark.gameObject();
     rect.gameObject().SetActive(false);
     return line;
 }
@@ -186,16 +213,46 @@ Core::UI::Chest::ChestWindowBehavior& BuildChestWindow(Engine::RectTransform& ro
     auto& window = windowObject.gameObject().AddComponent<Core::UI::Chest::ChestWindowBehavior>();
     window.windowRect = &panel;
     window.backgroundButton = &skip;
-    MakeLabel("Heading", panel, {CHEST_PANEL_SIZE.x - 80, 110}, {0, CHEST_PANEL_SIZE.y / 2 - 90}, 80,
+    MakeLabel("Heading", panel, {CHEST_PANEL_SIZE.x - 80, 100}, {0, CHEST_PANEL_SIZE.y / 2 - 70}, 76,
               "Chest!", PANEL_TEXT);
-    const float firstLineY = CHEST_PANEL_SIZE.y / 2 - 260;
+
+    const Engine::Vector2 pictureAt{0, CHEST_PANEL_SIZE.y / 2 - 210};
+    Engine::UiImage& pictureImage = MakeImage("Chest Picture", panel, {200, 188}, pictureAt);
+    pictureImage.SetSprite(Engine::SpriteLibrary::Find("chest"));
+    auto& picture = pictureImage.gameObject().AddComponent<Core::UI::Chest::ChestPictureBehavior>();
+    picture.image = &pictureImage;
+    window.chestAnimator = &picture;
+
+    const float firstLineY = pictureAt.y - 94 - 40 - CHEST_LINE_SIZE.y / 2;
     for (int i = 0; i < CHEST_LINES; ++i)
         window.lines.emplace_back(
             &MakeChestLine(panel, firstLineY - static_cast<float>(i) * (CHEST_LINE_SIZE.y + 20)));
     window.coinsLabel = &MakeLabel("Coins", panel, {CHEST_PANEL_SIZE.x - 80, 90},
-                                   {0, -CHEST_PANEL_SIZE.y / 2 + 260}, 64, "0", PANEL_TEXT);
+                                   {0, -CHEST_PANEL_SIZE.y / 2 + 205}, 64, "0", PANEL_TEXT);
+    // Tier by tier the lines turn from silver through green to gold, and their stops climb in pitch.
+    window.colorsTier1 = {Engine::Color::FromBytes(0xe3, 0xe8, 0xef)};
+    window.colorsTier2 = {Engine::Color::FromBytes(0xc8, 0xf0, 0xc8), Engine::Color::FromBytes(0xa8, 0xe6, 0xb4),
+                          Engine::Color::FromBytes(0x8c, 0xdc, 0xa0)};
+    window.colorsTier3 = {Engine::Color::FromBytes(0xff, 0xf1, 0xb8), Engine::Color::FromBytes(0xff, 0xe6, 0x94),
+                          Engine::Color::FromBytes(0xff, 0xda, 0x70), Engine::Color::FromBytes(0xff, 0xcc, 0x4d),
+                          Engine::Color::FromBytes(0xff, 0xbd, 0x2e)};
+    window.pitchTier1 = {1};
+    window.pitchTier2 = {1, 1.12f, 1.25f};
+    window.pitchTier3 = {1, 1.12f, 1.25f, 1.4f, 1.6f};
 
-    Engine::RectTransform& take = Centered("Take", panel, ACTION_SIZE, {0, -CHEST_PANEL_SIZE.y / 2 + 110});
+    // The coins spring from the chest picture, over the lines.
+    Engine::RectTransform& coinsRect = Centered("Coins Particle", panel, {0, 0}, pictureAt);
+    auto& coins = coinsRect.gameObject().AddComponent<Core::UI::Chest::ChestCoinsParticleBehavior>();
+    coins.shownPosition = pictureAt;
+    coins.coinTemplate = [](Engine::RectTransform& parent) -> Engine::UiImage& {
+        Engine::UiImage& coin = MakeImage("Coin", parent, {56, 56}, {0, 0});
+        coin.SetSprite(Engine::SpriteLibrary::Find("coin"));
+        return coin;
+    };
+    coinsRect.gameObject().SetActive(false);
+    window.coinsParticle = &coins;
+
+    Engine::RectTransform& take = Centered("Take", panel, ACTION_SIZE, {0, -CHEST_PANEL_SIZE.y / 2 + 90});
     window.takeButton = &MakeFace(take, BUTTON_FACE);
     window.takeButtonCanvasGroup = &take.gameObject().AddComponent<Engine::CanvasGroup>();
     MakeLabel("Text", take, ACTION_SIZE, {0, 0}, 44, "Take", Engine::Color::White());

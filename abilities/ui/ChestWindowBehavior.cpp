@@ -1,7 +1,9 @@
 #include "abilities/ui/ChestWindowBehavior.h"
 
 #include "abilities/AbilityData.h"
+#include "abilities/ui/ChestCoinsParticleBehavior.h"
 #include "abilities/ui/ChestLineBehavior.h"
+#include "abilities/ui/ChestPictureBehavior.h"
 #include "core/audio/AudioManager.h"
 #include "core/currency/CurrenciesManager.h"
 #include "core/currency/CurrencySave.h"
@@ -56,6 +58,8 @@ void ChestWindowBehavior::Init() {
     if (initialised)
         return;
     initialised = true;
+    colorTiers = {&colorsTier1, &colorsTier2, &colorsTier3};
+    pitchTiers = {&pitchTier1, &pitchTier2, &pitchTier3};
     if (backgroundButton)
         backgroundButton->onClick.Add(this, &ChestWindowBehavior::SkipAnimationButton);
     if (takeButton) {
@@ -68,7 +72,7 @@ void ChestWindowBehavior::Init() {
         windowRect->SetAnchoredPosition(closedPosition);
 }
 
-bool ChestWindowBehavior::OpenWindow(int tierId, const std::vector<Abilities::AbilityData*>&,
+bool ChestWindowBehavior::OpenWindow(int tierId, const std::vector<Abilities::AbilityData*>& availableAbilities,
                                      const std::vector<Abilities::AbilityData*>& selectedAbilities) {
     // The rewards of a second chest are already granted by the manager; the reveal on show is kept.
     if (isOpen)
@@ -81,7 +85,15 @@ bool ChestWindowBehavior::OpenWindow(int tierId, const std::vector<Abilities::Ab
         turns->Opened();
     }
     tierId = std::clamp(tierId, 0, 2);
+    if (Engine::AudioSource* music = GameController::Music()) {
+        // A chest opened while the last one's music still fades back keeps the volume it knew.
+        if (!EasingExtensions::ExistsAndActive(musicFade))
+            cacheMusicVolume = music->volume();
+        FadeMusic(0);
+    }
     gameObject().SetActive(true);
+    if (ChestPictureBehavior* picture = chestAnimator.Get())
+        picture->Close();
     if (backgroundButton) {
         backgroundButton->gameObject().SetActive(true);
         Select(backgroundButton.Get());
@@ -90,12 +102,19 @@ bool ChestWindowBehavior::OpenWindow(int tierId, const std::vector<Abilities::Ab
     EasingExtensions::StopIfExists(slide);
     if (windowRect) {
         windowRect->SetAnchoredPosition(closedPosition);
+        Engine::Ref<ChestWindowBehavior> self = this;
         slide = EasingExtensions::DoAnchorPosition(*windowRect, openedPosition, SLIDE_DURATION)
                     ->SetEasing(Easing::EasingType::SineOut)
-                    ->SetUnscaledTime(true);
+                    ->SetUnscaledTime(true)
+                    ->SetOnFinish([self] {
+                        if (ChestWindowBehavior* window = self.Get(); window && window->animationPlaying)
+                            if (ChestPictureBehavior* picture = window->chestAnimator.Get())
+                                picture->SetTrigger(ChestPictureBehavior::OpenTrigger());
+                    });
     }
 
-    const std::vector<float>& pitches = pitchTiers[static_cast<size_t>(tierId) % pitchTiers.size()];
+    const std::vector<Engine::Color>& colors = *colorTiers[static_cast<size_t>(tierId)];
+    const std::vector<float>& pitches = *pitchTiers[static_cast<size_t>(tierId)];
     for (size_t i = 0; i < lines.size(); ++i) {
         ChestLineBehavior* line = lines[i].Get();
         if (!line)
@@ -106,7 +125,9 @@ bool ChestWindowBehavior::OpenWindow(int tierId, const std::vector<Abilities::Ab
             continue;
         }
         const float pitch = i < pitches.size() ? pitches[i] : 1.0f;
-        line->Launch(*reward, linesAnimationDuration + abilityAppearDelay * static_cast<float>(i), pitch);
+        const Engine::Color color = i < colors.size() ? colors[i] : Engine::Color::White();
+        line->Launch(availableAbilities, *reward, linesAnimationDuration + abilityAppearDelay * static_cast<float>(i),
+                     LINE_START_DELAY, color, pitch);
     }
 
     coinsReward = baseRewardAmount + tierId * tierRewardAmount +
@@ -129,6 +150,8 @@ void ChestWindowBehavior::CountCoins(float duration) {
     EasingExtensions::StopIfExists(coins);
     if (coinsLabel)
         coinsLabel->SetText("0");
+    if (ChestCoinsParticleBehavior* particle = coinsParticle.Get())
+        particle->Show();
     Engine::Ref<ChestWindowBehavior> self = this;
     coins = Easing::EasingManager::DoAfter(
         COINS_LEAD_IN,
@@ -137,6 +160,8 @@ void ChestWindowBehavior::CountCoins(float duration) {
             if (!window || !window->animationPlaying)
                 return;
             window->chestSound = PlaySound(IN_PROGRESS_HASH);
+            if (ChestCoinsParticleBehavior* particle = window->coinsParticle.Get())
+                particle->PlayParticle();
             window->coins =
                 Easing::EasingManager::DoFloat(
                     0, 1, duration,
@@ -162,6 +187,8 @@ void ChestWindowBehavior::FinishCounting() {
     animationPlaying = false;
     if (coinsLabel)
         coinsLabel->SetText(std::to_string(coinsReward));
+    if (ChestCoinsParticleBehavior* particle = coinsParticle.Get())
+        particle->StopParticle();
     ShowTakeButton(true);
 }
 
@@ -194,8 +221,12 @@ void ChestWindowBehavior::SkipAnimationButton() {
         return;
     animationPlaying = false;
     EasingExtensions::StopIfExists(coins);
+    if (ChestCoinsParticleBehavior* particle = coinsParticle.Get())
+        particle->StopParticle();
     if (coinsLabel)
         coinsLabel->SetText(std::to_string(coinsReward));
+    if (ChestPictureBehavior* picture = chestAnimator.Get())
+        picture->SetTrigger(ChestPictureBehavior::ForceOpenTrigger());
     for (ChestLineBehavior* line : ActiveLines())
         line->ForceFinish();
     ShowTakeButton(false);
@@ -236,6 +267,7 @@ void ChestWindowBehavior::CloseWindow() {
     closing = true;
     animationPlaying = false;
     takeUsable = false;
+    FadeMusic(cacheMusicVolume);
     EasingExtensions::StopIfExists(coins);
     EasingExtensions::StopIfExists(takeFade);
     if (takeButton)
@@ -265,6 +297,8 @@ void ChestWindowBehavior::FinishClosing() {
         ResumeTimeUnlessTheRunEnded(stageSave.get());
     if (backgroundButton)
         backgroundButton->gameObject().SetActive(false);
+    if (ChestCoinsParticleBehavior* particle = coinsParticle.Get())
+        particle->Hide();
     gameObject().SetActive(false);
     OnClosed();
     // Last: the next window waiting for its turn may be this one again.
@@ -275,6 +309,12 @@ void ChestWindowBehavior::FinishClosing() {
         else
             ResumeTimeUnlessTheRunEnded(stageSave.get());
     }
+}
+
+void ChestWindowBehavior::FadeMusic(float volume) {
+    EasingExtensions::StopIfExists(musicFade);
+    if (Engine::AudioSource* music = GameController::Music())
+        musicFade = EasingExtensions::DoVolume(*music, volume, MUSIC_FADE_DURATION)->SetUnscaledTime(true);
 }
 
 void ChestWindowBehavior::Select(Engine::Button* button) {
@@ -299,6 +339,7 @@ void ChestWindowBehavior::OnDestroy() {
     EasingExtensions::StopIfExists(coins);
     EasingExtensions::StopIfExists(takeFade);
     EasingExtensions::StopIfExists(soundFade);
+    EasingExtensions::StopIfExists(musicFade);
     ListenToInputChanges(false);
 }
 

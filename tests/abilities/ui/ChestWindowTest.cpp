@@ -1,5 +1,8 @@
 #include "abilities/AbilityData.h"
 #include "abilities/AbilityManager.h"
+#include "abilities/ui/ChestAbilityBehavior.h"
+#include "abilities/ui/ChestCoinsParticleBehavior.h"
+#include "abilities/ui/ChestPictureBehavior.h"
 #include "abilities/ui/ChestLineBehavior.h"
 #include "abilities/ui/ChestWindowBehavior.h"
 #include "core/currency/CurrenciesManager.h"
@@ -10,7 +13,12 @@
 #include "engine/headless/VirtualDevices.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiSprite.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/UiSystem.h"
 #include "run/drops/DropManager.h"
 #include "run/player/PlayerBehavior.h"
@@ -24,6 +32,7 @@
 #include "tests/support/RunSceneTest.h"
 #include "tests/support/WeaponChoice.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -135,6 +144,61 @@ TEST_F(ChestWindowTest, EachTierShowsItsRewardsStopsTheLinesInTurnAndThenOffersT
     }
 }
 
+// The reveal of a chest: the picture opens once the window has slid in; each line grows after its
+// start delay, scrolls icons of what the chest could have given in its tier's colour, and on its
+// stop clears them, flashes its spark, shows its reward and keeps its tier's pitch; coins spring
+// from the chest while the coins count, and the music is faded out until the window closes.
+TEST_F(ChestWindowTest, TheReelScrollsWhatCouldBeDrawnInTheTiersColoursAndStopsWithASpark) {
+    Engine::AudioSource* music = GameController::Music();
+    const float musicVolume = music ? music->volume() : 0;
+    const ChestRewards rewards = OpenChest(3);
+    std::vector<ChestLineBehavior*> lines = window->ActiveLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_FLOAT_EQ(lines[0]->lineRect->sizeDelta().y, 0) << "the lines grow from nothing";
+    EXPECT_FALSE(window->chestAnimator->IsOpened());
+    Wait(0.4);
+    EXPECT_TRUE(window->chestAnimator->IsOpened()) << "the picture opens when the slide ends";
+    ASSERT_NE(music, nullptr) << "the run's music";
+    EXPECT_FLOAT_EQ(music->volume(), 0);
+
+    Wait(0.8);
+    std::vector<Engine::UiSprite> drawable;
+    for (const AbilityData* data : rewards.available)
+        drawable.push_back(Engine::UiSprite::Of(Engine::SpriteLibrary::Find(data->Icon())));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        ChestLineBehavior& line = *lines[i];
+        EXPECT_FLOAT_EQ(line.lineRect->sizeDelta().y, 160);
+        EXPECT_EQ(line.lineImage->color(), window->colorsTier2[i]);
+        EXPECT_FLOAT_EQ(line.Pitch(), window->pitchTier2[i]);
+        EXPECT_GT(line.ScrollingIconCount(), 0);
+        EXPECT_FALSE(line.abilityPreview->gameObject().activeSelf());
+        EXPECT_FALSE(line.sparkObject->activeSelf());
+        for (Engine::UiImage* icon : line.gameObject().GetComponentsInChildren<Engine::UiImage>())
+            if (icon->gameObject().name() == "Scrolling Icon" && icon->sprite()) {
+                EXPECT_NE(std::find(drawable.begin(), drawable.end(), *icon->sprite()), drawable.end());
+            }
+    }
+    EXPECT_TRUE(window->coinsParticle->IsPlaying());
+    EXPECT_GT(window->coinsParticle->CoinsInTheAir(), 0);
+
+    Wait(5.0 - 1.2 + 0.05);
+    EXPECT_FALSE(lines[0]->IsRunning());
+    EXPECT_EQ(lines[0]->ScrollingIconCount(), 0);
+    EXPECT_TRUE(lines[0]->sparkObject->activeSelf());
+    EXPECT_TRUE(lines[0]->abilityPreview->gameObject().activeSelf());
+    EXPECT_TRUE(lines[1]->IsRunning());
+    Wait(0.25);
+    EXPECT_FALSE(lines[0]->sparkObject->activeSelf()) << "the spark flashes for 0.2 s";
+
+    window->SkipAnimationButton();
+    EXPECT_FALSE(window->coinsParticle->IsPlaying());
+    window->TakeButton();
+    Wait(0.4);
+    EXPECT_FLOAT_EQ(music->volume(), musicVolume) << "the music comes back";
+    EXPECT_FALSE(window->coinsParticle->gameObject().activeSelf());
+}
+
 TEST_F(ChestWindowTest, TheRewardsAreGrantedWhenTheChestOpens) {
     const ChestRewards rewards = OpenChest(1);
     ASSERT_EQ(rewards.selected.size(), 1u);
@@ -241,7 +305,7 @@ TEST_F(ChestWindowTest, ARepeatedRewardShowsTwoLinesWithTheSamePreview) {
     ASSERT_EQ(lines.size(), 3u);
     for (ChestLineBehavior* line : lines) {
         EXPECT_EQ(line->Reward(), wand);
-        EXPECT_EQ(line->abilityDescription->text(), wand->Title());
+        EXPECT_EQ(line->abilityPreview->abilityDescription->text(), wand->Title());
     }
 }
 
