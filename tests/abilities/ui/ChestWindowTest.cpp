@@ -149,8 +149,12 @@ TEST_F(ChestWindowTest, EachTierShowsItsRewardsStopsTheLinesInTurnAndThenOffersT
 // stop clears them, flashes its spark, shows its reward and keeps its tier's pitch; coins spring
 // from the chest while the coins count, and the music is faded out until the window closes.
 TEST_F(ChestWindowTest, TheReelScrollsWhatCouldBeDrawnInTheTiersColoursAndStopsWithASpark) {
-    Engine::AudioSource* music = GameController::Music();
-    const float musicVolume = music ? music->volume() : 0;
+    // The run's music, whether or not the build rendered its clip.
+    auto& musicObject = Engine::GameObject::Create("Music");
+    Engine::AudioSource* music = &musicObject.AddComponent<Engine::AudioSource>();
+    music->SetVolume(0.8f);
+    GameController::SetMusic(music);
+    const float musicVolume = music->volume();
     const ChestRewards rewards = OpenChest(3);
     std::vector<ChestLineBehavior*> lines = window->ActiveLines();
     ASSERT_EQ(lines.size(), 3u);
@@ -158,7 +162,6 @@ TEST_F(ChestWindowTest, TheReelScrollsWhatCouldBeDrawnInTheTiersColoursAndStopsW
     EXPECT_FALSE(window->chestAnimator->IsOpened());
     Wait(0.4);
     EXPECT_TRUE(window->chestAnimator->IsOpened()) << "the picture opens when the slide ends";
-    ASSERT_NE(music, nullptr) << "the run's music";
     EXPECT_FLOAT_EQ(music->volume(), 0);
 
     Wait(0.8);
