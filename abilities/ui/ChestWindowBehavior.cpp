@@ -11,6 +11,7 @@
 #include "core/save/ISaveManager.h"
 #include "core/save/NameHash.h"
 #include "engine/GameObject.h"
+#include "meta/relics/RelicsManager.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioSource.h"
@@ -221,7 +222,8 @@ void ChestWindowBehavior::TakeButton() {
         if (record)
             record->Deposit(coinsReward);
     }
-    // Relics do not exist in the game yet, so the take grants none.
+    if (Meta::Relics::RelicsManager* relics = Meta::Relics::RelicsManager::Instance())
+        relics->TryGrantRandomRelic();
     CloseWindow();
 }
 

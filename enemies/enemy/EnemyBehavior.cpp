@@ -6,6 +6,7 @@
 #include "enemies/elements/ComboResolver.h"
 #include "enemies/elements/EnemyElementStatus.h"
 #include "engine/GameObject.h"
+#include "meta/relics/RelicsManager.h"
 #include "engine/Random.h"
 #include "engine/StartupHooks.h"
 #include "engine/Time.h"
@@ -29,9 +30,6 @@ namespace {
 Engine::StartupHook clearHitFrame{Engine::StartupPhase::ProcessStart,
                                   [] { EnemyBehavior::lastFrameHitSound = 0; }};
 
-// The relics service does not exist yet: its damage and boss-damage factors are 1 until then.
-constexpr float RELIC_DAMAGE_MULTIPLIER = 1;
-constexpr float RELIC_BOSS_DAMAGE_MULTIPLIER = 1;
 
 const std::vector<EnemyDropData> NO_DROPS;
 
@@ -217,9 +215,12 @@ void EnemyBehavior::TakeDamage(float value, Gameplay::ElementType element, float
             return;
     }
     // Read after the combos, so a chill the freeze just laid already counts for this hit.
-    float dealt = value * status->DamageTakenMultiplier() * RELIC_DAMAGE_MULTIPLIER;
-    if (IsBoss)
-        dealt *= RELIC_BOSS_DAMAGE_MULTIPLIER;
+    float dealt = value * status->DamageTakenMultiplier();
+    if (const Meta::Relics::RelicsManager* relics = Meta::Relics::RelicsManager::Instance()) {
+        dealt *= relics->GetDamageMultiplier();
+        if (IsBoss)
+            dealt *= relics->GetBossDamageMultiplier();
+    }
     HP -= dealt;
     onHealthChanged(HP, MaxHP);
 

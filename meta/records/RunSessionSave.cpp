@@ -26,11 +26,11 @@ void RunSessionSave::ClearSessionContext() {
 void RunSessionSave::ResetForNewRun(int32_t startingRerolls) {
     activeRelicIds.clear();
     comboBurstCount = 0;
-    banishUsed = false;
+    choices->banishUsed = false;
     adReviveUsed = false;
     upgradeReviveUsed = false;
     phoenixReviveUsed = false;
-    rerollsRemaining = startingRerolls;
+    choices->rerollsRemaining = startingRerolls;
     lifetimeKillsCredited = 0;
 }
 
@@ -51,8 +51,8 @@ int32_t RunSessionSave::TakeUncreditedKills(int32_t runKills) {
 void RunSessionSave::Visit(Engine::RecordVisitor& visitor) {
     visitor.Field("activeRelicIds", activeRelicIds);
     visitor.Field("comboBurstCount", comboBurstCount);
-    visitor.Field("banishUsed", banishUsed);
-    visitor.Field("rerollsRemaining", rerollsRemaining);
+    visitor.Field("banishUsed", choices->banishUsed);
+    visitor.Field("rerollsRemaining", choices->rerollsRemaining);
     visitor.Field("adReviveUsed", adReviveUsed);
     visitor.Field("upgradeReviveUsed", upgradeReviveUsed);
     visitor.Field("phoenixReviveUsed", phoenixReviveUsed);

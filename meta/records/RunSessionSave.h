@@ -1,10 +1,12 @@
 #pragma once
 
+#include "abilities/AbilityManager.h"
 #include "core/save/ISave.h"
 #include "meta/session/DifficultyTier.h"
 #include "meta/session/RunMode.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,10 +26,6 @@ public:
     std::vector<std::string> activeRelicIds;
     // Stored: element combos set off in the run.
     int32_t comboBurstCount = 0;
-    // Stored: the run's banish has been spent.
-    bool banishUsed = false;
-    // Stored: rerolls left in the run.
-    int32_t rerollsRemaining = 1;
     // Stored: the free revive, the upgrade revive and the phoenix relic's revive spent in the run.
     bool adReviveUsed = false;
     bool upgradeReviveUsed = false;
@@ -50,10 +48,13 @@ public:
     const std::vector<std::string>& ActiveRelicIds() const { return activeRelicIds; }
     int32_t ComboBurstCount() const { return comboBurstCount; }
     void SetComboBurstCount(int32_t value) { comboBurstCount = value; }
-    bool BanishUsed() const { return banishUsed; }
-    void SetBanishUsed(bool value) { banishUsed = value; }
-    int32_t RerollsRemaining() const { return rerollsRemaining; }
-    void SetRerollsRemaining(int32_t value) { rerollsRemaining = value; }
+    // Stored as "banishUsed" and "rerollsRemaining": the level-up window's allowance, shared with
+    // the run's ability manager, which spends it in place.
+    const std::shared_ptr<Core::Abilities::RunChoices>& Choices() const { return choices; }
+    bool BanishUsed() const { return choices->banishUsed; }
+    void SetBanishUsed(bool value) { choices->banishUsed = value; }
+    int32_t RerollsRemaining() const { return choices->rerollsRemaining; }
+    void SetRerollsRemaining(int32_t value) { choices->rerollsRemaining = value; }
     bool AdReviveUsed() const { return adReviveUsed; }
     void SetAdReviveUsed(bool value) { adReviveUsed = value; }
     bool UpgradeReviveUsed() const { return upgradeReviveUsed; }
@@ -83,6 +84,10 @@ public:
     int32_t TakeUncreditedKills(int32_t runKills);
 
     void Visit(Engine::RecordVisitor& visitor) override;
+
+private:
+    std::shared_ptr<Core::Abilities::RunChoices> choices =
+        std::make_shared<Core::Abilities::RunChoices>(Core::Abilities::RunChoices{1, false, 0});
 };
 
 } // namespace Quellhorn::Meta::Records

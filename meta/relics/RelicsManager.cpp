@@ -108,6 +108,8 @@ bool RelicsManager::TryGrantRelic(const RelicData* relic) {
         return false;
     if (Records::CodexSave* codex = session->Codex())
         codex->DiscoverRelic(relic->Id());
+    // A relic of passive slots widens the level-up offers of this very run.
+    session->LevelUpChoices();
     if (Core::PlayerBehavior* player = Core::PlayerBehavior::Player())
         player->RefreshRelicModifiers();
     return true;

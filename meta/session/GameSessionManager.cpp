@@ -1,5 +1,6 @@
 #include "meta/session/GameSessionManager.h"
 
+#include "abilities/AbilityManager.h"
 #include "core/services/ServiceLocator.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
@@ -38,9 +39,12 @@ void GameSessionManager::OnCreate() {
     }
     instance = this;
     Engine::KeepAcrossSceneLoads(gameObject());
+    // Bound now, so that the lobby's start already finds the records.
+    BindSavesFromService();
 }
 
 void GameSessionManager::OnStart() {
+    // A save service that woke after this manager is bound here.
     if (instance.Get() == this && !runSession)
         BindSavesFromService();
 }
@@ -60,6 +64,13 @@ void GameSessionManager::BindSaves(std::shared_ptr<Records::RunSessionSave> runS
     dailyChallenge = std::move(dailyChallengeSave);
     codex = std::move(codexSave);
     talentTree = std::move(talentTreeSave);
+}
+
+std::shared_ptr<Core::Abilities::RunChoices> GameSessionManager::LevelUpChoices() const {
+    if (!runSession)
+        return nullptr;
+    runSession->Choices()->passiveSlotBonus = GetPassiveSlotBonus();
+    return runSession->Choices();
 }
 
 void GameSessionManager::BindSavesFromService() {

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace Quellhorn::Core::Abilities {
+struct RunChoices;
+}
+
 namespace Quellhorn::Meta::Records {
 class RunSessionSave;
 class LifetimeStatsSave;
@@ -47,6 +51,9 @@ public:
     Records::CodexSave* Codex() const { return codex.get(); }
     Records::TalentTreeSave* TalentTree() const { return talentTree.get(); }
 
+    // The run record's level-up allowance with its passive slot bonus brought up to date, for the
+    // run's ability manager; null without a run record.
+    std::shared_ptr<Core::Abilities::RunChoices> LevelUpChoices() const;
     // Keeps the five records as given (any may be null).
     void BindSaves(std::shared_ptr<Records::RunSessionSave> runSessionSave,
                    std::shared_ptr<Records::LifetimeStatsSave> lifetimeStatsSave,
@@ -91,7 +98,7 @@ public:
     // Today's UTC date as "yyyyMMdd".
     static std::string GetUtcDateKey();
 
-    // Becomes the one manager, or destroys its object when another exists.
+    // Becomes the one manager (or destroys its object when another exists) and binds the records.
     void OnCreate() override;
     // Binds the records from the save service when nothing bound them yet.
     void OnStart() override;

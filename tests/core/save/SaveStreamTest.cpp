@@ -431,7 +431,7 @@ TEST(SaveStream, TheSixMetaRecordsAreCellsOfTheSameStream) {
     run.TryAddRelic("glass_soul", 3);
     run.TryAddRelic("time_shard", 3);
     run.comboBurstCount = 4;
-    run.rerollsRemaining = 2;
+    run.SetRerollsRemaining(2);
     run.adReviveUsed = true;
     run.CaptureSessionContext(RunMode::DailyChallenge, DifficultyTier::Normal, 0, -764374771, true);
     run.TakeUncreditedKills(12);
