@@ -1,6 +1,7 @@
 #include "engine/Clock.h"
 #include "meta/session/DifficultyTier.h"
 #include "meta/session/RunModifierUtility.h"
+#include "meta/session/TalentPointUtility.h"
 #include "tests/support/SessionServicesTest.h"
 
 #include <gtest/gtest.h>
@@ -251,6 +252,18 @@ TEST_F(GameSessionManagerTest, ARerollTokenHeldWhenTheNextRunIsConfiguredAddsOne
     EXPECT_TRUE(Run().ActiveRelicIds().empty());
     session->ConfigureCampaign(DifficultyTier::Normal);
     EXPECT_EQ(Run().RerollsRemaining(), 1);
+}
+
+TEST_F(GameSessionManagerTest, ABossAwardsTheTalentPointsOfTheRunsTierInEveryMode) {
+    session->ConfigureEndless(DifficultyTier::Hard);
+    EXPECT_EQ(TalentPointUtility::AwardBossKillPoints(), 4);
+    session->ConfigureDailyChallenge(true);
+    EXPECT_EQ(TalentPointUtility::AwardBossKillPoints(), 2);
+    session->ConfigureCampaign(static_cast<DifficultyTier>(9));
+    EXPECT_EQ(TalentPointUtility::AwardBossKillPoints(), 2);
+    EXPECT_EQ(session->TalentTree()->TalentPoints(), 8);
+    session->BindSaves(nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(TalentPointUtility::AwardBossKillPoints(), 0);
 }
 
 TEST_F(GameSessionManagerTest, WithoutRecordsEveryFactorIsNeutral) {
