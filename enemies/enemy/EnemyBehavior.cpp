@@ -6,13 +6,13 @@
 #include "enemies/elements/ComboResolver.h"
 #include "enemies/elements/EnemyElementStatus.h"
 #include "engine/GameObject.h"
-#include "meta/relics/RelicsManager.h"
 #include "engine/Random.h"
 #include "engine/StartupHooks.h"
 #include "engine/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Animator.h"
+#include "meta/relics/RelicsManager.h"
 #include "run/player/PlayerBehavior.h"
 #include "run/projectiles/ProjectileBehavior.h"
 #include "run/shell/GameController.h"
@@ -29,7 +29,6 @@ namespace {
 
 Engine::StartupHook clearHitFrame{Engine::StartupPhase::ProcessStart,
                                   [] { EnemyBehavior::lastFrameHitSound = 0; }};
-
 
 const std::vector<EnemyDropData> NO_DROPS;
 

@@ -21,7 +21,9 @@ public:
     bool discoveredFirstCombo = false;
 
     // Each records a discovery; true when it is new.
-    bool DiscoverEvolution(const std::string& evolutionId) { return Append(discoveredEvolutions, evolutionId); }
+    bool DiscoverEvolution(const std::string& evolutionId) {
+        return Append(discoveredEvolutions, evolutionId);
+    }
     bool DiscoverRelic(const std::string& relicId) { return Append(discoveredRelics, relicId); }
     bool MarkFirstCombo() {
         if (discoveredFirstCombo)

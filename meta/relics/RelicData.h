@@ -18,8 +18,8 @@ public:
     float Magnitude() const { return magnitude; }
 
     // Sets all six values.
-    void Configure(std::string relicId, std::string name, std::string relicDescription, RelicEffectType effect,
-                   float effectMagnitude, std::string relicIcon = {}) {
+    void Configure(std::string relicId, std::string name, std::string relicDescription,
+                   RelicEffectType effect, float effectMagnitude, std::string relicIcon = {}) {
         id = std::move(relicId);
         displayName = std::move(name);
         description = std::move(relicDescription);

@@ -31,7 +31,8 @@ const TierValues& Values(DifficultyTier tier) {
 
 DifficultyTier selected = DifficultyTier::Normal;
 
-Engine::StartupHook resetSelection{Engine::StartupPhase::ProcessStart, [] { selected = DifficultyTier::Normal; }};
+Engine::StartupHook resetSelection{Engine::StartupPhase::ProcessStart,
+                                   [] { selected = DifficultyTier::Normal; }};
 
 } // namespace
 

@@ -89,7 +89,8 @@ void GameSessionManager::ConfigureCampaign(DifficultyTier tier) {
 }
 
 void GameSessionManager::ConfigureDailyChallenge(bool scoredAttempt) {
-    Configure(RunMode::DailyChallenge, DifficultyTier::Normal, RunModifierUtility::GetUtcDailySeed(), scoredAttempt);
+    Configure(RunMode::DailyChallenge, DifficultyTier::Normal, RunModifierUtility::GetUtcDailySeed(),
+              scoredAttempt);
 }
 
 void GameSessionManager::ConfigureEndless(DifficultyTier tier) {
@@ -200,11 +201,14 @@ int32_t GameSessionManager::GetBonusRerolls() const {
     return rerolls;
 }
 
-int32_t GameSessionManager::CalculateDailyScore(int32_t kills, float survivalTime, int32_t comboBursts) const {
+int32_t GameSessionManager::CalculateDailyScore(int32_t kills, float survivalTime,
+                                                int32_t comboBursts) const {
     // Summed wide and clamped: a damaged record's huge counts must not overflow into a negative score.
     constexpr int64_t LIMIT = std::numeric_limits<int32_t>::max();
-    const int64_t seconds = survivalTime > 0 ? static_cast<int64_t>(std::min(std::floor(survivalTime), 2e9f)) : 0;
-    const int64_t base = std::clamp<int64_t>(int64_t{kills} * 10 + int64_t{comboBursts} * 25 + seconds, -LIMIT, LIMIT);
+    const int64_t seconds =
+        survivalTime > 0 ? static_cast<int64_t>(std::min(std::floor(survivalTime), 2e9f)) : 0;
+    const int64_t base =
+        std::clamp<int64_t>(int64_t{kills} * 10 + int64_t{comboBursts} * 25 + seconds, -LIMIT, LIMIT);
     const float value = GetRewardMultiplier() * static_cast<float>(static_cast<int32_t>(base));
     // nearbyint rounds halves to the even neighbour in the default rounding mode.
     const float rounded = std::nearbyint(value);

@@ -8,11 +8,14 @@
 namespace Quellhorn::Meta::Session {
 
 const RunModifierDefinition RunModifierUtility::BlessingXp{"bless_xp", "Swift Growth", 1, 1, 1.2f, 0, false};
-const RunModifierDefinition RunModifierUtility::BlessingChests{"bless_chests", "Treasure Tide", 1, 1, 1.15f, 0,
-                                                               false};
-const RunModifierDefinition RunModifierUtility::CurseFragile{"curse_fragile", "Fragile Hero", 1, 1.2f, 1, 0, true};
-const RunModifierDefinition RunModifierUtility::CurseHorde{"curse_horde", "Restless Horde", 1.15f, 1, 1, 0, true};
-const RunModifierDefinition RunModifierUtility::BlessingSlots{"bless_slots", "Expanded Mind", 1, 1, 1, 1, false};
+const RunModifierDefinition RunModifierUtility::BlessingChests{
+    "bless_chests", "Treasure Tide", 1, 1, 1.15f, 0, false};
+const RunModifierDefinition RunModifierUtility::CurseFragile{
+    "curse_fragile", "Fragile Hero", 1, 1.2f, 1, 0, true};
+const RunModifierDefinition RunModifierUtility::CurseHorde{"curse_horde", "Restless Horde", 1.15f, 1, 1, 0,
+                                                           true};
+const RunModifierDefinition RunModifierUtility::BlessingSlots{"bless_slots", "Expanded Mind", 1, 1, 1, 1,
+                                                              false};
 
 int32_t RunModifierUtility::DailySeedOf(const std::string& dateKey) {
     uint32_t key = 0;
@@ -32,7 +35,8 @@ std::vector<RunModifierDefinition> RunModifierUtility::GetDailyModifiers(int32_t
     Engine::SeededRandom generator(seed);
     std::vector<RunModifierDefinition> blessings;
     std::vector<RunModifierDefinition> curses;
-    for (const RunModifierDefinition* modifier : {&BlessingXp, &BlessingChests, &BlessingSlots, &CurseFragile, &CurseHorde})
+    for (const RunModifierDefinition* modifier :
+         {&BlessingXp, &BlessingChests, &BlessingSlots, &CurseFragile, &CurseHorde})
         (modifier->IsCurse ? curses : blessings).push_back(*modifier);
     Shuffle(blessings, generator);
     Shuffle(curses, generator);

@@ -14,7 +14,8 @@ void RunRetryUtility::RetryCurrentRun() {
     Core::Save::ISaveManager* saves = Core::GameController::SaveManager();
     if (!saves)
         return;
-    if (std::shared_ptr<Core::StageSave> stage = saves->GetSave<Core::StageSave>(Core::StageSave::SAVE_NAME)) {
+    if (std::shared_ptr<Core::StageSave> stage =
+            saves->GetSave<Core::StageSave>(Core::StageSave::SAVE_NAME)) {
         stage->isPlaying = true;
         stage->resetAbilities = true;
         stage->time = 0;

@@ -8,9 +8,6 @@
 #include "core/vibration/IVibrationManager.h"
 #include "enemies/enemy/EnemyBehavior.h"
 #include "enemies/projectiles/SimpleEnemyProjectileBehavior.h"
-#include "meta/records/RunSessionSave.h"
-#include "meta/relics/RelicsManager.h"
-#include "meta/session/GameSessionManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/StartupHooks.h"
@@ -19,6 +16,9 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "meta/records/RunSessionSave.h"
+#include "meta/relics/RelicsManager.h"
+#include "meta/session/GameSessionManager.h"
 #include "run/characters/CharactersSave.h"
 #include "run/field/StageFieldManager.h"
 #include "run/player/HealthbarBehavior.h"
@@ -228,7 +228,8 @@ bool PlayerBehavior::IsInsideMagnetRadius(Engine::Vector3 target) const {
 
 void PlayerBehavior::RecalculateMagnetRadius(float m) {
     magnetMultiplier = m;
-    const float radius = m * RelicFactor(&Meta::Relics::RelicsManager::GetPickupRadiusMultiplier) * std::max(defaultMagnetRadius, 0.1f);
+    const float radius = m * RelicFactor(&Meta::Relics::RelicsManager::GetPickupRadiusMultiplier) *
+                         std::max(defaultMagnetRadius, 0.1f);
     magnetRadiusSqr = radius * radius;
 }
 

@@ -285,7 +285,8 @@ void StageController::RecordRunEnd(bool victory) {
     Meta::Records::RunSessionSave* run = session->RunSession();
     if (Meta::Records::LifetimeStatsSave* lifetime = session->LifetimeStats()) {
         // A revived run ends more than once; each end credits only the kills made since the last.
-        lifetime->AddKills(run ? run->TakeUncreditedKills(stageSave->enemiesKilled) : stageSave->enemiesKilled);
+        lifetime->AddKills(run ? run->TakeUncreditedKills(stageSave->enemiesKilled)
+                               : stageSave->enemiesKilled);
         if (victory)
             lifetime->IncrementRunsCompleted();
         else

@@ -32,10 +32,11 @@ std::string RunResultsFormatter::BuildSummary(bool victory) {
     const int32_t combos = run ? run->ComboBurstCount() : 0;
     std::string text = RunModeName(session->GetRunMode()) + " \xC2\xB7 " +
                        DifficultyTierExtensions::DisplayLabel(session->Difficulty()) +
-                       "\nKills: " + std::to_string(stage->enemiesKilled) + "  Time: " + FormatTime(stage->time) +
-                       "\nCombos: " + std::to_string(combos);
+                       "\nKills: " + std::to_string(stage->enemiesKilled) +
+                       "  Time: " + FormatTime(stage->time) + "\nCombos: " + std::to_string(combos);
     if (session->GetRunMode() == RunMode::DailyChallenge && session->IsDailyScoredRun())
-        text += "\nScore: " + std::to_string(session->CalculateDailyScore(stage->enemiesKilled, stage->time, combos));
+        text += "\nScore: " +
+                std::to_string(session->CalculateDailyScore(stage->enemiesKilled, stage->time, combos));
     if (session->GetRunMode() == RunMode::Endless)
         text += victory ? "\nLoops cleared: " + std::to_string(session->EndlessLoopCount() + 1)
                         : "\nBest loop: " + std::to_string(session->EndlessLoopCount());

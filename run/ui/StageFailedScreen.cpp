@@ -77,7 +77,8 @@ void StageFailedScreen::Hide(std::function<void()> onFinish) {
 void StageFailedScreen::RefreshReviveButtons() {
     // The run record's flags outlive the screen: a continued run has spent what it spent.
     const Meta::Records::RunSessionSave* run = RunRecord();
-    const bool upgradeShown = ReviveUpgradeOwned() && !upgradeReviveUsed && !(run && run->UpgradeReviveUsed());
+    const bool upgradeShown =
+        ReviveUpgradeOwned() && !upgradeReviveUsed && !(run && run->UpgradeReviveUsed());
     Engine::Button* upgrade = reviveButton.Get();
     if (upgrade)
         upgrade->gameObject().SetActive(upgradeShown);

@@ -133,7 +133,8 @@ TEST_F(ShortTimelineTest, AnEndlessRunLoopsItsTimelineAgainstStrongerEnemies) {
 
     for (int loop = 1; loop <= 2; ++loop) {
         SCOPED_TRACE(loop);
-        ASSERT_TRUE(StepUntil([loop] { return Session().EndlessLoopCount() == loop; }, static_cast<int>(LOOP_SECONDS * 60 + 60)))
+        ASSERT_TRUE(StepUntil([loop] { return Session().EndlessLoopCount() == loop; },
+                              static_cast<int>(LOOP_SECONDS * 60 + 60)))
             << "the timeline's end";
         // The timeline plays again from its start; no result screen, time runs on.
         EXPECT_LT(director->time(), 0.1);
@@ -178,12 +179,15 @@ TEST_F(RunSessionScenarioTest, ADailyRunKilledAfterAMidRunSaveIsContinuedAsTheSa
     auto* saver = Engine::FindObjectOfType<Meta::Session::MidRunSaveController>();
     ASSERT_NE(saver, nullptr);
     float lastTimer = saver->Timer();
-    ASSERT_TRUE(StepUntil([&] {
-        const float timer = saver->Timer();
-        const bool saved = timer < lastTimer;
-        lastTimer = timer;
-        return saved;
-    }, 40 * 60)) << "the mid-run save";
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            const float timer = saver->Timer();
+            const bool saved = timer < lastTimer;
+            lastTimer = timer;
+            return saved;
+        },
+        40 * 60))
+        << "the mid-run save";
     const std::vector<std::string> relics = RunRecord().ActiveRelicIds();
     ASSERT_EQ(relics.size(), 1u);
     std::vector<std::string> modifiers;

@@ -454,13 +454,15 @@ TEST(SaveStream, TheSixMetaRecordsAreCellsOfTheSameStream) {
     const std::pair<const char*, std::string> cells[] = {
         {RunSessionSave::SAVE_NAME,
          "{\"activeRelicIds\":[\"glass_soul\",\"time_shard\"],\"comboBurstCount\":4,\"banishUsed\":false,"
-         "\"rerollsRemaining\":2,\"adReviveUsed\":true,\"upgradeReviveUsed\":false,\"phoenixReviveUsed\":false,"
+         "\"rerollsRemaining\":2,\"adReviveUsed\":true,\"upgradeReviveUsed\":false,\"phoenixReviveUsed\":"
+         "false,"
          "\"hasSessionContext\":true,\"runMode\":1,\"difficulty\":1,\"endlessLoopCount\":0,"
          "\"dailySeed\":-764374771,\"isDailyScoredRun\":true,\"lifetimeKillsCredited\":12}"},
         {LifetimeStatsSave::SAVE_NAME,
          "{\"totalEnemiesKilled\":120,\"totalRunsCompleted\":0,\"totalRunsFailed\":1,\"endlessLoopsBest\":3,"
          "\"dailyStreak\":0,\"lastDailyDate\":\"\"}"},
-        {DailyChallengeSave::SAVE_NAME, "{\"lastScoredDate\":\"20260101\",\"bestDailyScore\":345,\"todayBestScore\":345}"},
+        {DailyChallengeSave::SAVE_NAME,
+         "{\"lastScoredDate\":\"20260101\",\"bestDailyScore\":345,\"todayBestScore\":345}"},
         {CodexSave::SAVE_NAME,
          "{\"discoveredEvolutions\":[],\"discoveredRelics\":[\"glass_soul\"],\"discoveredFirstCombo\":true}"},
         {TalentTreeSave::SAVE_NAME, "{\"unlockedNodeIds\":[\"talent_reroll\"],\"talentPoints\":6}"},
@@ -489,7 +491,8 @@ TEST(SaveStream, TheSixMetaRecordsAreCellsOfTheSameStream) {
     expected.Add(CellRecord(5, NameHash("Stage"), Bytes().String(13, "{}"), true));
     int32_t id = 6, textId = 14;
     for (const auto& [name, json] : cells)
-        expected.Add(CellWithId(id++, NameHash(name), Bytes().B({6}).I(textId++).Add(LengthPrefixed(json)), true));
+        expected.Add(
+            CellWithId(id++, NameHash(name), Bytes().B({6}).I(textId++).Add(LengthPrefixed(json)), true));
     expected.Add(CellArray(12, 8, Refs({5, 6, 7, 8, 9, 10, 11}).Null()));
     expected.Add(End());
     EXPECT_EQ(Written(image), expected.data);

@@ -80,7 +80,8 @@ TEST_F(OlderSaveTest, LoadsWithTheNewRecordsAtTheirDefaultsAndKeepsItsOwnCells) 
     ASSERT_TRUE(Engine::Storage::WriteFileAtomic(folder.Path() / "game_save", bytes));
 
     auto& saves = Engine::GameObject::Create("Save Manager").AddComponent<Core::Save::SaveManager>();
-    auto& session = Engine::GameObject::Create("Game Session Manager").AddComponent<Meta::Session::GameSessionManager>();
+    auto& session =
+        Engine::GameObject::Create("Game Session Manager").AddComponent<Meta::Session::GameSessionManager>();
     session.BindSavesFromService();
     ASSERT_NE(session.RunSession(), nullptr);
     const RunSessionSave& run = *session.RunSession();
@@ -104,8 +105,8 @@ TEST_F(OlderSaveTest, LoadsWithTheNewRecordsAtTheirDefaultsAndKeepsItsOwnCells) 
         jsonByHash[cell.hash] = cell.json.value_or("<null>");
     EXPECT_EQ(jsonByHash.size(), 7u);
     EXPECT_EQ(jsonByHash[NameHash("Audio")], "{\"soundVolume\":0.5}");
-    for (const char* name : {RunSessionSave::SAVE_NAME, LifetimeStatsSave::SAVE_NAME, DailyChallengeSave::SAVE_NAME,
-                             CodexSave::SAVE_NAME, TalentTreeSave::SAVE_NAME})
+    for (const char* name : {RunSessionSave::SAVE_NAME, LifetimeStatsSave::SAVE_NAME,
+                             DailyChallengeSave::SAVE_NAME, CodexSave::SAVE_NAME, TalentTreeSave::SAVE_NAME})
         EXPECT_TRUE(jsonByHash.contains(NameHash(name))) << name;
 }
 

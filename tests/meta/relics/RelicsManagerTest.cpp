@@ -32,8 +32,9 @@ TEST_F(RelicsManagerTest, TheDefaultTableHoldsTheNineRelicsInOrder) {
     std::vector<std::string> ids;
     for (const RelicData& relic : relics->database->Relics())
         ids.push_back(relic.Id());
-    EXPECT_EQ(ids, (std::vector<std::string>{"qh_core", "glass_soul", "magnet_heart", "combo_lens", "boss_hunter",
-                                             "time_shard", "lucky_coin", "phoenix_ash", "reroll_token"}));
+    EXPECT_EQ(ids,
+              (std::vector<std::string>{"qh_core", "glass_soul", "magnet_heart", "combo_lens", "boss_hunter",
+                                        "time_shard", "lucky_coin", "phoenix_ash", "reroll_token"}));
     // A second setup leaves a filled table alone.
     relics->database->SetupDefaultRelics();
     EXPECT_EQ(relics->database->Relics().size(), 9u);
@@ -87,8 +88,8 @@ TEST_F(RelicsManagerTest, ADailyDrawOfAHeldRelicRepeatsAtEveryChest) {
 TEST_F(RelicsManagerTest, TheDailyDrawSeedWrapsAtThirtyTwoBits) {
     // A seed of the largest int plus one held relic is the smallest int, not an overflow.
     Hold({"not_a_relic"});
-    Run().CaptureSessionContext(Meta::Session::RunMode::DailyChallenge, Meta::Session::DifficultyTier::Normal, 0,
-                                INT32_MAX, true);
+    Run().CaptureSessionContext(Meta::Session::RunMode::DailyChallenge, Meta::Session::DifficultyTier::Normal,
+                                0, INT32_MAX, true);
     ASSERT_TRUE(session->TryRestoreSessionFromSave());
     ASSERT_TRUE(relics->TryGrantRandomRelic());
     EXPECT_EQ(Run().ActiveRelicIds().back(), DrawOf(INT32_MIN)->Id());

@@ -24,7 +24,8 @@ protected:
     static void PinDate(int year, unsigned month, unsigned day) {
         const auto date = std::chrono::sys_days{std::chrono::year{year} / std::chrono::month{month} /
                                                 std::chrono::day{day}};
-        Engine::Clock::SetUtcNowSource([date] { return Engine::Clock::TimePoint(date) + std::chrono::hours(12); });
+        Engine::Clock::SetUtcNowSource(
+            [date] { return Engine::Clock::TimePoint(date) + std::chrono::hours(12); });
     }
 
     static std::vector<std::string> Ids(const std::vector<RunModifierDefinition>& modifiers) {
@@ -41,9 +42,12 @@ TEST(DifficultyTierTest, EachTierAndAValueOutsideThemHaveTheirValues) {
         const char* label;
         float hp, damage, reward;
         int32_t points;
-    } cases[] = {{0, "Easy", 0.75f, 0.75f, 0.75f, 1},   {1, "Normal", 1, 1, 1, 2},
-                 {2, "Hard", 1.35f, 1.25f, 1.25f, 4},   {3, "Nightmare", 1.75f, 1.5f, 1.5f, 7},
-                 {7, "7", 1, 1, 1, 2},                  {-1, "-1", 1, 1, 1, 2}};
+    } cases[] = {{0, "Easy", 0.75f, 0.75f, 0.75f, 1},
+                 {1, "Normal", 1, 1, 1, 2},
+                 {2, "Hard", 1.35f, 1.25f, 1.25f, 4},
+                 {3, "Nightmare", 1.75f, 1.5f, 1.5f, 7},
+                 {7, "7", 1, 1, 1, 2},
+                 {-1, "-1", 1, 1, 1, 2}};
     for (const auto& c : cases) {
         const auto tier = static_cast<DifficultyTier>(c.tier);
         EXPECT_EQ(DifficultyTierExtensions::DisplayLabel(tier), c.label);
@@ -98,7 +102,8 @@ TEST(RunModifierUtilityTest, ThreeFixedDaysGiveTheirModifiersTwoBlessingsThenACu
 }
 
 TEST(RunModifierUtilityTest, ShuffleDrawsFromTheBack) {
-    std::vector<RunModifierDefinition> list{RunModifierUtility::BlessingXp, RunModifierUtility::BlessingChests,
+    std::vector<RunModifierDefinition> list{RunModifierUtility::BlessingXp,
+                                            RunModifierUtility::BlessingChests,
                                             RunModifierUtility::BlessingSlots};
     Engine::SeededRandom generator(5);
     Engine::SeededRandom copy = generator;
@@ -121,7 +126,8 @@ TEST(EndlessFactorTest, GrowsQuicklyForTwentyLoopsAndSlowlyAfter) {
         EXPECT_FLOAT_EQ(GameSessionManager::EndlessFactor(c.loops), c.factor) << c.loops;
     // The same single-precision steps as the game takes, bit for bit.
     const float a = 0.15f * 21.0f;
-    EXPECT_EQ(GameSessionManager::EndlessFactor(21), 1.0f + std::min(a, 3.0f) + std::max(a - 3.0f, 0.0f) * 0.05f);
+    EXPECT_EQ(GameSessionManager::EndlessFactor(21),
+              1.0f + std::min(a, 3.0f) + std::max(a - 3.0f, 0.0f) * 0.05f);
 }
 
 TEST_F(GameSessionManagerTest, ADailyRunPlaysAtNormalWithTheDaysSeedWhateverTheLobbysTier) {
@@ -219,7 +225,8 @@ TEST_F(GameSessionManagerTest, TheDailyScoreRoundsHalvesToTheEvenNeighbour) {
         float time;
         int32_t combos;
         int32_t score;
-    } cases[] = {{5, 0, 0, 38}, {3, 0, 0, 22}, {0, 2.9f, 0, 2}, {0, 6, 0, 4}, {0, 0, 2, 38}, {1, 1.5f, 1, 27}};
+    } cases[] = {{5, 0, 0, 38}, {3, 0, 0, 22}, {0, 2.9f, 0, 2},
+                 {0, 6, 0, 4},  {0, 0, 2, 38}, {1, 1.5f, 1, 27}};
     for (const auto& c : cases)
         EXPECT_EQ(session->CalculateDailyScore(c.kills, c.time, c.combos), c.score)
             << c.kills << " kills, " << c.time << " s, " << c.combos << " combos";

@@ -22,6 +22,7 @@
 #include "run/player/HealthbarBehavior.h"
 #include "run/player/PlayerBehavior.h"
 #include "run/stage/StageController.h"
+#include "run/ui/PauseWindowBehavior.h"
 #include "run/ui/RunResultsFormatter.h"
 #include "run/ui/StageCompleteScreen.h"
 #include "run/ui/StageFailedScreen.h"
@@ -62,7 +63,9 @@ protected:
     static std::shared_ptr<Core::StageSave> Record() {
         return Core::GameController::SaveManager()->GetSave<Core::StageSave>(Core::StageSave::SAVE_NAME);
     }
-    void Grant(const char* relic) { ASSERT_TRUE(relics->TryGrantRelic(relics->GetRelicById(relic))) << relic; }
+    void Grant(const char* relic) {
+        ASSERT_TRUE(relics->TryGrantRelic(relics->GetRelicById(relic))) << relic;
+    }
     void Defeat() {
         PlayerBehavior::Player()->onPlayerDied();
         Step();
@@ -191,7 +194,8 @@ TEST_F(RunSessionInRunTest, TheSummaryNamesTheModeAndTierAndItsOwnLines) {
     };
     const Case cases[] = {
         {RunMode::Campaign, true, "Campaign \xC2\xB7 Hard\nKills: 12  Time: 01:15\nCombos: 3"},
-        {RunMode::Endless, true, "Endless \xC2\xB7 Hard\nKills: 12  Time: 01:15\nCombos: 3\nLoops cleared: 3"},
+        {RunMode::Endless, true,
+         "Endless \xC2\xB7 Hard\nKills: 12  Time: 01:15\nCombos: 3\nLoops cleared: 3"},
         {RunMode::Endless, false, "Endless \xC2\xB7 Hard\nKills: 12  Time: 01:15\nCombos: 3\nBest loop: 2"},
         {RunMode::DailyChallenge, false, "DailyChallenge \xC2\xB7 Normal\nKills: 12  Time: 01:15\nCombos: 3"},
     };
@@ -291,6 +295,18 @@ TEST_F(RunSessionInRunTest, TheLevelUpWindowSpendsTheRunsRerollsAndSlotsGrowWith
     EXPECT_FALSE(manager->TryRerollAbilityChoices(choices));
     ASSERT_TRUE(manager->TryBanishAbility(Core::AbilityType::SteelSword));
     EXPECT_TRUE(Run().BanishUsed());
+}
+
+TEST_F(RunSessionInRunTest, AnAbandonedRunIsNeitherWonNorLostAndIsNotOfferedAgain) {
+    Record()->enemiesKilled = 9;
+    auto* pause = Engine::FindObjectOfType<Core::UI::PauseWindowBehavior>(true);
+    ASSERT_NE(pause, nullptr);
+    pause->Open();
+    pause->exitButton->onClick();
+    EXPECT_FALSE(Run().HasSessionContext());
+    EXPECT_EQ(Lifetime().TotalEnemiesKilled(), 0);
+    EXPECT_EQ(Lifetime().TotalRunsFailed() + Lifetime().TotalRunsCompleted(), 0);
+    ASSERT_TRUE(StepUntilReady());
 }
 
 TEST_F(RunSessionInRunTest, ALevelUpIsSavedBeforeItsCardIsPicked) {

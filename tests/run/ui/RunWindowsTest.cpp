@@ -23,8 +23,6 @@
 #include "tests/support/GameScenesTest.h"
 #include "tests/support/RecordingServices.h"
 
-#include "meta/session/GameSessionManager.h"
-
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -56,7 +54,8 @@ protected:
         stage->time = 0;
         stage->enemiesKilled = 0;
         // A new campaign run, as the lobby configures one.
-        Meta::Session::GameSessionManager::Instance()->ConfigureCampaign(Meta::Session::DifficultyTier::Normal);
+        Meta::Session::GameSessionManager::Instance()->ConfigureCampaign(
+            Meta::Session::DifficultyTier::Normal);
         GameController::LoadStage();
         ASSERT_TRUE(StepUntilReady());
         ASSERT_TRUE(StageController::IsLoaded());
