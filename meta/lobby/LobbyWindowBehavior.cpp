@@ -295,7 +295,9 @@ void LobbyWindowBehavior::StartStage() {
         Engine::Log::Warning("A campaign run was asked for on a locked stage; nothing starts");
         return;
     }
-    if (Meta::Session::GameSessionManager* session = Meta::Session::GameSessionManager::Instance())
+    // A second press while the run loads must not configure the run again.
+    if (Meta::Session::GameSessionManager* session = Meta::Session::GameSessionManager::Instance();
+        session && !starting)
         session->ConfigureCampaign(Meta::Session::QHDifficultySelection::Selected());
     BeginFreshRun();
 }
