@@ -92,7 +92,8 @@ bool RelicsManager::TryGrantRandomRelic() {
     const std::vector<std::string>* held = HeldIds();
     if (!session || !held || !database || held->size() >= MaxRelicSlots)
         return false;
-    // Unsigned, so the sum wraps the same way everywhere.
+    // Unsigned, so the sum wraps the same way everywhere. A daily draw of a relic held already
+    // grants nothing and leaves the count, so every later chest of that run draws it again.
     const int32_t seed = session->DailySeed() != 0
                              ? static_cast<int32_t>(static_cast<uint32_t>(session->DailySeed()) +
                                                     static_cast<uint32_t>(held->size()))

@@ -170,6 +170,7 @@ float GameSessionManager::GetEnemyDamageMultiplier() const {
     return m;
 }
 
+// Only the daily score reads it: the tiers do not change the gold of a run.
 float GameSessionManager::GetRewardMultiplier() const {
     float m = DifficultyTierExtensions::RewardMultiplier(difficulty) * GetTalentGoldMultiplier();
     for (const RunModifierDefinition& modifier : activeModifiers)
@@ -195,6 +196,7 @@ int32_t GameSessionManager::GetPassiveSlotBonus() const {
 }
 
 int32_t GameSessionManager::GetBonusRerolls() const {
+    // Asked when a run is configured, so a reroll token found in one run pays out in the next.
     int32_t rerolls = Unlocked(Records::TalentTreeIds::ExtraReroll) ? 2 : 1;
     if (const Relics::RelicsManager* relics = Relics::RelicsManager::Instance())
         rerolls += relics->CountEffect(Relics::RelicEffectType::BonusReroll);
