@@ -13,8 +13,11 @@ namespace Quellhorn::Engine {
 // and the record keeps the defaults of whatever could not be read, so a scene still builds.
 namespace DataRecords {
 
-// The data folder of the source tree.
+// The data folder: the source tree's, unless SetFolder named another.
 std::filesystem::path Folder();
+// Reads the records from `folder` from now on (a test's own data); an empty path goes back to the
+// source tree's folder.
+void SetFolder(const std::filesystem::path& folder);
 
 // Fills `record` from the file at `relativePath` inside the data folder; false (and a logged
 // error) when the file is missing or any part of it cannot be read.

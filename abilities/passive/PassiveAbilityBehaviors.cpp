@@ -1,6 +1,7 @@
 #include "abilities/passive/PassiveAbilityBehaviors.h"
 
 #include "abilities/AbilityTemplateKinds.h"
+#include "abilities/weapons/WeaponSupport.h"
 #include "core/currency/CurrenciesManager.h"
 #include "engine/GameObject.h"
 #include "engine/StartupHooks.h"
@@ -75,8 +76,7 @@ Engine::Routine RestoreHPAbilityBehavior::HealingRoutine() {
         PlayerBehavior* player = PlayerBehavior::Player();
         if (player)
             player->RestoreHP(static_cast<float>(abilityLevel->RestoredHPPercent()));
-        const float multiplier = player ? player->CooldownMultiplier() : 1;
-        co_await Engine::WaitSeconds(abilityLevel->Cooldown() * multiplier);
+        co_await Engine::WaitSeconds(WeaponSupport::Cooldown(abilityLevel->Cooldown()));
     }
 }
 

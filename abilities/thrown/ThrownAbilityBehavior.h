@@ -118,7 +118,7 @@ protected:
             const TLevel& level = *this->abilityLevel;
             // No lower bound: a burst longer than the cooldown is followed by the next one on the
             // next frame.
-            co_await Engine::WaitSeconds(level.abilityCooldown * WeaponSupport::CooldownMultiplier() -
+            co_await Engine::WaitSeconds(WeaponSupport::Cooldown(level.abilityCooldown) -
                                          level.timeBetweenProjectiles *
                                              static_cast<float>(level.projectileCount));
         }

@@ -38,7 +38,7 @@ Engine::Routine RecoilerAbilityBehavior::AttackRoutine() {
         Launch(0);
         Launch(180);
         PlaySound(RECOILER_LAUNCH_HASH);
-        co_await Engine::WaitSeconds(abilityLevel->abilityCooldown * WeaponSupport::CooldownMultiplier());
+        co_await Engine::WaitSeconds(WeaponSupport::Cooldown(abilityLevel->abilityCooldown));
     }
 }
 
@@ -82,7 +82,7 @@ Engine::Routine TwinDaggerAbilityBehavior::AttackRoutine() {
             dagger->SetKickBack(true);
         }
         PlaySound(TWIN_DAGGERS_HASH);
-        co_await Engine::WaitSeconds(abilityLevel->abilityCooldown * WeaponSupport::CooldownMultiplier());
+        co_await Engine::WaitSeconds(WeaponSupport::Cooldown(abilityLevel->abilityCooldown));
     }
 }
 

@@ -21,6 +21,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "meta/relics/RelicsManager.h"
 #include "run/shell/GameController.h"
 #include "run/stage/StageSave.h"
 #include "run/ui/RunWindowFades.h"
@@ -257,7 +258,8 @@ void ChestWindowBehavior::TakeButton() {
         if (record)
             record->Deposit(coinsReward);
     }
-    // Relics do not exist in the game yet, so the take grants none.
+    if (Meta::Relics::RelicsManager* relics = Meta::Relics::RelicsManager::Instance())
+        relics->TryGrantRandomRelic();
     CloseWindow();
 }
 

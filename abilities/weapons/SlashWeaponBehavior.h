@@ -40,8 +40,7 @@ public:
     const Engine::Template& SlashTemplate() const { return slashTemplate; }
     // Game seconds from burst to burst: the level's cooldown times the hero's multiplier, read now.
     float AbilityCooldown() const {
-        return this->abilityLevel ? this->abilityLevel->abilityCooldown * WeaponSupport::CooldownMultiplier()
-                                  : 0;
+        return this->abilityLevel ? WeaponSupport::Cooldown(this->abilityLevel->abilityCooldown) : 0;
     }
     // The live slashes in the order they were made.
     const std::vector<Engine::Ref<SwordSlashBehavior>>& Slashes() const { return slashes; }
@@ -109,7 +108,7 @@ private:
             const float multiplier = WeaponSupport::CooldownMultiplier();
             // No lower bound: a burst longer than the cooldown is followed by the next one on the
             // next frame.
-            co_await Engine::WaitSeconds(level.abilityCooldown * multiplier -
+            co_await Engine::WaitSeconds(WeaponSupport::Cooldown(level.abilityCooldown) -
                                          level.timeBetweenSlashes * multiplier *
                                              static_cast<float>(level.slashesCount));
         }

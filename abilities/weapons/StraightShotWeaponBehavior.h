@@ -42,8 +42,7 @@ public:
     const Engine::Template& ProjectileTemplate() const { return projectileTemplate; }
     // Game seconds between shots: the level's cooldown times the hero's multiplier, read now.
     float AbilityCooldown() const {
-        return this->abilityLevel ? this->abilityLevel->abilityCooldown * WeaponSupport::CooldownMultiplier()
-                                  : 0;
+        return this->abilityLevel ? WeaponSupport::Cooldown(this->abilityLevel->abilityCooldown) : 0;
     }
     // The live projectiles in launch order; one that left the view stays until the next Disable.
     const std::vector<Engine::Ref<SimplePlayerProjectileBehavior>>& Projectiles() const {

@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "run/player/PlayerBehavior.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -21,6 +22,10 @@ void ConfineAttackLayer() {
 float CooldownMultiplier() {
     const PlayerBehavior* player = PlayerBehavior::Player();
     return player ? player->CooldownMultiplier() : 1;
+}
+
+float Cooldown(float seconds) {
+    return std::max(seconds * CooldownMultiplier(), MIN_ABILITY_COOLDOWN);
 }
 
 Engine::Vector2 LookDirection() {

@@ -16,6 +16,12 @@ constexpr int ATTACK_LAYER = 9;
 void ConfineAttackLayer();
 // The live hero's cooldown multiplier, or 1.
 float CooldownMultiplier();
+// The shortest cooldown, in game seconds, that any ability waits: reductions that add up to the
+// whole cooldown would otherwise stop an ability's loop or fire it every frame.
+constexpr float MIN_ABILITY_COOLDOWN = 0.01f;
+// Game seconds an ability waits for a design cooldown of `seconds`: times the hero's multiplier,
+// never below MIN_ABILITY_COOLDOWN.
+float Cooldown(float seconds);
 // The live hero's look direction, or (1, 0).
 Engine::Vector2 LookDirection();
 // World units around a point searched for enemies; beyond it a shot finds none.

@@ -4,6 +4,10 @@
 #include "enemies/enemy/EnemyBehavior.h"
 #include "enemies/spawner/EnemiesSpawner.h"
 #include "engine/GameObject.h"
+#include "meta/records/CodexSave.h"
+#include "meta/records/RunSessionSave.h"
+#include "meta/relics/RelicsManager.h"
+#include "meta/session/GameSessionManager.h"
 
 #include <vector>
 
@@ -32,11 +36,20 @@ bool ComboResolver::TryTriggerCombo(EnemyElementStatus* status, EnemyBehavior* s
         status->TickBurnDamage(sourceEnemy, 2 * damage);
         triggered = true;
     }
+    // One burst counts once, however many combos it set off.
+    if (triggered)
+        if (Meta::Session::GameSessionManager* session = Meta::Session::GameSessionManager::Instance()) {
+            if (Meta::Records::RunSessionSave* run = session->RunSession())
+                run->IncrementComboBurstCount();
+            if (Meta::Records::CodexSave* codex = session->Codex())
+                codex->MarkFirstCombo();
+        }
     return triggered;
 }
 
 float ComboResolver::GetComboDamageMultiplier() {
-    return 1;
+    const Meta::Relics::RelicsManager* relics = Meta::Relics::RelicsManager::Instance();
+    return relics ? 1 + relics->GetComboAmplifierBonus() : 1;
 }
 
 void ComboResolver::TriggerSteamBurst(EnemyBehavior* source, float damage) {

@@ -13,7 +13,7 @@ class EnemyElementStatus;
 // The combos set off when an elemental hit leaves two different elements on one enemy: burn and
 // chill make a steam burst around it, chill and shock a static freeze, burn and shock an extra
 // burn tick on the enemy itself. Stateless; the enemy's damage intake calls it after laying the
-// hit's element.
+// hit's element. Each burst is counted in the run record and marks the codex's first combo.
 class ComboResolver {
 public:
     // Radii (world units) of the two area combos, the share of the combo damage the burst deals,
@@ -27,7 +27,7 @@ public:
     // damage) times the combo multiplier; true when at least one ran.
     static bool TryTriggerCombo(EnemyElementStatus* status, Core::Enemy::EnemyBehavior* sourceEnemy,
                                 float playerDamage);
-    // The factor on combo damage; 1 while no relic raises it.
+    // The factor on combo damage: 1 plus the held relics' combo bonus.
     static float GetComboDamageMultiplier();
     // Hurts every living enemy within the burst radius of `source`, `source` included.
     static void TriggerSteamBurst(Core::Enemy::EnemyBehavior* source, float damage);

@@ -12,6 +12,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Animator.h"
+#include "meta/relics/RelicsManager.h"
 #include "run/player/PlayerBehavior.h"
 #include "run/projectiles/ProjectileBehavior.h"
 #include "run/shell/GameController.h"
@@ -28,10 +29,6 @@ namespace {
 
 Engine::StartupHook clearHitFrame{Engine::StartupPhase::ProcessStart,
                                   [] { EnemyBehavior::lastFrameHitSound = 0; }};
-
-// The relics service does not exist yet: its damage and boss-damage factors are 1 until then.
-constexpr float RELIC_DAMAGE_MULTIPLIER = 1;
-constexpr float RELIC_BOSS_DAMAGE_MULTIPLIER = 1;
 
 const std::vector<EnemyDropData> NO_DROPS;
 
@@ -219,9 +216,12 @@ void EnemyBehavior::TakeDamage(float value, Gameplay::ElementType element, float
             return;
     }
     // Read after the combos, so a chill the freeze just laid already counts for this hit.
-    float dealt = value * status->DamageTakenMultiplier() * RELIC_DAMAGE_MULTIPLIER;
-    if (IsBoss)
-        dealt *= RELIC_BOSS_DAMAGE_MULTIPLIER;
+    float dealt = value * status->DamageTakenMultiplier();
+    if (const Meta::Relics::RelicsManager* relics = Meta::Relics::RelicsManager::Instance()) {
+        dealt *= relics->GetDamageMultiplier();
+        if (IsBoss)
+            dealt *= relics->GetBossDamageMultiplier();
+    }
     HP -= dealt;
     onHealthChanged(HP, MaxHP);
 

@@ -19,6 +19,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "meta/lobby/LobbyInfoPopup.h"
+#include "meta/records/RunSessionSave.h"
+#include "meta/session/DifficultyTier.h"
+#include "meta/session/GameSessionManager.h"
 #include "run/shell/GameController.h"
 #include "run/stage/StageData.h"
 #include "run/stage/StageSave.h"
@@ -93,12 +96,18 @@ void LobbyWindowBehavior::OnStart() {
     save->onSelectedStageChanged.Add(this, &LobbyWindowBehavior::OnSelectedStageChanged);
     listeningToSelection = true;
 
-    // A damaged save may name a stage the list lacks; such a run cannot be resumed.
-    const bool resumable = stagesDatabase->GetStage(save->SelectedStageId()) != nullptr;
-    if (save->IsPlaying() && GameController::FirstTimeLoaded() && !resumable)
+    // A damaged save may name a stage the list lacks; such a run cannot be resumed. Nor can a run
+    // whose record lost its context: it would come back in another mode.
+    const Meta::Session::GameSessionManager* session = Meta::Session::GameSessionManager::Instance();
+    const bool hasContext = !session || (session->RunSession() && session->RunSession()->HasSessionContext());
+    const bool stageKnown = stagesDatabase->GetStage(save->SelectedStageId()) != nullptr;
+    const bool resumable = stageKnown && hasContext;
+    if (save->IsPlaying() && GameController::FirstTimeLoaded() && !stageKnown)
         Engine::Log::Error(
             "The interrupted run names stage {}, which the stage list lacks; it is not offered",
             save->SelectedStageId());
+    else if (save->IsPlaying() && GameController::FirstTimeLoaded() && !hasContext)
+        Engine::Log::Warning("The interrupted run's mode was not saved; it is not offered");
     if (save->IsPlaying() && GameController::FirstTimeLoaded() && resumable) {
         SetShown(continueBackgroundImage.Get(), true);
         SetShown(contituePopupRect.Get(), true);
@@ -286,7 +295,10 @@ void LobbyWindowBehavior::StartStage() {
         Engine::Log::Warning("A campaign run was asked for on a locked stage; nothing starts");
         return;
     }
-    // The run session is configured for the campaign here once the game has run sessions.
+    // A second press while the run loads must not configure the run again.
+    if (Meta::Session::GameSessionManager* session = Meta::Session::GameSessionManager::Instance();
+        session && !starting)
+        session->ConfigureCampaign(Meta::Session::QHDifficultySelection::Selected());
     BeginFreshRun();
 }
 
@@ -382,7 +394,8 @@ void LobbyWindowBehavior::ConfirmButtonClicked() {
         return;
     starting = true;
     save->SetResetStageData(false);
-    // The run session is restored from the save here once the game has run sessions.
+    if (Meta::Session::GameSessionManager* session = Meta::Session::GameSessionManager::Instance())
+        session->TryRestoreSessionFromSave();
     PlayClick();
     GameController::LoadStage();
 }
@@ -391,7 +404,8 @@ void LobbyWindowBehavior::CancelButtonClicked() {
     if (starting || !save)
         return;
     save->SetIsPlaying(false);
-    // The run session's context is cleared here once the game has run sessions.
+    if (Meta::Session::GameSessionManager* session = Meta::Session::GameSessionManager::Instance())
+        session->ClearSessionContext();
     if (Engine::UiImage* background = continueBackgroundImage.Get()) {
         Engine::Ref<Engine::UiImage> image = background;
         EasingExtensions::StopIfExists(backgroundFade);

@@ -16,6 +16,9 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "meta/records/RunSessionSave.h"
+#include "meta/relics/RelicsManager.h"
+#include "meta/session/GameSessionManager.h"
 #include "run/characters/CharactersSave.h"
 #include "run/field/StageFieldManager.h"
 #include "run/player/HealthbarBehavior.h"
@@ -42,12 +45,21 @@ float UpgradeValueOr(Upgrades::UpgradeType type, float notBought) {
     return upgrades->GetUpgadeValue(type);
 }
 
-// The relic and talent factors: no relics service or run session exists yet, so each is 1.
-constexpr float PICKUP_RADIUS_RELIC = 1;
-constexpr float MAX_HP_RELIC = 1;
-constexpr float COOLDOWN_RELIC = 1;
-constexpr float GOLD_RELIC = 1;
-constexpr float TALENT_GOLD = 1;
+// A relic factor of the relics service, 1 without one.
+float RelicFactor(float (Meta::Relics::RelicsManager::*reader)() const) {
+    const Meta::Relics::RelicsManager* relics = Meta::Relics::RelicsManager::Instance();
+    return relics ? (relics->*reader)() : 1;
+}
+
+// The run session's gold talent factor, 1 without a session.
+float TalentGold() {
+    const Meta::Session::GameSessionManager* session = Meta::Session::GameSessionManager::Instance();
+    return session ? session->GetTalentGoldMultiplier() : 1;
+}
+
+// The phoenix relic's refill of the health bar, and its spell of invincibility in real seconds.
+constexpr float PHOENIX_REFILL_DURATION = 0.35f;
+constexpr float PHOENIX_INVINCIBLE_DURATION = 2;
 
 float AtLeastOne(float value) {
     return std::max(value, 1.0f);
@@ -216,7 +228,8 @@ bool PlayerBehavior::IsInsideMagnetRadius(Engine::Vector3 target) const {
 
 void PlayerBehavior::RecalculateMagnetRadius(float m) {
     magnetMultiplier = m;
-    const float radius = m * PICKUP_RADIUS_RELIC * std::max(defaultMagnetRadius, 0.1f);
+    const float radius = m * RelicFactor(&Meta::Relics::RelicsManager::GetPickupRadiusMultiplier) *
+                         std::max(defaultMagnetRadius, 0.1f);
     magnetRadiusSqr = radius * radius;
 }
 
@@ -231,7 +244,8 @@ void PlayerBehavior::RecalculateDamage(float m) {
 
 void PlayerBehavior::RecalculateMaxHP(float m) {
     maxHPMultiplier = m;
-    const float maxHP = (BaseHP() + UpgradeValueOr(Upgrades::UpgradeType::Health, 0)) * m * MAX_HP_RELIC;
+    const float maxHP = (BaseHP() + UpgradeValueOr(Upgrades::UpgradeType::Health, 0)) * m *
+                        RelicFactor(&Meta::Relics::RelicsManager::GetMaxHpMultiplier);
     if (HealthbarBehavior* bar = healthbar.Get())
         bar->ChangeMaxHP(maxHP, true);
 }
@@ -242,7 +256,8 @@ void PlayerBehavior::RecalculateXPMuliplier(float m) {
 
 void PlayerBehavior::RecalculateCooldownMuliplier(float m) {
     cooldownAbilityMultiplier = m;
-    currentCooldownMultiplier = std::clamp(cooldownMultiplier, 0.1f, 1.0f) * m * COOLDOWN_RELIC;
+    currentCooldownMultiplier = std::clamp(cooldownMultiplier, 0.1f, 1.0f) * m *
+                                RelicFactor(&Meta::Relics::RelicsManager::GetCooldownMultiplier);
 }
 
 void PlayerBehavior::RecalculateDamageReduction(float percent) {
@@ -265,7 +280,8 @@ void PlayerBehavior::RecalculateDurationMultiplier(float m) {
 
 void PlayerBehavior::RecalculateGoldMultiplier(float m) {
     goldAbilityMultiplier = m;
-    goldMultiplier = AtLeastOne(initialGoldMultiplier) * m * GOLD_RELIC * TALENT_GOLD;
+    goldMultiplier = AtLeastOne(initialGoldMultiplier) * m *
+                     RelicFactor(&Meta::Relics::RelicsManager::GetGoldMultiplier) * TalentGold();
 }
 
 void PlayerBehavior::RefreshRelicModifiers() {
@@ -388,8 +404,26 @@ Engine::Routine PlayerBehavior::RaiseDeathLater() {
 }
 
 bool PlayerBehavior::TryPhoenixRevive() {
-    // Only a phoenix relic, once per run, can bring the hero back here; no relics exist yet.
-    return false;
+    Meta::Session::GameSessionManager* session = Meta::Session::GameSessionManager::Instance();
+    Meta::Records::RunSessionSave* run = session ? session->RunSession() : nullptr;
+    const Meta::Relics::RelicsManager* relics = Meta::Relics::RelicsManager::Instance();
+    if (!run || run->PhoenixReviveUsed() || !relics || !relics->HasPhoenixRevive())
+        return false;
+    run->SetPhoenixReviveUsed(true);
+    if (HealthbarBehavior* bar = healthbar.Get())
+        bar->ResetHP(PHOENIX_REFILL_DURATION);
+    if (ICharacterBehavior* view = Character())
+        view->SetSortingOrder(0);
+    invincible = true;
+    reviveTimers.Stop();
+    reviveTimers = StartRoutine(PhoenixTimer());
+    PlaySound(REVIVE_HASH);
+    return true;
+}
+
+Engine::Routine PlayerBehavior::PhoenixTimer() {
+    co_await Engine::WaitRealSeconds(PHOENIX_INVINCIBLE_DURATION);
+    invincible = false;
 }
 
 void PlayerBehavior::Revive() {

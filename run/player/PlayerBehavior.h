@@ -209,6 +209,7 @@ private:
     float BaseHP() const;
     Engine::Routine RaiseDeathLater();
     Engine::Routine ReviveTimers();
+    Engine::Routine PhoenixTimer();
 
     float damage = 1;
     float magnetRadiusSqr = 0;

@@ -11,6 +11,11 @@
 #include "engine/Time.h"
 #include "engine/timeline/TimelineAsset.h"
 #include "engine/timeline/TimelinePlayer.h"
+#include "meta/records/DailyChallengeSave.h"
+#include "meta/records/LifetimeStatsSave.h"
+#include "meta/records/RunSessionSave.h"
+#include "meta/session/GameSessionManager.h"
+#include "meta/session/MidRunSaveController.h"
 #include "run/camera/CameraManager.h"
 #include "run/drops/DropManager.h"
 #include "run/experience/ExperienceManager.h"
@@ -39,8 +44,8 @@ Engine::StartupHook clearStatics{Engine::StartupPhase::ProcessStart, [] {
                                      stagePlayed.reset();
                                  }};
 
-// The run's enemy multipliers come from the run session, which does not exist yet: 1 until then.
-constexpr float SESSION_MULTIPLIER = 1;
+using Meta::Session::GameSessionManager;
+using Meta::Session::RunMode;
 // A revive clears the screen: every enemy takes the hero's damage this many times over.
 constexpr float REVIVE_CLEARING_DAMAGE = 1000;
 
@@ -134,11 +139,15 @@ float StageController::GetSessionMultiplier(float multiplier) {
 }
 
 float StageController::ScaledEnemyHp() {
-    return stagePlayed ? stagePlayed->enemyHP * GetSessionMultiplier(SESSION_MULTIPLIER) : 1;
+    const GameSessionManager* session = GameSessionManager::Instance();
+    const float m = session ? session->GetEnemyHpMultiplier() : 1;
+    return stagePlayed ? stagePlayed->enemyHP * GetSessionMultiplier(m) : 1;
 }
 
 float StageController::ScaledEnemyDamage() {
-    return stagePlayed ? stagePlayed->enemyDamage * GetSessionMultiplier(SESSION_MULTIPLIER) : 1;
+    const GameSessionManager* session = GameSessionManager::Instance();
+    const float m = session ? session->GetEnemyDamageMultiplier() : 1;
+    return stagePlayed ? stagePlayed->enemyDamage * GetSessionMultiplier(m) : 1;
 }
 
 double StageController::StartTime(Engine::TimelineAsset& stageTimeline, const PresetData* preset,
@@ -200,6 +209,8 @@ bool StageController::WireRun() {
     if (fieldManager && !fieldManager->Init(stage, director.Get()))
         return false;
     PlayerBehavior* player = PlayerBehavior::Player();
+    if (GameSessionManager* session = GameSessionManager::Instance(); session && abilityManager)
+        abilityManager->runChoices = session->LevelUpChoices();
     if (abilityManager)
         abilityManager->Init(testingPreset ? &*testingPreset : nullptr, player ? player->Data() : nullptr);
     if (cameraManager)
@@ -207,6 +218,8 @@ bool StageController::WireRun() {
 
     if (player)
         player->onPlayerDied.Add(this, &StageController::OnPlayerDied);
+    if (!gameObject().GetComponent<Meta::Session::MidRunSaveController>())
+        gameObject().AddComponent<Meta::Session::MidRunSaveController>();
     director->stopped.Add(this, &StageController::OnTimelineStopped);
 
     director->SetTime(StartTime(*timeline, testingPreset ? &*testingPreset : nullptr, stageSave->time));
@@ -217,13 +230,29 @@ bool StageController::WireRun() {
     return true;
 }
 
-void StageController::OnTimelineStopped(Engine::TimelinePlayer&) {
+void StageController::OnTimelineStopped(Engine::TimelinePlayer& player) {
     if (!gameObject().activeInHierarchy())
         return;
+    GameSessionManager* session = GameSessionManager::Instance();
+    if (session && session->GetRunMode() == RunMode::Endless) {
+        // The next loop plays the whole timeline again, its boss fights included, against
+        // stronger enemies.
+        session->IncrementEndlessLoop();
+        player.SetTime(0);
+        player.Play();
+        return;
+    }
+    // A defeat announced in the same moment has already ended the run.
+    if (runEnded)
+        return;
+    runEnded = true;
     stageSave->CompleteStage(*Stage());
     stageSave->isPlaying = false;
+    if (session)
+        session->ClearSessionContext();
     if (Save::ISaveManager* saves = GameController::SaveManager())
         saves->Save(true);
+    RecordRunEnd(true);
     if (gameScreen)
         gameScreen->Hide();
     if (UI::StageCompleteScreen* screen = stageCompletedScreen.Get())
@@ -232,18 +261,54 @@ void StageController::OnTimelineStopped(Engine::TimelinePlayer&) {
 }
 
 void StageController::OnPlayerDied() {
+    // A hero who falls on the stage-complete screen has won already.
+    if (runEnded)
+        return;
+    runEnded = true;
     Engine::Time::SetTimeScale(0);
     stageSave->isPlaying = false;
+    if (GameSessionManager* session = GameSessionManager::Instance())
+        session->ClearSessionContext();
     if (Save::ISaveManager* saves = GameController::SaveManager())
         saves->Save(true);
+    RecordRunEnd(false);
     if (gameScreen)
         gameScreen->Hide();
     if (UI::StageFailedScreen* screen = stageFailedScreen.Get())
         screen->Show();
 }
 
+void StageController::RecordRunEnd(bool victory) {
+    GameSessionManager* session = GameSessionManager::Instance();
+    if (!session)
+        return;
+    Meta::Records::RunSessionSave* run = session->RunSession();
+    if (Meta::Records::LifetimeStatsSave* lifetime = session->LifetimeStats()) {
+        // A revived run ends more than once; each end credits only the kills made since the last.
+        lifetime->AddKills(run ? run->TakeUncreditedKills(stageSave->enemiesKilled)
+                               : stageSave->enemiesKilled);
+        if (victory)
+            lifetime->IncrementRunsCompleted();
+        else
+            lifetime->IncrementRunsFailed();
+        if (!victory && session->GetRunMode() == RunMode::Endless)
+            lifetime->UpdateEndlessLoopsBest(session->EndlessLoopCount());
+    }
+    if (session->GetRunMode() == RunMode::DailyChallenge && session->IsDailyScoredRun()) {
+        const int32_t score = session->CalculateDailyScore(stageSave->enemiesKilled, stageSave->time,
+                                                           run ? run->ComboBurstCount() : 0);
+        if (Meta::Records::DailyChallengeSave* daily = session->DailyChallenge())
+            daily->RecordScore(GameSessionManager::GetUtcDateKey(), score);
+    }
+}
+
 void StageController::Resurrect() {
+    runEnded = false;
     stageSave->isPlaying = true;
+    // The revived run is a run in progress again: its context must reach the revive's save, or a
+    // process ended before the next mid-run save would come back as a campaign run.
+    if (GameSessionManager* session = GameSessionManager::Instance())
+        session->CaptureSessionToSave();
     if (PlayerBehavior* player = PlayerBehavior::Player(); player && enemiesSpawner)
         enemiesSpawner->DealDamageToAllEnemies(player->Damage() * REVIVE_CLEARING_DAMAGE);
     if (gameScreen)

@@ -39,10 +39,11 @@ class WorldSpaceTextManager;
 
 // The hub of the run scene: it wires the run together when the scene starts (the selected stage,
 // its timeline, the field, the camera, the hero's defeat), owns the three ends of a run (victory
-// when the stage timeline stops, defeat when the hero dies, the revive) and is the static locator
-// through which the run's pieces reach each other. The stage played stays known after the run
-// scene is gone, so that the return to the lobby can still read the stage's music flag; it is
-// cleared at every engine start.
+// when the stage timeline stops, defeat when the hero dies, the revive; an endless run's timeline
+// end starts the next loop instead), keeps the lifetime statistics and the daily score of each end,
+// and is the static locator through which the run's pieces reach each other. The stage played
+// stays known after the run scene is gone, so that the return to the lobby can still read the
+// stage's music flag; it is cleared at every engine start.
 class StageController : public Engine::Component {
 public:
     // Design-time wiring, set before the scene's first frame.
@@ -114,9 +115,13 @@ private:
     void OnTimelineStopped(Engine::TimelinePlayer& player);
     void OnPlayerDied();
     void Resurrect();
+    // The lifetime statistics and the daily record of a run's end.
+    void RecordRunEnd(bool victory);
 
     std::shared_ptr<StageSave> stageSave;
     std::shared_ptr<Engine::TimelineAsset> timeline;
+    // Set from a victory or defeat until a revive: a run ends once per end the player sees.
+    bool runEnded = false;
 };
 
 } // namespace Quellhorn::Core

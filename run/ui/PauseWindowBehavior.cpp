@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "meta/session/GameSessionManager.h"
 #include "run/shell/GameController.h"
 #include "run/stage/StageController.h"
 #include "run/stage/StageSave.h"
@@ -141,7 +142,9 @@ void PauseWindowBehavior::OnExitClicked() {
     Engine::Time::SetTimeScale(1);
     if (stageSave)
         stageSave->isPlaying = false;
-    // The run session's context is cleared here once the game has run sessions.
+    // An abandoned run is over: it is not offered to continue.
+    if (Meta::Session::GameSessionManager* session = Meta::Session::GameSessionManager::Instance())
+        session->ClearSessionContext();
     ListenToInputChanges(false);
     ConnectBack(false);
     StageController::ReturnToMainMenu();

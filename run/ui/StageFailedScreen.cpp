@@ -12,6 +12,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Label.h"
+#include "meta/records/RunSessionSave.h"
+#include "meta/session/GameSessionManager.h"
+#include "meta/session/RunRetryUtility.h"
 #include "run/shell/GameController.h"
 #include "run/stage/StageController.h"
 #include "run/stage/StageSave.h"
@@ -32,6 +35,12 @@ void PlayClick() {
 bool ReviveUpgradeOwned() {
     Upgrades::UpgradesManager* upgrades = GameController::UpgradesManager();
     return upgrades && upgrades->IsUpgradeAquired(Upgrades::UpgradeType::Revive);
+}
+
+// The run record whose revive flags the screen keeps, or null without a run session.
+Meta::Records::RunSessionSave* RunRecord() {
+    Meta::Session::GameSessionManager* session = Meta::Session::GameSessionManager::Instance();
+    return session ? session->RunSession() : nullptr;
 }
 
 } // namespace
@@ -66,15 +75,16 @@ void StageFailedScreen::Hide(std::function<void()> onFinish) {
 }
 
 void StageFailedScreen::RefreshReviveButtons() {
-    // The run session's own record of spent revives (kept for a continued run) joins these
-    // tests once the game has run sessions.
-    const bool upgradeShown = ReviveUpgradeOwned() && !upgradeReviveUsed;
+    // The run record's flags outlive the screen: a continued run has spent what it spent.
+    const Meta::Records::RunSessionSave* run = RunRecord();
+    const bool upgradeShown =
+        ReviveUpgradeOwned() && !upgradeReviveUsed && !(run && run->UpgradeReviveUsed());
     Engine::Button* upgrade = reviveButton.Get();
     if (upgrade)
         upgrade->gameObject().SetActive(upgradeShown);
 
     Engine::Button* free = freeReviveButton.Get();
-    const bool freeShown = free && !freeReviveUsed;
+    const bool freeShown = free && !(run ? run->AdReviveUsed() : freeReviveUsed);
     if (free) {
         free->gameObject().SetActive(freeShown);
         free->SetInteractable(true);
@@ -88,19 +98,25 @@ void StageFailedScreen::RefreshReviveButtons() {
 
 void StageFailedScreen::OnUpgradeRevive() {
     PlayClick();
-    if (leaving || upgradeReviveUsed)
+    Meta::Records::RunSessionSave* run = RunRecord();
+    if (leaving || upgradeReviveUsed || (run && run->UpgradeReviveUsed()))
         return;
     leaving = true;
     upgradeReviveUsed = true;
+    if (run)
+        run->SetUpgradeReviveUsed(true);
     Hide(&StageController::ResurrectPlayer);
 }
 
 void StageFailedScreen::OnFreeRevive() {
     PlayClick();
-    if (leaving || freeReviveUsed)
+    Meta::Records::RunSessionSave* run = RunRecord();
+    if (leaving || (run ? run->AdReviveUsed() : freeReviveUsed))
         return;
     leaving = true;
     freeReviveUsed = true;
+    if (run)
+        run->SetAdReviveUsed(true);
     Hide(&StageController::ResurrectPlayer);
 }
 
@@ -111,18 +127,7 @@ void StageFailedScreen::OnRetry() {
     leaving = true;
     ListenToInputChanges(false);
     Hide();
-    Engine::Time::SetTimeScale(1);
-    if (Save::ISaveManager* saves = GameController::SaveManager())
-        if (std::shared_ptr<StageSave> stage = saves->GetSave<StageSave>(StageSave::SAVE_NAME)) {
-            stage->isPlaying = true;
-            stage->resetAbilities = true;
-            stage->time = 0;
-            stage->enemiesKilled = 0;
-            stage->xpLevel = 0;
-            stage->xp = 0;
-        }
-    // The run session configures the same mode again here once the game has run sessions.
-    GameController::LoadStage();
+    Meta::Session::RunRetryUtility::RetryCurrentRun();
 }
 
 void StageFailedScreen::OnExit() {

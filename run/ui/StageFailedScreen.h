@@ -20,8 +20,9 @@ namespace Quellhorn::Core::UI {
 // through the Revive upgrade and once for free; retry starts the same stage again and exit goes
 // back to the lobby. The run controller shows it with time stopped, so it fades over 0.3 s of
 // real time; a revive fades it out and then brings the hero back. It keeps the first revive left
-// (else exit) selected for keyboard and gamepad play. The revives spent are counted on the
-// screen, which lives as long as the run scene.
+// (else exit) selected for keyboard and gamepad play. The revives spent are kept in the run
+// record, so a continued run has only the revives it had left; without a run session the screen
+// counts them itself for as long as it lives.
 class StageFailedScreen : public Engine::Component {
 public:
     // The length of the fades, in seconds of real time.

@@ -103,6 +103,20 @@ TEST_F(WeaponsTest, AFastWandKeepsItsCadenceAtAnyFrameRate) {
     }
 }
 
+TEST_F(WeaponsTest, CooldownReductionsOfTheWholeCooldownLeaveTheWandAtItsFloorCadence) {
+    // Relics and passives that add up to the whole cooldown make the hero's multiplier 0; the wand
+    // neither stops nor fires every frame, but waits the shortest cooldown any ability waits.
+    Data<WoodenWandWeaponAbilityData>(AbilityType::WoodenWand).levels[0].abilityCooldown = 0.5f;
+    Core::PlayerBehavior::Player()->RecalculateCooldownMuliplier(0);
+    ASSERT_EQ(Core::PlayerBehavior::Player()->CooldownMultiplier(), 0);
+    const int32_t shot = WandWeaponAbilityBehavior::WAND_PROJECTILE_LAUNCH_HASH;
+    audio->sounds.clear();
+    auto& wand = Add<WandWeaponAbilityBehavior>(AbilityType::WoodenWand);
+    EXPECT_EQ(wand.AbilityCooldown(), Core::Abilities::WeaponSupport::MIN_ABILITY_COOLDOWN);
+    Steps(30, 1.0 / 30);
+    EXPECT_NEAR(audio->Count(shot), 1 / Core::Abilities::WeaponSupport::MIN_ABILITY_COOLDOWN, 1);
+}
+
 TEST_F(WeaponsTest, ShotsLeaveTheCentreAheadByTheirLatenessStraightUpWithoutEnemies) {
     auto& level = Data<WoodenWandWeaponAbilityData>(AbilityType::WoodenWand).levels[0];
     level.abilityCooldown = 0.01f;

@@ -15,6 +15,8 @@
 #include "meta/lobby/LobbyInfoPopup.h"
 #include "meta/lobby/LobbyWindowBehavior.h"
 #include "meta/lobby/MainMenuScreenBehavior.h"
+#include "meta/records/RunSessionSave.h"
+#include "meta/session/GameSessionManager.h"
 #include "run/shell/GameController.h"
 #include "run/stage/StageSave.h"
 #include "run/stage/StagesDatabase.h"
@@ -48,6 +50,17 @@ protected:
 
     static std::shared_ptr<StageSave> Record() {
         return GameController::SaveManager()->GetSave<StageSave>(StageSave::SAVE_NAME);
+    }
+    // The run record, which holds the context of an interrupted run.
+    static std::shared_ptr<Meta::Records::RunSessionSave> RunRecord() {
+        return GameController::SaveManager()->GetSave<Meta::Records::RunSessionSave>(
+            Meta::Records::RunSessionSave::SAVE_NAME);
+    }
+    // A run in progress, as a mid-run save leaves it: playing, with its context in the run record.
+    static void Interrupted(StageSave& record, Meta::Session::RunMode mode = Meta::Session::RunMode::Campaign,
+                            Meta::Session::DifficultyTier tier = Meta::Session::DifficultyTier::Normal) {
+        record.isPlaying = true;
+        RunRecord()->CaptureSessionContext(mode, tier, 0, 0, false);
     }
     static std::shared_ptr<Core::Currency::CurrencySave> Gold() {
         return GameController::CurrenciesManager()->GetCurrency("gold", false);
@@ -242,9 +255,17 @@ TEST_F(LobbyWindowTest, StartingARunResetsTheRunFieldsCountsOneAttemptAndLoadsTh
     record->xp = 4.5f;
     record->enemiesKilled = 120;
     record->resetAbilities = false;
+    RunRecord()->TryAddRelic("qh_core", 3);
+    Meta::Session::QHDifficultySelection::Set(Meta::Session::DifficultyTier::Hard);
 
     Press(lobby->playButton);
     Press(lobby->playButton);
+    // A campaign run at the lobby's tier, without the last run's relics.
+    const auto* session = Meta::Session::GameSessionManager::Instance();
+    EXPECT_EQ(session->GetRunMode(), Meta::Session::RunMode::Campaign);
+    EXPECT_EQ(session->Difficulty(), Meta::Session::DifficultyTier::Hard);
+    EXPECT_TRUE(RunRecord()->HasSessionContext());
+    EXPECT_TRUE(RunRecord()->ActiveRelicIds().empty());
     EXPECT_TRUE(record->isPlaying);
     EXPECT_TRUE(record->resetAbilities);
     EXPECT_EQ(record->time, 0);
@@ -270,7 +291,7 @@ TEST_F(LobbyWindowTest, AnInterruptedRunIsOfferedOnTheFirstMenuAndContinuesWithI
     Relaunch([&](StageSave& record) {
         record.CompleteStage(Stage(Meadow));
         record.selectedStageId = Meadow;
-        record.isPlaying = true;
+        Interrupted(record, Meta::Session::RunMode::Endless, Meta::Session::DifficultyTier::Hard);
         record.resetAbilities = true;
         record.time = 95;
     });
@@ -286,15 +307,30 @@ TEST_F(LobbyWindowTest, AnInterruptedRunIsOfferedOnTheFirstMenuAndContinuesWithI
     EXPECT_TRUE(record->isPlaying);
     EXPECT_EQ(record->time, 95);
     EXPECT_EQ(record->GetStageAttempts(Stage(Meadow)), 0) << "a continued run is no new attempt";
+    // It comes back in its own mode and tier.
+    const auto* session = Meta::Session::GameSessionManager::Instance();
+    EXPECT_EQ(session->GetRunMode(), Meta::Session::RunMode::Endless);
+    EXPECT_EQ(session->Difficulty(), Meta::Session::DifficultyTier::Hard);
     ASSERT_TRUE(StepUntilReady());
     EXPECT_TRUE(Engine::SceneManager::IsLoaded("Game"));
 }
 
+TEST_F(LobbyWindowTest, ARunWhoseContextWasLostIsNotOffered) {
+    // Left playing but with no context, it would come back in another mode than it was played in.
+    Relaunch([&](StageSave& record) {
+        record.isPlaying = true;
+        RunRecord()->ClearSessionContext();
+    });
+    EXPECT_FALSE(lobby->IsContinueOfferShown());
+    EXPECT_EQ(Selected(), ObjectOf(lobby->playButton));
+}
+
 TEST_F(LobbyWindowTest, CancellingTheOfferDropsTheRunForGood) {
-    Relaunch([&](StageSave& record) { record.isPlaying = true; });
+    Relaunch([&](StageSave& record) { Interrupted(record); });
     ASSERT_TRUE(lobby->IsContinueOfferShown());
     Press(lobby->cancelButton);
     EXPECT_FALSE(Record()->isPlaying);
+    EXPECT_FALSE(RunRecord()->HasSessionContext());
     EXPECT_EQ(Selected(), ObjectOf(lobby->playButton));
     Steps(20);
     EXPECT_FALSE(lobby->IsContinueOfferShown());

@@ -3,6 +3,7 @@
 #include "engine/Time.h"
 #include "engine/headless/VirtualDevices.h"
 #include "engine/timeline/TimelinePlayer.h"
+#include "meta/session/MidRunSaveController.h"
 #include "run/camera/CameraManager.h"
 #include "run/field/EndlessFieldBehavior.h"
 #include "run/field/StageChunkBehavior.h"
@@ -78,6 +79,11 @@ TEST_F(RunOnTheEndlessFieldTest, TheHeroWalksTheFieldForAMinuteAndTheTimelineEnd
     ASSERT_NE(Core::StageController::EnemiesSpawner(), nullptr);
     Core::StageController::EnemiesSpawner()->enemiesCap = 0;
     Core::StageController::EnemiesSpawner()->KillEveryEnemy();
+    // The minute's walk ends just as the second mid-run save would start: a write still running
+    // at the victory would take the victory's own save's place until the next save.
+    auto* saver = Engine::FindObjectOfType<Meta::Session::MidRunSaveController>();
+    ASSERT_NE(saver, nullptr);
+    saver->autoSaveIntervalSeconds = 45;
     Engine::TimelinePlayer* director = Core::StageController::Director();
     ASSERT_NE(director, nullptr);
     EXPECT_NEAR(director->time(), 540, 0.5);

@@ -9,6 +9,7 @@
 #include "engine/Storage.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/headless/VirtualDevices.h"
+#include "meta/session/GameSessionManager.h"
 #include "run/shell/GameController.h"
 #include "run/shell/LoadingProgressReporter.h"
 #include "run/stage/StageSave.h"
@@ -60,8 +61,8 @@ protected:
     static std::shared_ptr<Core::StageSave> StageRecord() {
         return Core::GameController::SaveManager()->GetSave<Core::StageSave>(Core::StageSave::SAVE_NAME);
     }
-    // What the lobby's start button does: a fresh run on the selected stage from `time`, then the
-    // change to the run scene.
+    // What the lobby's start button does: a fresh campaign run on the selected stage from `time`,
+    // then the change to the run scene.
     static void StartRun(float time = 0) {
         std::shared_ptr<Core::StageSave> stage = StageRecord();
         stage->SetIsPlaying(true);
@@ -70,6 +71,8 @@ protected:
         stage->SetXPLEVEL(0);
         stage->SetXP(0);
         stage->SetEnemiesKilled(0);
+        if (auto* session = Meta::Session::GameSessionManager::Instance())
+            session->ConfigureCampaign(Meta::Session::DifficultyTier::Normal);
         Core::GameController::LoadStage();
     }
 

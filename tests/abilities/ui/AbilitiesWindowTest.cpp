@@ -241,6 +241,7 @@ TEST_F(AbilitiesWindowTest, TheArrowsMoveOverTheCardsWithoutWrappingAndEnterTake
 }
 
 TEST_F(AbilitiesWindowTest, WithoutARunSessionRerollAndBanishAreShownButRefused) {
+    manager->runChoices = nullptr;
     Take(AbilityType::WoodenWand);
     Offer({AbilityType::WoodenWand});
     EXPECT_TRUE(window->rerollButton->gameObject().activeSelf());

@@ -20,6 +20,9 @@
 #include "engine/ui/UiSprite.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/UiSystem.h"
+#include "meta/records/CodexSave.h"
+#include "meta/records/RunSessionSave.h"
+#include "meta/session/GameSessionManager.h"
 #include "run/drops/DropManager.h"
 #include "run/player/PlayerBehavior.h"
 #include "run/shell/GameController.h"
@@ -272,6 +275,23 @@ TEST_F(ChestWindowTest, ASecondChestWhileOneIsOpenWaitsForItsTurn) {
     Wait(0.4);
     EXPECT_FALSE(window->IsOpen());
     EXPECT_EQ(Engine::Time::timeScale(), 1);
+}
+
+TEST_F(ChestWindowTest, TheTakeGrantsARelicOfTheRunUpToThree) {
+    Meta::Session::GameSessionManager* session = Meta::Session::GameSessionManager::Instance();
+    ASSERT_NE(session, nullptr);
+    session->ConfigureCampaign(Meta::Session::DifficultyTier::Normal);
+    for (size_t chest = 1; chest <= 4; ++chest) {
+        OpenChest(1);
+        window->SkipAnimationButton();
+        window->TakeButton();
+        Wait(0.4);
+        ASSERT_FALSE(window->IsOpen());
+        // A draw of a relic held already grants nothing; four chests may hold three or fewer.
+        EXPECT_LE(session->RunSession()->ActiveRelicIds().size(), std::min<size_t>(chest, 3));
+    }
+    EXPECT_GE(session->RunSession()->ActiveRelicIds().size(), 1u);
+    EXPECT_GE(session->Codex()->DiscoveredRelicIds().size(), session->RunSession()->ActiveRelicIds().size());
 }
 
 TEST_F(ChestWindowTest, ThePauseButtonOpensNothingWhileTheChestIsOpen) {

@@ -10,6 +10,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiSystem.h"
+#include "meta/session/GameSessionManager.h"
 #include "run/player/PlayerBehavior.h"
 #include "run/shell/GameController.h"
 #include "run/stage/StageController.h"
@@ -52,6 +53,9 @@ protected:
         stage->resetAbilities = true;
         stage->time = 0;
         stage->enemiesKilled = 0;
+        // A new campaign run, as the lobby configures one.
+        Meta::Session::GameSessionManager::Instance()->ConfigureCampaign(
+            Meta::Session::DifficultyTier::Normal);
         GameController::LoadStage();
         ASSERT_TRUE(StepUntilReady());
         ASSERT_TRUE(StageController::IsLoaded());
@@ -258,7 +262,7 @@ TEST_F(RunWindowsTest, RetryStartsTheStageAfreshAndExitGoesToTheMenu) {
     Record()->time = 42;
     Record()->enemiesKilled = 7;
     Defeat();
-    EXPECT_EQ(failed->statsText->text(), "Kills: 7  Time: 00:42");
+    EXPECT_EQ(failed->statsText->text(), "Campaign \xC2\xB7 Normal\nKills: 7  Time: 00:42\nCombos: 0");
     Engine::Ref<StageController> lost = StageController::instance();
     Click(failed->retryButton);
     EXPECT_EQ(Engine::Time::timeScale(), 1);
@@ -289,7 +293,7 @@ TEST_F(RunWindowsTest, TheCompleteScreenFadesInOnRealTimePlaysItsSoundAndKeepsIt
     bool finished = false;
     complete->Show([&finished] { finished = true; });
     EXPECT_EQ(sounds.Count(Core::UI::StageCompleteScreen::STAGE_COMPLETE_HASH), 1);
-    EXPECT_EQ(complete->statsText->text(), "Kills: 3  Time: 02:05");
+    EXPECT_EQ(complete->statsText->text(), "Campaign \xC2\xB7 Normal\nKills: 3  Time: 02:05\nCombos: 0");
     EXPECT_EQ(Selected(), &ObjectOf(complete->button));
     Wait(0.2);
     EXPECT_FALSE(finished);
