@@ -152,6 +152,8 @@ TEST_F(BouncingAbilitiesTest, AfterAnUpgradeNoOlderVolleysTimerEndsTheNewShardsE
         level.projectilesCount = 2;
         level.projectileSpeed = 1;
     }
+    // No volley after the upgrade's own until the check, so none takes the shards out again.
+    data.levels[1].abilityCooldown = 10;
     auto& ability = Add<IceShardAbilityBehavior>(AbilityType::IceShard);
     Steps(150, 0.01);
     ASSERT_EQ(ability.Projectiles().size(), 4u);
