@@ -127,15 +127,17 @@ TEST_F(ExplodingAbilitiesTest, AnUpgradeWhileFireballsFlyRemovesThemWithoutBurst
     }
 }
 
-// Two enemies entering the fireball's trigger in the same physics step report two touches; the
-// fireball still bursts once, so each enemy takes one hit and one burn stack.
+// Two enemies entering the fireball's trigger in the same physics step report two touches (this
+// engine drops the second once the first burst disabled the trigger, so both are also handed to
+// the trigger's handler directly, as an engine that had queued them would); the fireball still
+// bursts once, so each enemy takes one hit and one burn stack. A meteor strikes once too.
 TEST_F(ExplodingAbilitiesTest, TwoTouchesInOneStepBurstAFireballOnce) {
     Fireball();
     const Vector2 center = Core::PlayerBehavior::CenterPosition();
     auto& first = MakeEnemy(center + Vector2(2, 0));
     auto& second = MakeEnemy(center + Vector2(2, 0.01f));
     audio->sounds.clear();
-    Add<FireballAbilityBehavior>(AbilityType::Fireball);
+    auto& ability = Add<FireballAbilityBehavior>(AbilityType::Fireball);
     Steps(40, 0.01);
     EXPECT_EQ(audio->Count(FireballProjectileBehavior::FIREBALL_EXPLOSION_HASH), 1);
     for (Core::Enemy::EnemyBehavior* enemy : {&first, &second}) {
@@ -143,6 +145,35 @@ TEST_F(ExplodingAbilitiesTest, TwoTouchesInOneStepBurstAFireballOnce) {
         EXPECT_NEAR(enemy->HP, 100 - player->Damage() * (2 + 0.075f) * 1.05f, 0.075f * 1.05f * player->Damage() + 1e-3f);
         EXPECT_EQ(StatusOf(*enemy)->BurnStacks(), 1);
     }
+    Remove(ability, AbilityType::Fireball);
+
+    auto& third = MakeEnemy(center + Vector2(0, 5));
+    auto& fourth = MakeEnemy(center + Vector2(0, 5.1f));
+    audio->sounds.clear();
+    auto& again = Add<FireballAbilityBehavior>(AbilityType::Fireball);
+    FireballProjectileBehavior& fireball = *again.Projectiles()[0];
+    fireball.transform().SetPosition(Engine::Vector3(center.x, center.y + 5, 0));
+    const float before = third.HP;
+    fireball.OnTriggerEnter(*third.gameObject().GetComponent<Engine::CircleCollider2D>());
+    fireball.OnTriggerEnter(*fourth.gameObject().GetComponent<Engine::CircleCollider2D>());
+    EXPECT_EQ(audio->Count(FireballProjectileBehavior::FIREBALL_EXPLOSION_HASH), 1);
+    EXPECT_NEAR(third.HP, before - player->Damage() * 2 * 1.05f, 1e-3f);
+    EXPECT_EQ(StatusOf(fourth)->BurnStacks(), 1);
+    Remove(again, AbilityType::Fireball);
+
+    auto& level = Data<MeteorAbilityData>(AbilityType::Meteor).levels[0];
+    level.projectilesCount = 1;
+    level.abilityCooldown = 100;
+    level.explosionRadius = 1;
+    audio->sounds.clear();
+    auto& meteors = Add<MeteorAbilityBehavior>(AbilityType::Meteor);
+    MeteorProjectileBehavior& meteor = *meteors.Projectiles()[0];
+    meteor.transform().SetPosition(Engine::Vector3(center.x, center.y + 5, 0));
+    const float standing = third.HP;
+    meteor.Explode();
+    meteor.Explode();
+    EXPECT_EQ(audio->Count(MeteorProjectileBehavior::METEOR_IMPACT_HASH), 1);
+    EXPECT_NEAR(third.HP, standing - player->Damage() * level.damage * 1.05f, 1e-3f);
 }
 
 // A fireball put away without its finish (as a pooled object cleared by anyone) and handed out
