@@ -36,7 +36,8 @@ class CrowdSpawner : public Core::Enemy::EnemiesSpawner {
 public:
     std::vector<Core::Enemy::EnemyBehavior*> crowd;
 
-    std::vector<Core::Enemy::EnemyBehavior*> GetEnemiesInRadius(Engine::Vector2 point, float radius) override {
+    std::vector<Core::Enemy::EnemyBehavior*> GetEnemiesInRadius(Engine::Vector2 point,
+                                                                float radius) override {
         std::vector<Core::Enemy::EnemyBehavior*> found;
         for (Core::Enemy::EnemyBehavior* enemy : crowd)
             if (enemy->IsAlive() &&

@@ -80,13 +80,14 @@ template class BoulderAbilityBehavior<MaceBallAbilityData, MaceBallAbilityLevel>
 
 template <class TData, class TLevel> void ShardAbilityBehavior<TData, TLevel>::OnCreate() {
     WeaponSupport::ConfineAttackLayer();
-    shardPool =
-        std::make_unique<Pool::PoolComponent<IceShardProjectileBehavior>>(poolName, projectileTemplate, POOL_SIZE);
+    shardPool = std::make_unique<Pool::PoolComponent<IceShardProjectileBehavior>>(
+        poolName, projectileTemplate, POOL_SIZE);
 }
 
 template <class TData, class TLevel>
-void ShardAbilityBehavior<TData, TLevel>::Launch(int count, float size, float damage, float speed,
-                                                 std::vector<Engine::Ref<IceShardProjectileBehavior>>* volley) {
+void ShardAbilityBehavior<TData, TLevel>::Launch(
+    int count, float size, float damage, float speed,
+    std::vector<Engine::Ref<IceShardProjectileBehavior>>* volley) {
     for (int i = 0; i < count; ++i) {
         IceShardProjectileBehavior* shard = shardPool ? shardPool->GetEntity() : nullptr;
         if (!shard)
@@ -108,7 +109,8 @@ template <class TData, class TLevel> void ShardAbilityBehavior<TData, TLevel>::R
 }
 
 template <class TData, class TLevel>
-void ShardAbilityBehavior<TData, TLevel>::Expire(const std::vector<Engine::Ref<IceShardProjectileBehavior>>& volley) {
+void ShardAbilityBehavior<TData, TLevel>::Expire(
+    const std::vector<Engine::Ref<IceShardProjectileBehavior>>& volley) {
     for (const Engine::Ref<IceShardProjectileBehavior>& shard : volley) {
         auto listed = std::find(projectiles.begin(), projectiles.end(), shard);
         if (listed == projectiles.end())
@@ -154,14 +156,16 @@ Engine::Routine IceShardAbilityBehavior::Volleys() {
         Launch(level.projectilesCount, level.projectileSize, level.damage, level.projectileSpeed, &volley);
         PlaySound(ICE_SHARD_LAUNCH_HASH);
         std::erase_if(lifetimeTimers, [](const Engine::RoutineHandle& timer) { return !timer.IsRunning(); });
-        lifetimeTimers.push_back(StartRoutine(VolleyLifetime(
-            std::move(volley), level.projectileLifetime * IPlayerProjectileStats::CurrentDurationMultiplier())));
+        lifetimeTimers.push_back(StartRoutine(
+            VolleyLifetime(std::move(volley),
+                           level.projectileLifetime * IPlayerProjectileStats::CurrentDurationMultiplier())));
         co_await Engine::WaitSeconds(level.abilityCooldown * WeaponSupport::CooldownMultiplier());
     }
 }
 
-Engine::Routine IceShardAbilityBehavior::VolleyLifetime(std::vector<Engine::Ref<IceShardProjectileBehavior>> volley,
-                                                        float seconds) {
+Engine::Routine
+IceShardAbilityBehavior::VolleyLifetime(std::vector<Engine::Ref<IceShardProjectileBehavior>> volley,
+                                        float seconds) {
     co_await Engine::WaitSeconds(seconds);
     Expire(volley);
 }
@@ -283,7 +287,8 @@ void GuardianEyeAbilityBehavior::Hit(Enemy::EnemyBehavior& enemy) {
                                                Gameplay::ElementType::Chill, CHILL_DURATION);
 }
 
-TimeZoneAbilityBehavior::TimeZoneAbilityBehavior() : slowDownEffect(std::make_shared<Effect>(EffectType::Speed, 1)) {}
+TimeZoneAbilityBehavior::TimeZoneAbilityBehavior()
+    : slowDownEffect(std::make_shared<Effect>(EffectType::Speed, 1)) {}
 
 void TimeZoneAbilityBehavior::SetAbilityLevel(int level) {
     AuraAbilityBehavior::SetAbilityLevel(level);
@@ -295,8 +300,12 @@ void TimeZoneAbilityBehavior::Hit(Enemy::EnemyBehavior& enemy) {
         enemy.TakeDamage(abilityLevel->damage * AreaHits::HeroDamage());
 }
 
-void TimeZoneAbilityBehavior::Entered(Enemy::EnemyBehavior& enemy) { enemy.AddEffect(slowDownEffect); }
+void TimeZoneAbilityBehavior::Entered(Enemy::EnemyBehavior& enemy) {
+    enemy.AddEffect(slowDownEffect);
+}
 
-void TimeZoneAbilityBehavior::Left(Enemy::EnemyBehavior& enemy) { enemy.RemoveEffect(slowDownEffect); }
+void TimeZoneAbilityBehavior::Left(Enemy::EnemyBehavior& enemy) {
+    enemy.RemoveEffect(slowDownEffect);
+}
 
 } // namespace Quellhorn::Core::Abilities

@@ -52,7 +52,8 @@ protected:
 };
 
 // The rolling stone: its boulder starts at the hero's centre.
-class RollingStoneAbilityBehavior : public BoulderAbilityBehavior<RollingStoneAbilityData, RollingStoneAbilityLevel> {
+class RollingStoneAbilityBehavior
+    : public BoulderAbilityBehavior<RollingStoneAbilityData, RollingStoneAbilityLevel> {
 public:
     inline static const int32_t ROLLING_STONE_LAUNCH_HASH = Save::NameHash("Rolling Stone Launch");
 
@@ -125,7 +126,8 @@ public:
 private:
     void Release();
     Engine::Routine Volleys();
-    Engine::Routine VolleyLifetime(std::vector<Engine::Ref<IceShardProjectileBehavior>> volley, float seconds);
+    Engine::Routine VolleyLifetime(std::vector<Engine::Ref<IceShardProjectileBehavior>> volley,
+                                   float seconds);
 
     Engine::RoutineHandle volleyRoutine;
     std::vector<Engine::RoutineHandle> lifetimeTimers;
@@ -134,7 +136,8 @@ private:
 // The silver stakes, the ice shard's evolution: a set of stakes from the pool
 // "Quick Silver Projectiule" that bounce for as long as the level lasts; each level replaces them
 // with its own set launched from the hero.
-class SilverStakesAbilityBehavior : public ShardAbilityBehavior<SilverStakesAbilityData, SilverStakesAbilityLevel> {
+class SilverStakesAbilityBehavior
+    : public ShardAbilityBehavior<SilverStakesAbilityData, SilverStakesAbilityLevel> {
 public:
     inline static const int32_t SILVER_STAKES_LAUNCH_HASH = Save::NameHash("Silver Stakes Launch");
 
@@ -200,7 +203,8 @@ private:
 };
 
 // The guardian eye: its hits chill for 2 s.
-class GuardianEyeAbilityBehavior : public AuraAbilityBehavior<GuardianEyeAbilityData, GuardianEyeAbilityLevel> {
+class GuardianEyeAbilityBehavior
+    : public AuraAbilityBehavior<GuardianEyeAbilityData, GuardianEyeAbilityLevel> {
 public:
     static constexpr float CHILL_DURATION = 2;
     inline static const int32_t GUARDIAN_EYE_HASH = Save::NameHash("Guardian Eye");

@@ -10,7 +10,8 @@
 
 namespace Quellhorn::Core::Abilities {
 
-void BoulderProjectileBehavior::SetData(float size, float share, float unitsPerSecond, float degreesPerSecond) {
+void BoulderProjectileBehavior::SetData(float size, float share, float unitsPerSecond,
+                                        float degreesPerSecond) {
     transform().SetLocalScale(Engine::Vector3::One() * size);
     SetDamageMultiplier(share);
     Size = size;
@@ -27,7 +28,8 @@ Engine::Rect BoulderProjectileBehavior::GetBounds() const {
 
 void BoulderProjectileBehavior::OnUpdate() {
     CameraSpaceProjectile::OnUpdate();
-    transform().SetLocalScale(Engine::Vector3::One() * (Size * IPlayerProjectileStats::CurrentSizeMultiplier()));
+    transform().SetLocalScale(Engine::Vector3::One() *
+                              (Size * IPlayerProjectileStats::CurrentSizeMultiplier()));
     // A direction with no horizontal part counts as travelling right, on every machine alike.
     const float sign = Direction().x < 0 ? -1.0f : 1.0f;
     const float degrees = -sign * Engine::Time::deltaTime() * AngularSpeed *
@@ -38,7 +40,8 @@ void BoulderProjectileBehavior::OnUpdate() {
 
 void IceShardProjectileBehavior::SetData(float size, float share, float unitsPerSecond) {
     Init();
-    transform().SetLocalScale(Engine::Vector3::One() * (size * IPlayerProjectileStats::CurrentSizeMultiplier()));
+    transform().SetLocalScale(Engine::Vector3::One() *
+                              (size * IPlayerProjectileStats::CurrentSizeMultiplier()));
     SetDamageMultiplier(share);
     SetSpeed(unitsPerSecond);
 }
@@ -56,7 +59,8 @@ void IceShardProjectileBehavior::OnUpdate() {
     CameraSpaceProjectile::OnUpdate();
     const Engine::Vector3 heading = Direction();
     if (heading.x != 0 || heading.y != 0)
-        transform().SetRotation(Engine::Quaternion::AroundZ(std::atan2(-heading.x, heading.y) * Engine::Rad2Deg));
+        transform().SetRotation(
+            Engine::Quaternion::AroundZ(std::atan2(-heading.x, heading.y) * Engine::Rad2Deg));
 }
 
 } // namespace Quellhorn::Core::Abilities

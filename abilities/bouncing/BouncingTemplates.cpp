@@ -122,7 +122,8 @@ void BouncingTemplates::Visit(Engine::RecordVisitor& visitor) {
 }
 
 std::vector<std::string> BouncingTemplates::AbilityNames() const {
-    return {rollingStone.name, maceBall.name, iceShard.name, silverStakes.name, guardianEye.name, timeGazer.name};
+    return {rollingStone.name, maceBall.name,    iceShard.name,
+            silverStakes.name, guardianEye.name, timeGazer.name};
 }
 
 std::vector<std::pair<std::string, std::string>> BouncingTemplates::Sprites() const {

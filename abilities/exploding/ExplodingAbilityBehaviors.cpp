@@ -49,7 +49,8 @@ void MeteorAbilityBehavior::Throw() {
     meteor->ExplosionRadius = level.explosionRadius;
     const Engine::Vector2 center = PlayerBehavior::CenterPosition();
     Engine::Vector2 impact = center;
-    for (int draws = 0; (impact - center).Magnitude() < MIN_IMPACT_DISTANCE && draws < MAX_IMPACT_DRAWS; ++draws)
+    for (int draws = 0; (impact - center).Magnitude() < MIN_IMPACT_DISTANCE && draws < MAX_IMPACT_DRAWS;
+         ++draws)
         impact = CameraManager::GetPointInsideCamera(0);
     meteor->Init(impact);
 }

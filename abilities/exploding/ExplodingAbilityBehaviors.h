@@ -30,11 +30,14 @@ protected:
             }
             // No lower bound: a burst longer than the cooldown is followed by the next one on the
             // next frame.
-            co_await Engine::WaitSeconds(this->abilityLevel->abilityCooldown * WeaponSupport::CooldownMultiplier() -
+            co_await Engine::WaitSeconds(this->abilityLevel->abilityCooldown *
+                                             WeaponSupport::CooldownMultiplier() -
                                          BurstGap() * static_cast<float>(BurstCount()));
         }
     }
-    Engine::Event<TProjectile*>& FinishEvent(TProjectile& projectile) override { return projectile.onFinished; }
+    Engine::Event<TProjectile*>& FinishEvent(TProjectile& projectile) override {
+        return projectile.onFinished;
+    }
     void StopProjectile(TProjectile& projectile) override { projectile.Clear(); }
 };
 

@@ -42,10 +42,11 @@ void FireballProjectileBehavior::Init() {
     Easing::EasingExtensions::StopIfExists(flight);
     Easing::EasingExtensions::StopIfExists(delayedHide);
     delayedHide.reset();
-    transform().SetLocalScale(Engine::Vector3::One() * (Size * IPlayerProjectileStats::CurrentSizeMultiplier()));
-    const Engine::Vector3 target = transform().position() +
-                                   transform().up() * (Speed * Lifetime *
-                                                       IPlayerProjectileStats::CurrentDurationMultiplier());
+    transform().SetLocalScale(Engine::Vector3::One() *
+                              (Size * IPlayerProjectileStats::CurrentSizeMultiplier()));
+    const Engine::Vector3 target =
+        transform().position() +
+        transform().up() * (Speed * Lifetime * IPlayerProjectileStats::CurrentDurationMultiplier());
     flight = Easing::EasingExtensions::DoPosition(
         transform(), target, Lifetime / IPlayerProjectileStats::CurrentProjectileSpeedMultiplier());
     flight->SetEasing(Easing::EasingType::Linear)->SetOnFinish([this] {

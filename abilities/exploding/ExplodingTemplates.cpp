@@ -97,12 +97,15 @@ void ExplodingTemplates::Visit(Engine::RecordVisitor& visitor) {
     visitor.Field("meteor", meteor);
 }
 
-std::vector<std::string> ExplodingTemplates::AbilityNames() const { return {fireball.name, meteor.name}; }
+std::vector<std::string> ExplodingTemplates::AbilityNames() const {
+    return {fireball.name, meteor.name};
+}
 
 int ExplodingTemplates::Register(const ExplodingTemplates& record, std::string_view source) {
     int refused = 0;
     const ExplodingProjectileTemplateData fireball = record.fireballProjectile;
-    const std::optional<Engine::ParticleSettings> burst = LoadExplosion(fireball, source, "fireballProjectile");
+    const std::optional<Engine::ParticleSettings> burst =
+        LoadExplosion(fireball, source, "fireballProjectile");
     Engine::Template::Register(fireball.name, [fireball, burst](Engine::GameObject& root) {
         root.SetLayer(WeaponSupport::ATTACK_LAYER);
         auto& collider = root.AddComponent<Engine::CircleCollider2D>();
@@ -115,10 +118,12 @@ int ExplodingTemplates::Register(const ExplodingTemplates& record, std::string_v
     });
     const ExplodingProjectileTemplateData meteor = record.meteorProjectile;
     if (!(meteor.speed > 0)) {
-        Engine::Log::Error("{}: meteorProjectile.speed: must be above 0; '{}' is not made", source, meteor.name);
+        Engine::Log::Error("{}: meteorProjectile.speed: must be above 0; '{}' is not made", source,
+                           meteor.name);
         ++refused;
     } else {
-        const std::optional<Engine::ParticleSettings> impact = LoadExplosion(meteor, source, "meteorProjectile");
+        const std::optional<Engine::ParticleSettings> impact =
+            LoadExplosion(meteor, source, "meteorProjectile");
         Engine::Template::Register(meteor.name, [meteor, impact](Engine::GameObject& root) {
             auto& projectile = root.AddComponent<MeteorProjectileBehavior>();
             projectile.speed = meteor.speed;

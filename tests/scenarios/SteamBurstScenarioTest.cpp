@@ -45,7 +45,8 @@ protected:
         auto pick = std::find_if(cards.begin(), cards.end(),
                                  [&wanted](auto* card) { return wanted.contains(card->Data()->type); });
         if (pick == cards.end())
-            pick = std::find_if(cards.begin(), cards.end(), [](auto* card) { return !card->Data()->IsActiveAbility(); });
+            pick = std::find_if(cards.begin(), cards.end(),
+                                [](auto* card) { return !card->Data()->IsActiveAbility(); });
         (pick == cards.end() ? cards.front() : *pick)->OnAbilitySelected();
         return StepUntil([window] { return !window->IsOpen(); }, 120);
     }
@@ -89,7 +90,8 @@ TEST_F(SteamBurstScenarioTest, AFireballAndAGuardianEyeSetOffSteamBurstsInTheFir
         // Every enemy object, the ones dying of the very hit included: their status keeps what
         // the hit laid until the object goes back to its pool.
         std::set<const Gameplay::EnemyElementStatus*> now;
-        for (const Gameplay::EnemyElementStatus* status : Engine::FindObjectsOfType<Gameplay::EnemyElementStatus>())
+        for (const Gameplay::EnemyElementStatus* status :
+             Engine::FindObjectsOfType<Gameplay::EnemyElementStatus>())
             if (status->HasElement(ElementType::Burn) && status->HasElement(ElementType::Chill))
                 now.insert(status);
         for (const auto* status : now)

@@ -40,8 +40,8 @@ TEST_F(AreaAbilitiesScreenshotTest, EveryExplodingBouncingAndAuraAbilityWorksAtO
     Core::Abilities::AbilityManager* abilities = Core::StageController::AbilityManager();
     ASSERT_NE(abilities, nullptr);
     // Evolutions first: added after them, the base abilities are not consumed.
-    const AbilityType types[] = {AbilityType::Meteor,   AbilityType::MaceBall,     AbilityType::SilverStakes,
-                                 AbilityType::TimeGazer, AbilityType::Fireball,    AbilityType::RollingStone,
+    const AbilityType types[] = {AbilityType::Meteor,    AbilityType::MaceBall,   AbilityType::SilverStakes,
+                                 AbilityType::TimeGazer, AbilityType::Fireball,   AbilityType::RollingStone,
                                  AbilityType::IceShard,  AbilityType::GuardianEye};
     for (AbilityType type : types) {
         Core::Abilities::AbilityData* data = abilities->GetAbilityData(type);

@@ -6,9 +6,9 @@
 // read is caught too. Exits 1 when anything is broken.
 
 #include "abilities/AbilitiesDatabase.h"
-#include "abilities/passive/PassiveAbilityBehaviors.h"
 #include "abilities/bouncing/BouncingTemplates.h"
 #include "abilities/exploding/ExplodingTemplates.h"
+#include "abilities/passive/PassiveAbilityBehaviors.h"
 #include "abilities/thrown/ThrownTemplates.h"
 #include "abilities/weapons/WeaponTemplates.h"
 #include "core/audio/AudioDatabase.h"

@@ -29,7 +29,8 @@ protected:
     }
     // Whether `rect` lies inside the view, with `slack` world units to spare.
     static bool InsideView(const Engine::Rect& rect, float slack) {
-        return rect.x >= CameraManager::LeftBound() - slack && rect.y >= CameraManager::BottomBound() - slack &&
+        return rect.x >= CameraManager::LeftBound() - slack &&
+               rect.y >= CameraManager::BottomBound() - slack &&
                rect.x + rect.width <= CameraManager::RightBound() + slack &&
                rect.y + rect.height <= CameraManager::TopBound() + slack;
     }
@@ -163,7 +164,8 @@ TEST_F(BouncingAbilitiesTest, AfterAnUpgradeNoOlderVolleysTimerEndsTheNewShardsE
     const std::vector<Engine::Ref<IceShardProjectileBehavior>> fresh(ability.Projectiles());
     Steps(110, 0.01);
     for (const auto& shard : fresh)
-        EXPECT_TRUE(shard->gameObject().activeSelf()) << "2.6 s: when the first volley's timer would have run";
+        EXPECT_TRUE(shard->gameObject().activeSelf())
+            << "2.6 s: when the first volley's timer would have run";
     Steps(145, 0.01);
     for (const auto& shard : fresh)
         EXPECT_FALSE(shard->gameObject().activeSelf()) << "2.55 s after the upgrade";
@@ -316,7 +318,7 @@ TEST_F(BouncingAbilitiesTest, AnAurasSoundPlaysAtOnceAndThenAtMostEveryFiveSecon
     for (AbilityType type : {AbilityType::GuardianEye, AbilityType::TimeGazer}) {
         SCOPED_TRACE(static_cast<int>(type));
         const int32_t sound = type == AbilityType::GuardianEye ? GuardianEyeAbilityBehavior::GUARDIAN_EYE_HASH
-                                                                : TimeZoneAbilityBehavior::TIME_GAZER_HASH;
+                                                               : TimeZoneAbilityBehavior::TIME_GAZER_HASH;
         audio->sounds.clear();
         Core::IAbilityBehavior* ability = manager->AddAbility(*database->GetAbility(type), 0);
         std::vector<double> plays;

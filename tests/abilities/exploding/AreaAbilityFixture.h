@@ -23,7 +23,8 @@ class ListedSpawner : public Core::Enemy::EnemiesSpawner {
 public:
     std::vector<Engine::Ref<Core::Enemy::EnemyBehavior>> listed;
 
-    std::vector<Core::Enemy::EnemyBehavior*> GetEnemiesInRadius(Engine::Vector2 point, float radius) override {
+    std::vector<Core::Enemy::EnemyBehavior*> GetEnemiesInRadius(Engine::Vector2 point,
+                                                                float radius) override {
         std::vector<Core::Enemy::EnemyBehavior*> found;
         for (const auto& enemy : listed)
             if (enemy && enemy->IsAlive() &&

@@ -142,7 +142,8 @@ TEST_F(ExplodingAbilitiesTest, TwoTouchesInOneStepBurstAFireballOnce) {
     EXPECT_EQ(audio->Count(FireballProjectileBehavior::FIREBALL_EXPLOSION_HASH), 1);
     for (Core::Enemy::EnemyBehavior* enemy : {&first, &second}) {
         // One hit, and at most one burn tick of 0.15 x damage x 1 stack since.
-        EXPECT_NEAR(enemy->HP, 100 - player->Damage() * (2 + 0.075f) * 1.05f, 0.075f * 1.05f * player->Damage() + 1e-3f);
+        EXPECT_NEAR(enemy->HP, 100 - player->Damage() * (2 + 0.075f) * 1.05f,
+                    0.075f * 1.05f * player->Damage() + 1e-3f);
         EXPECT_EQ(StatusOf(*enemy)->BurnStacks(), 1);
     }
     Remove(ability, AbilityType::Fireball);
@@ -197,7 +198,8 @@ TEST_F(ExplodingAbilitiesTest, AFireballHandedOutAgainAfterAQuietEndIsFollowedOn
 // Meteors land inside the view, never within 0.5 of the hero unless the eleventh draw still is;
 // each falls from 2.2 half heights above its impact point along its tilted picture, strikes the
 // enemies around it without an element and ends 2.5 s later.
-TEST_F(ExplodingAbilitiesTest, MeteorsFallOntoThePointsOfTheViewAwayFromTheHeroAndEndAfterTwoAndAHalfSeconds) {
+TEST_F(ExplodingAbilitiesTest,
+       MeteorsFallOntoThePointsOfTheViewAwayFromTheHeroAndEndAfterTwoAndAHalfSeconds) {
     auto& level = Data<MeteorAbilityData>(AbilityType::Meteor).levels[0];
     level.projectilesCount = 40;
     level.timeBetweenProjectiles = 0;
@@ -267,7 +269,8 @@ TEST_F(ExplodingAbilitiesTest, InATinyViewTheEleventhDrawIsKeptEvenWhenItIsStill
     // such draw is kept, else the eleventh.
     const Vector2 center = Core::PlayerBehavior::CenterPosition();
     size_t kept = 0;
-    while (kept + 1 < draws.size() && (draws[kept] - center).Magnitude() < MeteorAbilityBehavior::MIN_IMPACT_DISTANCE)
+    while (kept + 1 < draws.size() &&
+           (draws[kept] - center).Magnitude() < MeteorAbilityBehavior::MIN_IMPACT_DISTANCE)
         ++kept;
     EXPECT_NEAR(impact.x, draws[kept].x, 1e-4f);
     EXPECT_NEAR(impact.y, draws[kept].y, 1e-4f);
@@ -319,7 +322,8 @@ TEST(ExplodingAndBouncingRecordsTest, LevelsThatCouldNotPlayAreRefusedAtLoadWith
         const char* key;
     } cases[] = {
         {R"({"kind": "FireballAbilityData", "levels": [{"projectilesCount": 0}]})", "projectilesCount"},
-        {R"({"kind": "FireballAbilityData", "levels": [{"timeBetweenFireballs": -0.1}]})", "timeBetweenFireballs"},
+        {R"({"kind": "FireballAbilityData", "levels": [{"timeBetweenFireballs": -0.1}]})",
+         "timeBetweenFireballs"},
         {R"({"kind": "FireballAbilityData", "levels": [{"abilityCooldown": 0}]})", "abilityCooldown"},
         {R"({"kind": "FireballAbilityData", "levels": [{"fireballLifetime": 0}]})", "fireballLifetime"},
         {R"({"kind": "FireballAbilityData", "levels": [{"speed": -1}]})", "speed"},
