@@ -1,4 +1,6 @@
 #include "abilities/AbilitiesDatabase.h"
+#include "abilities/bouncing/BouncingAbilityData.h"
+#include "abilities/exploding/ExplodingAbilityData.h"
 #include "abilities/passive/PassiveAbilityData.h"
 #include "abilities/thrown/ThrownAbilityData.h"
 #include "abilities/weapons/WeaponAbilityData.h"
@@ -41,6 +43,14 @@ constexpr Kind KINDS[] = {
     {RecoilerAbilityData::KIND, &MakeKind<RecoilerAbilityData>},
     {FlyingDaggerAbilityData::KIND, &MakeKind<FlyingDaggerAbilityData>},
     {TwinDaggerAbilityData::KIND, &MakeKind<TwinDaggerAbilityData>},
+    {FireballAbilityData::KIND, &MakeKind<FireballAbilityData>},
+    {MeteorAbilityData::KIND, &MakeKind<MeteorAbilityData>},
+    {RollingStoneAbilityData::KIND, &MakeKind<RollingStoneAbilityData>},
+    {MaceBallAbilityData::KIND, &MakeKind<MaceBallAbilityData>},
+    {IceShardAbilityData::KIND, &MakeKind<IceShardAbilityData>},
+    {SilverStakesAbilityData::KIND, &MakeKind<SilverStakesAbilityData>},
+    {GuardianEyeAbilityData::KIND, &MakeKind<GuardianEyeAbilityData>},
+    {TimeGazerAbilityData::KIND, &MakeKind<TimeGazerAbilityData>},
 };
 
 // The templates the records name exist before any run scene creates an ability.

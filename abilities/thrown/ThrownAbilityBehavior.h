@@ -32,9 +32,10 @@ public:
     // Copies made when the ability is created; the pool grows when all are in use.
     static constexpr int POOL_SIZE = 5;
 
-    // Design-time: the projectile's template and the name of its pool.
+    // Design-time: the projectile's template, the name of its pool and the copies made at first.
     Engine::Template projectileTemplate;
     std::string poolName;
+    int poolSize = POOL_SIZE;
 
     // The projectile template.
     const Engine::Template& ProjectileTemplate() const { return projectileTemplate; }
@@ -45,7 +46,7 @@ public:
     void OnCreate() override {
         WeaponSupport::ConfineAttackLayer();
         projectilePool =
-            std::make_unique<Pool::PoolComponent<TProjectile>>(poolName, projectileTemplate, POOL_SIZE);
+            std::make_unique<Pool::PoolComponent<TProjectile>>(poolName, projectileTemplate, poolSize);
     }
 
     // Applies the level and restarts the routine, whose first throw leaves inside this call.

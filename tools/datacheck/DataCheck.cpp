@@ -6,6 +6,8 @@
 // read is caught too. Exits 1 when anything is broken.
 
 #include "abilities/AbilitiesDatabase.h"
+#include "abilities/bouncing/BouncingTemplates.h"
+#include "abilities/exploding/ExplodingTemplates.h"
 #include "abilities/passive/PassiveAbilityBehaviors.h"
 #include "abilities/thrown/ThrownTemplates.h"
 #include "abilities/weapons/WeaponTemplates.h"
@@ -262,6 +264,27 @@ int main(int argc, char** argv) {
     check.Logged(thrownFile, [&](const std::filesystem::path&) {
         Core::Abilities::ThrownTemplates::Register(thrown, thrownFile);
     });
+    const std::string explodingFile(Core::Abilities::ExplodingTemplates::FILE);
+    auto exploding = check.Read<Core::Abilities::ExplodingTemplates>(explodingFile.c_str());
+    for (const std::string& name : exploding.AbilityNames())
+        abilityTemplates.insert(name);
+    const std::pair<const char*, const std::string*> explodingSprites[] = {
+        {"fireballProjectile.sprite", &exploding.fireballProjectile.sprite},
+        {"meteorProjectile.sprite", &exploding.meteorProjectile.sprite},
+    };
+    for (const auto& [key, sprite] : explodingSprites)
+        if (!sprite->empty() && !Engine::SpriteLibrary::Find(*sprite))
+            check.Report(explodingFile, key, "no sprite is named \"" + *sprite + "\"");
+    check.Logged(explodingFile, [&](const std::filesystem::path&) {
+        Core::Abilities::ExplodingTemplates::Register(exploding, explodingFile);
+    });
+    const std::string bouncingFile(Core::Abilities::BouncingTemplates::FILE);
+    auto bouncing = check.Read<Core::Abilities::BouncingTemplates>(bouncingFile.c_str());
+    for (const std::string& name : bouncing.AbilityNames())
+        abilityTemplates.insert(name);
+    for (const auto& [key, sprite] : bouncing.Sprites())
+        if (!sprite.empty() && !Engine::SpriteLibrary::Find(sprite))
+            check.Report(bouncingFile, key, "no sprite is named \"" + sprite + "\"");
     for (size_t i = 0; i < abilities.abilities.size(); ++i) {
         if (!abilities.abilities[i].data)
             continue;
