@@ -168,12 +168,21 @@ TEST_F(RunSessionScenarioTest, ADailyRunKilledAfterAMidRunSaveIsContinuedAsTheSa
     Seconds(2);
     Core::StageController::ExperienceManager()->AddXP(1e3f);
     // Each level it brings offers its cards in turn.
-    for (int offer = 0; offer < 20; ++offer) {
-        ASSERT_TRUE(Testing::TakeFirstOffer([this] { engine->Step(1.0 / 60); })) << "a level-up's card";
-        Seconds(0.5);
-        if (!Testing::AbilitiesWindow()->IsOpen())
-            break;
+    // The levels are offered one window after another: done once none has opened for half a second.
+    int offers = 0;
+    for (int frame = 0, quiet = 0; frame < 60 * 60 && quiet < 30; ++frame) {
+        Core::Abilities::UI::AbilitiesWindowBehavior* window = Testing::AbilitiesWindow();
+        quiet = window && window->IsOpen() ? 0 : quiet + 1;
+        if (window && window->IsOpen() && !window->IsClosing()) {
+            Core::Abilities::UI::AbilityCardBehavior* card = Testing::FirstInCatalogue(*window);
+            ASSERT_NE(card, nullptr) << "a level-up's card";
+            card->OnAbilitySelected();
+            ++offers;
+        }
+        engine->Step(1.0 / 60);
     }
+    ASSERT_GT(offers, 0) << "a level-up's card";
+    ASSERT_FALSE(Testing::AbilitiesWindow()->IsOpen()) << "every level was picked";
     // The mid-run save every 30 s of real time: what the run holds as it starts is what the file
     // will hold.
     auto* saver = Engine::FindObjectOfType<Meta::Session::MidRunSaveController>();
