@@ -1,3 +1,4 @@
+#include "abilities/orbits/OrbitAbilityData.h"
 #include "abilities/strikes/StrikeAbilityBehaviors.h"
 #include "engine/Log.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 
 using namespace Quellhorn;
 using namespace Quellhorn::Core::Abilities;
@@ -315,6 +317,45 @@ TEST_F(StrikesAndMinesTest, LevelsWithNoCountIntervalLifetimeOrRateAreRefusedWit
         EXPECT_EQ(refused.AbilitiesCount(), 0);
         EXPECT_TRUE(capture.Contains(Engine::LogLevel::Error,
                                      std::string("broken.json: abilities[0].levels[0].") + c.key));
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(StrikeAndOrbitRecordsTest, TheShippedCatalogueHoldsEachAtItsNumberAndEachEvolutionConsumesItsBase) {
+    const AbilitiesDatabase database = AbilitiesDatabase::Load();
+    struct Case {
+        AbilityType type;
+        std::string_view kind;
+        int number;
+        AbilityType base; // the ability itself for a base active
+    } cases[] = {
+        {AbilityType::LightningAmulet, LightningAmuletAbilityData::KIND, 2, AbilityType::LightningAmulet},
+        {AbilityType::ThunderRing, ThunderRingAbilityData::KIND, 202, AbilityType::LightningAmulet},
+        {AbilityType::MagicRune, MagicRuneAbilityData::KIND, 5, AbilityType::MagicRune},
+        {AbilityType::SpikyTrap, SpikyTrapAbilityData::KIND, 205, AbilityType::MagicRune},
+        {AbilityType::ShootingStar, "ShootingStarAbilityData", 0, AbilityType::ShootingStar},
+        {AbilityType::VoidStar, "VoidStarAbilityData", 200, AbilityType::ShootingStar},
+        {AbilityType::SolarMagnifier, "SolarMagnifierAbilityData", 9, AbilityType::SolarMagnifier},
+        {AbilityType::LunarProjector, "LunarProjectorAbilityData", 209, AbilityType::SolarMagnifier},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind));
+        const AbilityData* data = database.GetAbility(c.type);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(static_cast<int>(data->type), c.number);
+        EXPECT_EQ(data->KindName(), c.kind);
+        EXPECT_TRUE(data->isActiveAbility);
+        EXPECT_EQ(data->isEvolution, c.base != c.type);
+        if (c.base == c.type)
+            continue;
+        bool consumesBase = false;
+        for (const EvolutionRequirement& requirement : data->evolutionRequirements)
+            consumesBase |= requirement.abilityType == c.base && requirement.shouldRemoveAfterEvolution &&
+                            requirement.requiredAbilityLevel == database.GetAbility(c.base)->LevelsCount() - 1;
+        EXPECT_TRUE(consumesBase) << "taken at the base's last level, in its place";
     }
 }
 
