@@ -125,6 +125,10 @@ TEST_F(OrbitsAndRaysTest, TheRadiusTweenAndAStarsScaleTweenStopWhenTheirWorkEnds
     Data<ShootingStarAbilityData>(AbilityType::ShootingStar).Upgrade(1);
     EXPECT_FALSE(withdrawal->IsActive()) << "one radius tween at a time";
     EXPECT_FALSE(shrink->IsActive()) << "a deactivated star's shrink ends with it";
+    ASSERT_EQ(static_cast<int>(stars.Stars().size()),
+              Data<ShootingStarAbilityData>(AbilityType::ShootingStar).levels[1].projectilesCount)
+        << "the new level's set comes out at once";
+    EXPECT_TRUE(stars.Stars()[0]->gameObject().activeSelf());
     // The radius only grows from here on.
     float last = stars.RadiusMultiplier();
     for (int frame = 0; frame < 30; ++frame) {
