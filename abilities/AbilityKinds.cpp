@@ -1,7 +1,9 @@
 #include "abilities/AbilitiesDatabase.h"
 #include "abilities/bouncing/BouncingAbilityData.h"
 #include "abilities/exploding/ExplodingAbilityData.h"
+#include "abilities/orbits/OrbitAbilityData.h"
 #include "abilities/passive/PassiveAbilityData.h"
+#include "abilities/strikes/StrikeAbilityData.h"
 #include "abilities/thrown/ThrownAbilityData.h"
 #include "abilities/weapons/WeaponAbilityData.h"
 #include "abilities/weapons/WeaponTemplates.h"
@@ -51,6 +53,15 @@ constexpr Kind KINDS[] = {
     {SilverStakesAbilityData::KIND, &MakeKind<SilverStakesAbilityData>},
     {GuardianEyeAbilityData::KIND, &MakeKind<GuardianEyeAbilityData>},
     {TimeGazerAbilityData::KIND, &MakeKind<TimeGazerAbilityData>},
+    // Strikes, mines, orbits and rays.
+    {LightningAmuletAbilityData::KIND, &MakeKind<LightningAmuletAbilityData>},
+    {ThunderRingAbilityData::KIND, &MakeKind<ThunderRingAbilityData>},
+    {MagicRuneAbilityData::KIND, &MakeKind<MagicRuneAbilityData>},
+    {SpikyTrapAbilityData::KIND, &MakeKind<SpikyTrapAbilityData>},
+    {ShootingStarAbilityData::KIND, &MakeKind<ShootingStarAbilityData>},
+    {VoidStarAbilityData::KIND, &MakeKind<VoidStarAbilityData>},
+    {SolarMagnifierAbilityData::KIND, &MakeKind<SolarMagnifierAbilityData>},
+    {LunarProjectorAbilityData::KIND, &MakeKind<LunarProjectorAbilityData>},
 };
 
 // The templates the records name exist before any run scene creates an ability.

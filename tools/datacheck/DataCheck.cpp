@@ -8,7 +8,9 @@
 #include "abilities/AbilitiesDatabase.h"
 #include "abilities/bouncing/BouncingTemplates.h"
 #include "abilities/exploding/ExplodingTemplates.h"
+#include "abilities/orbits/OrbitTemplates.h"
 #include "abilities/passive/PassiveAbilityBehaviors.h"
+#include "abilities/strikes/StrikeTemplates.h"
 #include "abilities/thrown/ThrownTemplates.h"
 #include "abilities/weapons/WeaponTemplates.h"
 #include "core/audio/AudioDatabase.h"
@@ -285,6 +287,21 @@ int main(int argc, char** argv) {
     for (const auto& [key, sprite] : bouncing.Sprites())
         if (!sprite.empty() && !Engine::SpriteLibrary::Find(sprite))
             check.Report(bouncingFile, key, "no sprite is named \"" + sprite + "\"");
+    // The strike, mine, orbit and ray templates: their sprites, particle files and ability names.
+    const auto checkTemplates = [&]<class T>(const std::string& file) {
+        auto record = check.Read<T>(file.c_str());
+        for (const std::string& name : record.AbilityNames())
+            abilityTemplates.insert(name);
+        for (const auto& [key, sprite] : record.Sprites())
+            if (!sprite.empty() && !Engine::SpriteLibrary::Find(sprite))
+                check.Report(file, key, "no sprite is named \"" + sprite + "\"");
+        for (const auto& [key, particle] : record.Particles())
+            if (!particle.empty() && !std::filesystem::exists(Engine::DataRecords::Folder() / particle))
+                check.Report(file, key, "no particle file is named \"" + particle + "\"");
+        check.Logged(file, [&](const std::filesystem::path&) { T::Register(record, file); });
+    };
+    checkTemplates.operator()<Core::Abilities::StrikeTemplates>(std::string(Core::Abilities::StrikeTemplates::FILE));
+    checkTemplates.operator()<Core::Abilities::OrbitTemplates>(std::string(Core::Abilities::OrbitTemplates::FILE));
     for (size_t i = 0; i < abilities.abilities.size(); ++i) {
         if (!abilities.abilities[i].data)
             continue;
