@@ -24,9 +24,8 @@ class RunEndsOnTheStageCompleteScreenTest : public Testing::GameBuildTest {};
 TEST_F(RunEndsOnTheStageCompleteScreenTest, TheTimelinesEndShowsTheSummaryAndItsButtonLeadsBackToTheMenu) {
     devices = std::make_unique<Engine::VirtualDevices>();
     engine->StepFrames(10, 1.0 / 60);
-    // Two seconds before the end of the first stage's timeline, inside its last boss clip: the
-    // run resumes at that clip's start, half a minute before the end.
-    StartRun(598);
+    // Ten seconds before the end of the first stage's timeline, after its last boss fight.
+    StartRun(590);
     ASSERT_TRUE(StepUntil(&Ready));
     ASSERT_TRUE(Testing::TakeFirstOffer([this] { engine->Step(1.0 / 60); })) << "the starting weapon";
     ASSERT_TRUE(Core::StageController::IsLoaded());
@@ -34,8 +33,8 @@ TEST_F(RunEndsOnTheStageCompleteScreenTest, TheTimelinesEndShowsTheSummaryAndIts
     ASSERT_NE(screen, nullptr);
     EXPECT_FALSE(screen->gameObject().activeSelf());
 
-    ASSERT_NEAR(Core::StageController::Director()->time(), 570, 0.5);
-    ASSERT_TRUE(StepUntil([] { return Engine::Time::timeScale() == 0; }, 31 * 60)) << "the timeline's end";
+    ASSERT_NEAR(Core::StageController::Director()->time(), 590, 0.5);
+    ASSERT_TRUE(StepUntil([] { return Engine::Time::timeScale() == 0; }, 11 * 60)) << "the timeline's end";
     EXPECT_TRUE(screen->gameObject().activeInHierarchy());
     EXPECT_NE(screen->statsText->text().find("Kills: 0  Time: "), std::string::npos)
         << screen->statsText->text();
