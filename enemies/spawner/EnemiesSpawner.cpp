@@ -511,8 +511,11 @@ void EnemiesSpawner::KillEveryEnemy() {
             continue;
         enemy->onEnemyDied.Remove(this, &EnemiesSpawner::OnEnemyDied);
         enemy->onEnemyHidden.Remove(this, &EnemiesSpawner::OnEnemyHidden);
+        // A boss still pays its rewards and counts itself through its own death handler.
+        const bool boss = enemy->IsBoss;
         enemy->Kill();
-        ++killed;
+        if (!boss)
+            ++killed;
     }
     CountKills(killed);
 }

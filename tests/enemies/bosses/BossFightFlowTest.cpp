@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/Templates.h"
 #include "engine/Time.h"
 #include "engine/timeline/TimelinePlayer.h"
@@ -56,6 +57,7 @@ protected:
     void SetUp() override {
         RunSceneTest::SetUp();
         ASSERT_TRUE(TakeFirstOffer([this] { Step(FRAME); }));
+        Engine::Random::InitState(3);
         Core::Enemy::EnemyData boss;
         boss.templateName = "Test Boss";
         boss.build.sprite = "slime";
@@ -78,10 +80,15 @@ protected:
     }
 
     // Steps frames until `done` holds, at most `seconds` of game time; false when it never does.
+    // Steps frames until `done` holds, at most `seconds`; a level-up offer (the magnet of a
+    // boss brings in every gem) is taken so that time runs on.
     template <class F> bool StepUntil(F done, double seconds) {
         for (double waited = 0; waited < seconds; waited += FRAME) {
             if (done())
                 return true;
+            if (auto* window = AbilitiesWindow(); window && window->IsOpen() && !window->IsClosing())
+                if (auto* card = FirstInCatalogue(*window))
+                    card->OnAbilitySelected();
             Step(FRAME);
         }
         return done();

@@ -4,6 +4,7 @@
 #include "enemies/spawner/EnemiesSpawner.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/timeline/TimelinePlayer.h"
@@ -45,6 +46,7 @@ protected:
     void SetUp() override {
         RunSceneTest::SetUp();
         ASSERT_TRUE(TakeFirstOffer([this] { Step(FRAME); }));
+        Engine::Random::InitState(9);
         StageController::Director()->Pause();
         spawner = StageController::EnemiesSpawner();
         spawner->KillEveryEnemy();
