@@ -254,7 +254,7 @@ TEST_F(FenceFieldTest, EachBossTypeOfTheTimelineGetsOneFenceAndTheStandingTestAs
     EXPECT_TRUE(manager->ValidatePosition({40, 0}, 0, false)) << "without the fence the field alone answers";
     EXPECT_TRUE(manager->ValidatePosition({2, 4.5f}, Vector2{0.3f, 0.3f}, true));
     const Vector2 exit = manager->GetIntersectionPoint({2, 4.5f}, {3, 4.5f}, 0, true);
-    EXPECT_NEAR(exit.x, 7.5f, 1e-4f);
+    EXPECT_NEAR(exit.x, 6.5f, 1e-4f);
 
     manager->RemoveFence();
     EXPECT_EQ(manager->Fence(), nullptr);
@@ -262,7 +262,7 @@ TEST_F(FenceFieldTest, EachBossTypeOfTheTimelineGetsOneFenceAndTheStandingTestAs
 }
 
 TEST_F(FenceFieldTest, AnArenaThatWouldLeaveTheHeroOutsideMovesItsCentreUntilHeStandsInside) {
-    // The crab's rectangle is 8 tall: an offset of 10 would put the hero 6 units below it.
+    // The crab's rectangle is 10 tall: an offset of 10 would put the hero 5 units below it.
     const Vector2 center = manager->SpawnFence(BossType::Crab, {0, 10});
     EXPECT_TRUE(manager->ValidatePosition({0, 0}, hero->fenceOffset, true)) << center.y;
     EXPECT_LT(center.y, 10);
