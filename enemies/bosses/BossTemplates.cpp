@@ -13,6 +13,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Animator.h"
 #include "engine/render/AnimatorController.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -42,6 +43,19 @@ Engine::Animator* AddAnimator(const std::string& file, Engine::GameObject& objec
     auto& animator = object.AddComponent<Engine::Animator>();
     animator.SetController(Engine::AnimatorController::Load(path.string()));
     return &animator;
+}
+
+// A particle system under `parent` with the settings of `file`, or null without a file.
+Engine::ParticleSystem* AddParticle(const char* name, const std::string& file, Engine::Transform& parent) {
+    const std::filesystem::path path = Engine::DataRecords::Folder() / file;
+    if (file.empty() || !std::filesystem::exists(path))
+        return nullptr;
+    Engine::ParticleSettings settings;
+    settings.playOnAwake = false;
+    Engine::ParticleSettings::Load(path.string(), settings);
+    auto& particle = Engine::GameObject::Create(name, parent).AddComponent<Engine::ParticleSystem>();
+    particle.SetSettings(settings);
+    return &particle;
 }
 
 // A hazard's object: a trigger on the enemy shots' layer (it meets only the hero) with its sprite
@@ -101,6 +115,9 @@ void CrabTemplateData::Visit(Engine::RecordVisitor& visitor) {
     visitor.Field("spikeDamage", spikeDamage);
     visitor.Field("spikeStartPoint", spikeStartPoint);
     visitor.Field("spike", spike);
+    visitor.Field("hitParticle", hitParticle);
+    visitor.Field("burrowingParticle", burrowingParticle);
+    visitor.Field("burrowingTrail", burrowingTrail);
 }
 
 void MaskTemplateData::Visit(Engine::RecordVisitor& visitor) {
@@ -145,6 +162,9 @@ int BossTemplates::Register(const BossTemplates& record, std::string_view file) 
                 Engine::GameObject& start = Engine::GameObject::Create("Spike Start Point", object.transform());
                 start.transform().SetLocalPosition(Engine::Vector3(crab.spikeStartPoint));
                 boss.spikeStartPoint = &start;
+                boss.hitParticle = AddParticle("Claw Hit", crab.hitParticle, start.transform());
+                boss.burrowingParticle = AddParticle("Burrowing Dust", crab.burrowingParticle, object.transform());
+                boss.burrowingTrail = AddParticle("Burrowing Trail", crab.burrowingTrail, object.transform());
                 return boss;
             });
             if (Engine::Animator* animator = root.GetComponentInChildren<Engine::Animator>(true))

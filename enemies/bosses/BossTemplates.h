@@ -35,6 +35,11 @@ struct CrabTemplateData {
     // Where the stars start, from the crab's centre, world units.
     Engine::Vector2 spikeStartPoint{0, -0.3f};
     BossHazardData spike;
+    // Particle settings files, relative to the data folder; any may be empty: the claw's hit, the
+    // dust thrown up when it burrows and the trail it leaves while burrowed.
+    std::string hitParticle;
+    std::string burrowingParticle;
+    std::string burrowingTrail;
 
     // Lists the stored fields.
     void Visit(Engine::RecordVisitor& visitor);

@@ -7,6 +7,7 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/timeline/TimelinePlayer.h"
 #include "run/field/BossFenceBehavior.h"
 #include "run/field/StageFieldManager.h"
@@ -121,8 +122,14 @@ TEST_F(BossesTest, SpikeStarsReachOneUnitPastTheHeroOrThreeUnitsAndEachWaveTurns
         crab->timeBetweenSpikes = 0;
         const Vector3 start = crab->spikeStartPoint->transform().position();
         hero->transform().SetPosition(start + Vector3{c.heroDistance, 0, 0});
+        // The claw's sparks come only while the attack runs, whatever the animation sends.
+        ASSERT_NE(crab->hitParticle.Get(), nullptr);
+        crab->PlayClawHitParticle();
+        EXPECT_FALSE(crab->hitParticle->isPlaying());
         crab->StartRoutine(crab->SpikesAttack());
         EXPECT_TRUE(crab->IsHittingClaw);
+        crab->PlayClawHitParticle();
+        EXPECT_TRUE(crab->hitParticle->isPlaying());
         float farthest = 0;
         std::set<int> turns;
         for (double waited = 0; waited < 6; waited += FRAME) {
