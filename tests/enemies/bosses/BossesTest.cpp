@@ -160,13 +160,16 @@ TEST_F(BossesTest, TheCrabsDeathTakesEverySpikeAwayAndItsWalkEndsEvenWhenItCanno
     std::vector<EarthSpikeBehavior*> standing;
     for (const auto& spike : crab->Spikes())
         standing.push_back(spike.Get());
+    Engine::Ref<CrabBehavior> body = crab;
     crab->TakeDamage(1e6f);
     EXPECT_TRUE(crab->Spikes().empty());
+    EXPECT_FALSE(crab->IsHittingClaw);
     for (EarthSpikeBehavior* spike : standing)
         EXPECT_FALSE(spike->gameObject().activeSelf());
-    // The waves' delayed hides and the claw's events after the death do nothing.
+    // The waves' delayed hides after the death touch nothing, and the body goes after its
+    // dissolve, its spikes with it.
     StepFor(2);
-    EXPECT_FALSE(crab->IsHittingClaw);
+    EXPECT_EQ(body.Get(), nullptr);
 }
 
 TEST_F(BossesTest, TheMasksRingSendsShotZeroAtTheHeroAndTheRestEvenlyRound) {
