@@ -24,8 +24,8 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/WeaponChoice.h"
 
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <memory>
 
 using namespace Quellhorn;
@@ -47,7 +47,8 @@ struct BossArena {
         engine->Start({});
         Engine::SceneManager::SetLoadFrames(2);
         engine->Step(FRAME);
-        auto stage = Core::GameController::SaveManager()->GetSave<Core::StageSave>(Core::StageSave::SAVE_NAME);
+        auto stage =
+            Core::GameController::SaveManager()->GetSave<Core::StageSave>(Core::StageSave::SAVE_NAME);
         stage->isPlaying = true;
         stage->resetAbilities = true;
         stage->time = 0;

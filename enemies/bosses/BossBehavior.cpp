@@ -82,9 +82,8 @@ void BossBehavior::OnPlayStarted(const Engine::ClipFrame& frame) {
     state = State::Warning;
     if (GameScreenBehavior* screen = StageController::GameScreen())
         screen->ShowBossfightWarning();
-    fightDelay = Easing::EasingManager::DoAfter(WarningDuration, Guarded(life, [](BossBehavior& self) {
-                                                    self.StartFight();
-                                                }));
+    fightDelay = Easing::EasingManager::DoAfter(WarningDuration,
+                                                Guarded(life, [](BossBehavior& self) { self.StartFight(); }));
 }
 
 void BossBehavior::StartFight() {
@@ -105,24 +104,26 @@ void BossBehavior::StartFight() {
             field->RemovePropFromFence();
     } else {
         const PlayerBehavior* hero = PlayerBehavior::Player();
-        center = (hero ? Engine::Vector2(hero->transform().position()) : Engine::Vector2::Zero()) + BossSpawnOffset;
+        center = (hero ? Engine::Vector2(hero->transform().position()) : Engine::Vector2::Zero()) +
+                 BossSpawnOffset;
     }
-    barDelay = Easing::EasingManager::DoAfter(HEALTHBAR_DELAY, Guarded(life, [](BossBehavior& self) {
-                                                  EnemiesSpawner* spawner = StageController::EnemiesSpawner();
-                                                  if (GameScreenBehavior* bar = StageController::GameScreen())
-                                                      bar->ShowBossHealthBar(
-                                                          spawner ? spawner->GetBossData(self.BossType) : nullptr);
-                                              }));
+    barDelay = Easing::EasingManager::DoAfter(
+        HEALTHBAR_DELAY, Guarded(life, [](BossBehavior& self) {
+            EnemiesSpawner* spawner = StageController::EnemiesSpawner();
+            if (GameScreenBehavior* bar = StageController::GameScreen())
+                bar->ShowBossHealthBar(spawner ? spawner->GetBossData(self.BossType) : nullptr);
+        }));
     Pool::PoolsManager* pools = StageController::PoolsManager();
-    WarningCircleBehavior* marker = pools ? pools->GetEntity<WarningCircleBehavior>(WarningCircleBehavior::POOL_NAME)
-                                          : nullptr;
+    WarningCircleBehavior* marker =
+        pools ? pools->GetEntity<WarningCircleBehavior>(WarningCircleBehavior::POOL_NAME) : nullptr;
     auto land = Guarded(life, [](BossBehavior& self) { self.OnCircleFinished(); });
     if (marker) {
         circle = marker;
         marker->transform().SetPosition({center.x, center.y, 0});
         marker->Play(LANDING_CIRCLE_SIZE, BossRedCircleSpawnDuration, BossRedCircleStayDuration, land);
     } else {
-        landingDelay = Easing::EasingManager::DoAfter(BossRedCircleSpawnDuration + BossRedCircleStayDuration, land);
+        landingDelay =
+            Easing::EasingManager::DoAfter(BossRedCircleSpawnDuration + BossRedCircleStayDuration, land);
     }
     if (EnemiesSpawner* spawner = StageController::EnemiesSpawner())
         spawner->IsBossfightActive = true;
@@ -133,7 +134,8 @@ void BossBehavior::OnCircleFinished() {
     EnemiesSpawner* spawner = StageController::EnemiesSpawner();
     EnemyBehavior* made = spawner ? spawner->SpawnBoss(BossType, center, this) : nullptr;
     if (!made) {
-        Engine::Log::Error("The boss of type {} could not be made; its fight ends", static_cast<int>(BossType));
+        Engine::Log::Error("The boss of type {} could not be made; its fight ends",
+                           static_cast<int>(BossType));
         EndFight();
         return;
     }

@@ -138,7 +138,8 @@ void BossTemplates::Visit(Engine::RecordVisitor& visitor) {
 int BossTemplates::Register(const BossTemplates& record, std::string_view file) {
     int registered = 0;
     if (const char* key = CrabFault(record.crab)) {
-        Engine::Log::Error("{}: {} can't work (a speed or health of 0 or less); the crab is refused", file, key);
+        Engine::Log::Error("{}: {} can't work (a speed or health of 0 or less); the crab is refused", file,
+                           key);
     } else {
         const CrabTemplateData crab = record.crab;
         Engine::Template::Register(SPIKE, [crab](Engine::GameObject& root) {
@@ -149,24 +150,29 @@ int BossTemplates::Register(const BossTemplates& record, std::string_view file) 
             // The animator sits on the spike's own object, so its hide's end reaches the spike.
             spike.animator = AddAnimator(crab.spike.animator, root);
         });
-        Engine::Template::Register(CRAB, [crab, dissolve = record.dissolveSettings](Engine::GameObject& root) {
-            BuildEnemy(BossBody(CRAB, crab.build), dissolve, root, [&crab](Engine::GameObject& object) -> EnemyBehavior& {
-                auto& boss = object.AddComponent<CrabBehavior>();
-                boss.burrowedDuration = crab.burrowedDuration;
-                boss.burrowedMoveSpeed = crab.burrowedMoveSpeed;
-                boss.chargingWavesCount = crab.chargingWavesCount;
-                boss.spikeSpeed = crab.spikeSpeed;
-                boss.timeBetweenSpikes = crab.timeBetweenSpikes;
-                boss.spikeDamage = crab.spikeDamage;
-                boss.spikeTemplate = Engine::Template::Named(SPIKE);
-                Engine::GameObject& start = Engine::GameObject::Create("Spike Start Point", object.transform());
-                start.transform().SetLocalPosition(Engine::Vector3(crab.spikeStartPoint));
-                boss.spikeStartPoint = &start;
-                boss.hitParticle = AddParticle("Claw Hit", crab.hitParticle, start.transform());
-                boss.burrowingParticle = AddParticle("Burrowing Dust", crab.burrowingParticle, object.transform());
-                boss.burrowingTrail = AddParticle("Burrowing Trail", crab.burrowingTrail, object.transform());
-                return boss;
-            });
+        Engine::Template::Register(CRAB, [crab,
+                                          dissolve = record.dissolveSettings](Engine::GameObject& root) {
+            BuildEnemy(BossBody(CRAB, crab.build), dissolve, root,
+                       [&crab](Engine::GameObject& object) -> EnemyBehavior& {
+                           auto& boss = object.AddComponent<CrabBehavior>();
+                           boss.burrowedDuration = crab.burrowedDuration;
+                           boss.burrowedMoveSpeed = crab.burrowedMoveSpeed;
+                           boss.chargingWavesCount = crab.chargingWavesCount;
+                           boss.spikeSpeed = crab.spikeSpeed;
+                           boss.timeBetweenSpikes = crab.timeBetweenSpikes;
+                           boss.spikeDamage = crab.spikeDamage;
+                           boss.spikeTemplate = Engine::Template::Named(SPIKE);
+                           Engine::GameObject& start =
+                               Engine::GameObject::Create("Spike Start Point", object.transform());
+                           start.transform().SetLocalPosition(Engine::Vector3(crab.spikeStartPoint));
+                           boss.spikeStartPoint = &start;
+                           boss.hitParticle = AddParticle("Claw Hit", crab.hitParticle, start.transform());
+                           boss.burrowingParticle =
+                               AddParticle("Burrowing Dust", crab.burrowingParticle, object.transform());
+                           boss.burrowingTrail =
+                               AddParticle("Burrowing Trail", crab.burrowingTrail, object.transform());
+                           return boss;
+                       });
             if (Engine::Animator* animator = root.GetComponentInChildren<Engine::Animator>(true))
                 animator->gameObject().AddComponent<CrabEventsHandler>();
         });
@@ -185,19 +191,21 @@ int BossTemplates::Register(const BossTemplates& record, std::string_view file) 
             if ((hand.animator = AddAnimator(mask.hand.animator, view)))
                 view.AddComponent<HandEventsHandler>();
         });
-        Engine::Template::Register(MASK, [mask, dissolve = record.dissolveSettings](Engine::GameObject& root) {
-            BuildEnemy(BossBody(MASK, mask.build), dissolve, root, [&mask](Engine::GameObject& object) -> EnemyBehavior& {
-                auto& boss = object.AddComponent<EnemyMaskBehavior>();
-                boss.attackCooldown = mask.attackCooldown;
-                boss.projectilesCount = mask.projectilesCount;
-                boss.handDamage = mask.handDamage;
-                boss.projectileTemplate = Engine::Template::Named(mask.projectile);
-                boss.handTemplate = Engine::Template::Named(HAND);
-                return boss;
+        Engine::Template::Register(
+            MASK, [mask, dissolve = record.dissolveSettings](Engine::GameObject& root) {
+                BuildEnemy(BossBody(MASK, mask.build), dissolve, root,
+                           [&mask](Engine::GameObject& object) -> EnemyBehavior& {
+                               auto& boss = object.AddComponent<EnemyMaskBehavior>();
+                               boss.attackCooldown = mask.attackCooldown;
+                               boss.projectilesCount = mask.projectilesCount;
+                               boss.handDamage = mask.handDamage;
+                               boss.projectileTemplate = Engine::Template::Named(mask.projectile);
+                               boss.handTemplate = Engine::Template::Named(HAND);
+                               return boss;
+                           });
+                if (Engine::Animator* animator = root.GetComponentInChildren<Engine::Animator>(true))
+                    animator->gameObject().AddComponent<EnemyMaskEventsrHandler>();
             });
-            if (Engine::Animator* animator = root.GetComponentInChildren<Engine::Animator>(true))
-                animator->gameObject().AddComponent<EnemyMaskEventsrHandler>();
-        });
         registered += 1;
     }
     return registered;

@@ -135,7 +135,8 @@ void EarthSpikeBehavior::OnDisable() {
 void CrabBehavior::OnCreate() {
     BossEnemyBehavior::OnCreate();
     if (spikeTemplate)
-        spikesPool = std::make_unique<Pool::PoolComponent<EarthSpikeBehavior>>(spikeTemplate, SPIKES_POOL_SIZE);
+        spikesPool =
+            std::make_unique<Pool::PoolComponent<EarthSpikeBehavior>>(spikeTemplate, SPIKES_POOL_SIZE);
 }
 
 void CrabBehavior::OnDestroy() {
@@ -172,7 +173,8 @@ Engine::Vector2 CrabBehavior::PointNearHero() const {
         return hero;
     constexpr int STEPS = 10;
     for (int step = 0; step < STEPS; ++step) {
-        const Engine::Vector2 point = Engine::Vector2::Lerp(hero, fence->Center, static_cast<float>(step) / STEPS);
+        const Engine::Vector2 point =
+            Engine::Vector2::Lerp(hero, fence->Center, static_cast<float>(step) / STEPS);
         if (fence->ValidatePosition(point, {WALK_INSET, WALK_INSET}))
             return point;
     }

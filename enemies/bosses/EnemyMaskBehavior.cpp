@@ -107,8 +107,8 @@ void EnemyMaskBehavior::OnCreate() {
         projectilePool = std::make_unique<Pool::PoolComponent<SimpleEnemyProjectileBehavior>>(
             "Mask Enemy Projectile", projectileTemplate, std::max(projectilesCount * 3, 1));
     if (handTemplate)
-        handPool = std::make_unique<Pool::PoolComponent<EnemyMaskHandBehavior>>("Mask Enemy Hand", handTemplate,
-                                                                                HAND_POOL_SIZE);
+        handPool = std::make_unique<Pool::PoolComponent<EnemyMaskHandBehavior>>("Mask Enemy Hand",
+                                                                                handTemplate, HAND_POOL_SIZE);
 }
 
 void EnemyMaskBehavior::OnDestroy() {

@@ -96,7 +96,9 @@ public:
 
     // The shots and hands in play.
     const std::vector<Engine::Ref<SimpleEnemyProjectileBehavior>>& Projectiles() const { return projectiles; }
-    Pool::PoolComponent<SimpleEnemyProjectileBehavior>* ProjectilePool() const { return projectilePool.get(); }
+    Pool::PoolComponent<SimpleEnemyProjectileBehavior>* ProjectilePool() const {
+        return projectilePool.get();
+    }
     Pool::PoolComponent<EnemyMaskHandBehavior>* HandPool() const { return handPool.get(); }
 
     // The base creation, then the pools.

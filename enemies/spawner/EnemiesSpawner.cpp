@@ -347,7 +347,8 @@ EnemyBehavior* EnemiesSpawner::SpawnBoss(BossType bossType, Vector2 point, Enemy
         Engine::Instantiate(Engine::Template::Named(data->bossTemplate), Vector3(point.x, point.y, 0));
     EnemyBehavior* boss = made ? made->GetComponent<EnemyBehavior>() : nullptr;
     if (!boss) {
-        Engine::Log::Error("The boss object '{}' carries no enemy behaviour; no boss is made", data->bossTemplate);
+        Engine::Log::Error("The boss object '{}' carries no enemy behaviour; no boss is made",
+                           data->bossTemplate);
         if (made)
             Engine::Destroy(*made);
         return nullptr;

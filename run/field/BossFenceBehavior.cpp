@@ -40,7 +40,8 @@ void BossFenceBehavior::Init() {
     FencePoolSize = std::max(FencePoolSize, 1);
     // The fence's own object stays down between fights, so the links hang beside it.
     Engine::Transform* holder = transform().parent();
-    fenceLinkPool = std::make_unique<Pool::PoolComponent<Engine::SpriteRenderer>>(fenceLink, FencePoolSize, holder);
+    fenceLinkPool =
+        std::make_unique<Pool::PoolComponent<Engine::SpriteRenderer>>(fenceLink, FencePoolSize, holder);
 }
 
 void BossFenceBehavior::SpawnFence(Vector2 center) {

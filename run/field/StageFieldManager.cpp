@@ -97,7 +97,8 @@ void StageFieldManager::BuildFences(Engine::TimelinePlayer* director) {
             continue;
         }
         Engine::Template source = Engine::Template::Named(record->fenceTemplate);
-        Engine::GameObject* made = source ? Engine::InstantiateLocal(source, &fieldRoot->transform()) : nullptr;
+        Engine::GameObject* made =
+            source ? Engine::InstantiateLocal(source, &fieldRoot->transform()) : nullptr;
         BossFenceBehavior* fence = made ? made->GetComponent<BossFenceBehavior>() : nullptr;
         if (!fence) {
             Engine::Log::Error("The boss '{}' has no usable fence '{}'; its fights are skipped",

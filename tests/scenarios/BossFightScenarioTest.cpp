@@ -7,11 +7,11 @@
 #include "enemies/bosses/EnemyMaskBehavior.h"
 #include "enemies/enemy/EnemyBehavior.h"
 #include "engine/Engine.h"
+#include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/headless/VirtualDevices.h"
 #include "engine/timeline/TimelinePlayer.h"
 #include "engine/ui/Button.h"
-#include "engine/Random.h"
 #include "run/drops/DropBehavior.h"
 #include "run/drops/DropManager.h"
 #include "run/field/StageFieldManager.h"
@@ -59,7 +59,8 @@ protected:
     }
     // One frame walking toward `target` (world units), with the offers taken as in `Play`.
     void Steer(Engine::Vector2 target) {
-        const Engine::Vector2 to = target - Engine::Vector2(Core::PlayerBehavior::Player()->transform().position());
+        const Engine::Vector2 to =
+            target - Engine::Vector2(Core::PlayerBehavior::Player()->transform().position());
         const auto hold = [this](Key key, bool down) {
             if (down)
                 devices->keyboard.Press(key);
@@ -80,7 +81,8 @@ protected:
     }
     Core::Enemy::BossBehavior* FirstFight() const {
         Engine::TimelinePlayer* director = Core::StageController::Director();
-        for (Engine::TimelineClip* clip : director->asset()->ClipsOf<Core::Enemy::BossTrack, Core::Enemy::Boss>())
+        for (Engine::TimelineClip* clip :
+             director->asset()->ClipsOf<Core::Enemy::BossTrack, Core::Enemy::Boss>())
             if (clip->start == FIRST_FIGHT)
                 return static_cast<Core::Enemy::BossBehavior*>(director->BehaviourOf(*clip));
         return nullptr;
@@ -102,7 +104,8 @@ TEST_F(BossFightScenarioTest, TheFirstStagesMaskFightEndsInItsChestAndTheRunGoes
     Core::Enemy::BossBehavior* fight = FirstFight();
     ASSERT_NE(fight, nullptr);
 
-    ASSERT_TRUE(PlayUntil([&] { return fight->CurrentState() == Core::Enemy::BossBehavior::State::Fight; }, 20))
+    ASSERT_TRUE(
+        PlayUntil([&] { return fight->CurrentState() == Core::Enemy::BossBehavior::State::Fight; }, 20))
         << "the clip's warning leads into the fight";
     Core::StageFieldManager* field = Core::StageController::FieldManager();
     ASSERT_NE(field->Fence(), nullptr);
@@ -114,7 +117,8 @@ TEST_F(BossFightScenarioTest, TheFirstStagesMaskFightEndsInItsChestAndTheRunGoes
     // the boss's chest lands.
     Core::StageController::DropManager()->PickUpAllDrop();
 
-    ASSERT_TRUE(PlayUntil([&] { return fight->CurrentState() == Core::Enemy::BossBehavior::State::Done; }, 120))
+    ASSERT_TRUE(
+        PlayUntil([&] { return fight->CurrentState() == Core::Enemy::BossBehavior::State::Done; }, 120))
         << "the mask falls to the wand; the hero has " << hero->HP() << " health, time runs at "
         << Engine::Time::timeScale();
     EXPECT_FALSE(hero->HP() <= 0) << "the hero lived through the fight";

@@ -62,8 +62,9 @@ TEST_F(BossFightScreenshotTest, TheArenaTheMaskAndItsBarAreOnShow) {
     ASSERT_NE(fight, nullptr);
     for (int i = 0; i < 20 * 60 && !fight->Boss(); ++i)
         Play();
-    ASSERT_NE(fight->Boss(), nullptr) << "the mask has landed; timeline at " << director->time() << ", fight state "
-                                      << static_cast<int>(fight->CurrentState()) << ", time scale " << Time::timeScale();
+    ASSERT_NE(fight->Boss(), nullptr)
+        << "the mask has landed; timeline at " << director->time() << ", fight state "
+        << static_cast<int>(fight->CurrentState()) << ", time scale " << Time::timeScale();
     // Into its first hands.
     for (int i = 0; i < 200; ++i)
         Play();

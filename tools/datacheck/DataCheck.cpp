@@ -312,15 +312,20 @@ int main(int argc, char** argv) {
     // name a fence that exists.
     const std::string bossesFile(Core::Enemy::BossTemplates::FILE);
     auto bosses = check.Read<Core::Enemy::BossTemplates>(bossesFile.c_str());
-    check.Logged(bossesFile, [&](const std::filesystem::path&) { Core::Enemy::BossTemplates::Register(bosses, bossesFile); });
+    check.Logged(bossesFile, [&](const std::filesystem::path&) {
+        Core::Enemy::BossTemplates::Register(bosses, bossesFile);
+    });
     const std::string fencesFile(Core::BossFenceTemplates::FILE);
     auto fences = check.Read<Core::BossFenceTemplates>(fencesFile.c_str());
-    check.Logged(fencesFile, [&](const std::filesystem::path&) { Core::BossFenceTemplates::Register(fences, fencesFile); });
+    check.Logged(fencesFile, [&](const std::filesystem::path&) {
+        Core::BossFenceTemplates::Register(fences, fencesFile);
+    });
     std::set<std::string> fenceNames;
     for (const auto& fence : fences.fences) {
         fenceNames.insert(fence.name);
         if (!Engine::Sprite::Find(fence.linkSprite))
-            check.Report(fencesFile, fence.name + ".linkSprite", "no sprite is named \"" + fence.linkSprite + "\"");
+            check.Report(fencesFile, fence.name + ".linkSprite",
+                         "no sprite is named \"" + fence.linkSprite + "\"");
     }
     const std::string bossfightsFile(Core::Enemy::BossfightDatabase::FILE);
     auto bossfights = check.Read<Core::Enemy::BossfightDatabase>(bossfightsFile.c_str());

@@ -63,9 +63,8 @@ protected:
         boss.build.sprite = "slime";
         boss.build.hp = 100;
         boss.build.speed = 0;
-        Engine::Template::Register("Test Boss", [boss](Engine::GameObject& root) {
-            Core::Enemy::BuildEnemy(boss, {}, root);
-        });
+        Engine::Template::Register(
+            "Test Boss", [boss](Engine::GameObject& root) { Core::Enemy::BuildEnemy(boss, {}, root); });
         auto catalogue = std::make_shared<Core::Enemy::BossfightDatabase>();
         catalogue->bossfights = {{BossType::Mask, "Test Mask", "Test Boss", "Circle Fence"},
                                  {BossType::Crab, "Test Crab", "Test Boss", "Rect Fence"}};
@@ -141,7 +140,8 @@ TEST_F(BossFightFlowTest, TheFightKeepsItsTimingAndClearsTheOrdinaryEnemiesWitho
     EXPECT_TRUE(spawner->IsBossfightActive);
     ASSERT_NE(field->Fence(), nullptr);
     EXPECT_EQ(field->Fence(), field->FenceOf(BossType::Mask));
-    EXPECT_TRUE(field->ValidatePosition(Engine::Vector2(hero->transform().position()), hero->fenceOffset, true));
+    EXPECT_TRUE(
+        field->ValidatePosition(Engine::Vector2(hero->transform().position()), hero->fenceOffset, true));
     const Engine::Vector2 center = clip->Center();
     EXPECT_EQ(field->Fence()->Center, center);
 
@@ -179,9 +179,7 @@ TEST_F(BossFightFlowTest, TheBarShowsTheBossHealthFromTheLeftWithinItsEnds) {
     boss->TakeDamage(boss->MaxHP * 0.75f);
     EXPECT_FLOAT_EQ(Bar()->Progress(), 0.25f);
     EXPECT_NEAR(mask->padding().right, 0.75f * width, 1e-3f);
-    const struct {
-        float hp, maxHP, shown;
-    } cases[] = {{-30, 100, 0}, {150, 100, 1}, {0, 0, 0}, {5, 0, 0}};
+    const struct { float hp, maxHP, shown; } cases[] = {{-30, 100, 0}, {150, 100, 1}, {0, 0, 0}, {5, 0, 0}};
     for (const auto& c : cases) {
         boss->onHealthChanged(c.hp, c.maxHP);
         EXPECT_FLOAT_EQ(Bar()->Progress(), c.shown) << c.hp << " of " << c.maxHP;

@@ -179,7 +179,8 @@ TEST_F(BossesTest, TheMasksRingSendsShotZeroAtTheHeroAndTheRestEvenlyRound) {
     mask->projectilesCount = 4;
     mask->WaveAttack();
     ASSERT_EQ(mask->Projectiles().size(), 4u);
-    const Vector2 aim = (Core::PlayerBehavior::CenterPosition() - Vector2(mask->transform().position())).Normalized();
+    const Vector2 aim =
+        (Core::PlayerBehavior::CenterPosition() - Vector2(mask->transform().position())).Normalized();
     const float aimAngle = AngleFromUp(aim);
     for (int i = 0; i < 4; ++i) {
         const Vector2 direction = mask->Projectiles()[static_cast<size_t>(i)]->Direction();
@@ -242,7 +243,8 @@ TEST_F(BossesTest, TheMasksDeathTakesEveryShotAndHandAwayAndDestroysItsPools) {
     mask->WaveAttack();
     EXPECT_TRUE(mask->Projectiles().empty());
     StepFor(1.5);
-    EXPECT_TRUE(Engine::FindObjectsOfType<EnemyMaskBehavior>(true).empty()) << "the body goes after its dissolve";
+    EXPECT_TRUE(Engine::FindObjectsOfType<EnemyMaskBehavior>(true).empty())
+        << "the body goes after its dissolve";
 }
 
 TEST(BossTemplatesTest, ACrabWhoseSpikesCannotGrowIsRefusedWithItsFileAndKey) {

@@ -9,9 +9,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/timeline/TimelinePlayer.h"
 #include "run/field/BossFenceBehavior.h"
-#include "run/field/StageChunkBehavior.h"
 #include "run/field/EndlessFieldBehavior.h"
 #include "run/field/PropBehavior.h"
+#include "run/field/StageChunkBehavior.h"
 #include "run/field/StageFieldManager.h"
 #include "run/player/PlayerBehavior.h"
 #include "run/stage/StageData.h"
@@ -90,11 +90,16 @@ TEST_F(BossFenceTest, TheInsideTestsKeepTheirInsetTheRingStrictlyTheRectangleInc
         Vector2 inset;
         bool inside;
     } cases[] = {
-        {&circle, {4.99f, 0}, {0, 0}, true},   {&circle, {5, 0}, {0, 0}, false},
-        {&circle, {0, 4.5f}, {0.2f, 0.5f}, false}, {&circle, {0, 4.49f}, {0.2f, 0.5f}, true},
-        {&circle, {0, 0}, {5, 5}, false},      {&circle, {0, 0}, {6, 0}, false},
-        {&rect, {5, 3}, {0, 0}, true},         {&rect, {5.01f, 0}, {0, 0}, false},
-        {&rect, {4.8f, 2.5f}, {0.2f, 0.5f}, true}, {&rect, {4.81f, 0}, {0.2f, 0.5f}, false},
+        {&circle, {4.99f, 0}, {0, 0}, true},
+        {&circle, {5, 0}, {0, 0}, false},
+        {&circle, {0, 4.5f}, {0.2f, 0.5f}, false},
+        {&circle, {0, 4.49f}, {0.2f, 0.5f}, true},
+        {&circle, {0, 0}, {5, 5}, false},
+        {&circle, {0, 0}, {6, 0}, false},
+        {&rect, {5, 3}, {0, 0}, true},
+        {&rect, {5.01f, 0}, {0, 0}, false},
+        {&rect, {4.8f, 2.5f}, {0.2f, 0.5f}, true},
+        {&rect, {4.81f, 0}, {0.2f, 0.5f}, false},
         {&rect, {0, 2.51f}, {0.2f, 0.5f}, false},
     };
     for (const auto& c : cases)
@@ -166,8 +171,10 @@ TEST_F(BossFenceTest, TheRayLeavesWhereTheShapeEndsOrStaysAtItsStart) {
     };
     for (const auto& c : cases) {
         const Vector2 exit = c.fence->GetIntersectionPoint(c.start, c.end, c.offset);
-        EXPECT_NEAR(exit.x, c.exit.x, 1e-4f) << c.start.x << "," << c.start.y << " -> " << c.end.x << "," << c.end.y;
-        EXPECT_NEAR(exit.y, c.exit.y, 1e-4f) << c.start.x << "," << c.start.y << " -> " << c.end.x << "," << c.end.y;
+        EXPECT_NEAR(exit.x, c.exit.x, 1e-4f)
+            << c.start.x << "," << c.start.y << " -> " << c.end.x << "," << c.end.y;
+        EXPECT_NEAR(exit.y, c.exit.y, 1e-4f)
+            << c.start.x << "," << c.start.y << " -> " << c.end.x << "," << c.end.y;
     }
 }
 
@@ -278,8 +285,9 @@ TEST_F(FenceFieldTest, PropsInsideTheRaisedFenceDissolveAndTheRestStay) {
         for (const auto& row : endless->Chunks())
             for (const auto& tile : row)
                 for (const auto& prop : tile->prop)
-                    if (prop && manager->FenceOf(BossType::Mask)->ValidatePosition(
-                                    Vector2(prop->transform().position()), {0, 0}) == inside)
+                    if (prop &&
+                        manager->FenceOf(BossType::Mask)
+                                ->ValidatePosition(Vector2(prop->transform().position()), {0, 0}) == inside)
                         ++count;
         return count;
     };
