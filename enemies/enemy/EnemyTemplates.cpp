@@ -55,6 +55,16 @@ Engine::Animator* AddAnimator(const EnemyData& data, Engine::GameObject& body) {
 } // namespace
 
 void BuildEnemy(const EnemyData& data, const DissolveSettings& dissolve, Engine::GameObject& root) {
+    BuildEnemy(data, dissolve, root, [&data](Engine::GameObject& object) -> EnemyBehavior& {
+        // The shooting is handed over at construction: a ranged enemy makes its shot pool at creation.
+        if (data.build.ranged)
+            return object.AddComponent<RangedEnemyBehavior>(data.build.rangedAttack);
+        return object.AddComponent<EnemyBehavior>();
+    });
+}
+
+void BuildEnemy(const EnemyData& data, const DissolveSettings& dissolve, Engine::GameObject& root,
+                const std::function<EnemyBehavior&(Engine::GameObject& root)>& addBehaviour) {
     root.SetLayer(EnemyBehavior::LAYER);
     // A kinematic body moves with its transform and is never pulled by gravity.
     auto& body = root.AddComponent<Engine::Rigidbody2D>();
@@ -80,9 +90,7 @@ void BuildEnemy(const EnemyData& data, const DissolveSettings& dissolve, Engine:
         shadow->SetSortingOrder(SHADOW_SORTING_ORDER);
     }
 
-    // The shooting is handed over at construction: a ranged enemy makes its shot pool at creation.
-    EnemyBehavior& enemy = data.build.ranged ? root.AddComponent<RangedEnemyBehavior>(data.build.rangedAttack)
-                                             : root.AddComponent<EnemyBehavior>();
+    EnemyBehavior& enemy = addBehaviour(root);
     if (data.build.ranged && animator)
         view.AddComponent<RangedEnemyEventsHandler>();
     enemy.speed = data.build.speed;

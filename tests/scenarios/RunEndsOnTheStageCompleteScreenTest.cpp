@@ -1,3 +1,5 @@
+#include "enemies/enemy/EnemyBehavior.h"
+#include "enemies/spawner/EnemiesSpawner.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/headless/VirtualDevices.h"
@@ -35,9 +37,19 @@ TEST_F(RunEndsOnTheStageCompleteScreenTest, TheTimelinesEndShowsTheSummaryAndIts
     EXPECT_FALSE(screen->gameObject().activeSelf());
 
     ASSERT_NEAR(Core::StageController::Director()->time(), 570, 0.5);
+    // That clip's boss fights first; it falls as soon as it lands, the only kill of the run.
+    Core::Enemy::EnemiesSpawner* spawner = Core::StageController::EnemiesSpawner();
+    auto boss = [spawner] {
+        for (int i = 0; i < spawner->AliveCount(); ++i)
+            if (Core::Enemy::EnemyBehavior* enemy = spawner->EnemyAt(i); enemy && enemy->IsBoss)
+                return enemy;
+        return static_cast<Core::Enemy::EnemyBehavior*>(nullptr);
+    };
+    ASSERT_TRUE(StepUntil([&] { return boss() != nullptr; }, 8 * 60)) << "the boss lands";
+    boss()->Kill();
     ASSERT_TRUE(StepUntil([] { return Engine::Time::timeScale() == 0; }, 31 * 60)) << "the timeline's end";
     EXPECT_TRUE(screen->gameObject().activeInHierarchy());
-    EXPECT_NE(screen->statsText->text().find("Kills: 0  Time: "), std::string::npos)
+    EXPECT_NE(screen->statsText->text().find("Kills: 1  Time: "), std::string::npos)
         << screen->statsText->text();
     // The fade runs on real time while the game's clock stands still.
     engine->StepFrames(30, 1.0 / 60);

@@ -1,3 +1,5 @@
+#include "enemies/bosses/Boss.h"
+#include "enemies/bosses/BossBehavior.h"
 #include "enemies/spawner/EnemiesSpawner.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -86,6 +88,10 @@ TEST_F(RunOnTheEndlessFieldTest, TheHeroWalksTheFieldForAMinuteAndTheTimelineEnd
     saver->autoSaveIntervalSeconds = 45;
     Engine::TimelinePlayer* director = Core::StageController::Director();
     ASSERT_NE(director, nullptr);
+    // Nor is its walk to be fenced in: the stage's last boss clip counts as fought.
+    for (Engine::TimelineClip* clip : director->asset()->ClipsOf<Core::Enemy::BossTrack, Core::Enemy::Boss>())
+        if (auto* fight = static_cast<Core::Enemy::BossBehavior*>(director->BehaviourOf(*clip)))
+            fight->hasStarted = true;
     EXPECT_NEAR(director->time(), 540, 0.5);
     EXPECT_DOUBLE_EQ(director->duration(), 600);
     ASSERT_NE(Core::PlayerBehavior::Player(), nullptr);

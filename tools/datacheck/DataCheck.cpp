@@ -16,6 +16,8 @@
 #include "core/audio/AudioDatabase.h"
 #include "core/currency/CurrenciesDatabase.h"
 #include "core/upgrades/UpgradesDatabase.h"
+#include "enemies/bosses/BossTemplates.h"
+#include "enemies/bosses/BossfightDatabase.h"
 #include "enemies/enemy/EnemiesDatabase.h"
 #include "enemies/waves/WaveTrack.h"
 #include "engine/DataRecords.h"
@@ -29,6 +31,7 @@
 #include "run/characters/CharactersDatabase.h"
 #include "run/drops/DropDatabase.h"
 #include "run/experience/ExperienceData.h"
+#include "run/field/BossFenceTemplates.h"
 #include "run/field/StageFieldTemplates.h"
 #include "run/shell/ProjectSettings.h"
 #include "run/stage/StagesDatabase.h"
@@ -345,6 +348,32 @@ int main(int argc, char** argv) {
                              "no enemy of kind " + std::to_string(static_cast<int>(waves->enemyType)) +
                                  " is in the catalogue");
     }
+    // The bosses: their objects and fences must be usable, and every boss of the catalogue must
+    // name a fence that exists.
+    const std::string bossesFile(Core::Enemy::BossTemplates::FILE);
+    auto bosses = check.Read<Core::Enemy::BossTemplates>(bossesFile.c_str());
+    check.Logged(bossesFile, [&](const std::filesystem::path&) {
+        Core::Enemy::BossTemplates::Register(bosses, bossesFile);
+    });
+    const std::string fencesFile(Core::BossFenceTemplates::FILE);
+    auto fences = check.Read<Core::BossFenceTemplates>(fencesFile.c_str());
+    check.Logged(fencesFile, [&](const std::filesystem::path&) {
+        Core::BossFenceTemplates::Register(fences, fencesFile);
+    });
+    std::set<std::string> fenceNames;
+    for (const auto& fence : fences.fences) {
+        fenceNames.insert(fence.name);
+        if (!Engine::Sprite::Find(fence.linkSprite))
+            check.Report(fencesFile, fence.name + ".linkSprite",
+                         "no sprite is named \"" + fence.linkSprite + "\"");
+    }
+    const std::string bossfightsFile(Core::Enemy::BossfightDatabase::FILE);
+    auto bossfights = check.Read<Core::Enemy::BossfightDatabase>(bossfightsFile.c_str());
+    for (size_t i = 0; i < bossfights.bossfights.size(); ++i)
+        if (!fenceNames.contains(bossfights.bossfights[i].fenceTemplate))
+            check.Report(bossfightsFile, Key("bossfights", i, "fenceTemplate"),
+                         "no fence is named \"" + bossfights.bossfights[i].fenceTemplate + "\"");
+
     const std::string numbersFile(Core::UI::WorldSpaceTextSettings::FILE);
     if (!(check.Read<Core::UI::WorldSpaceTextSettings>(numbersFile.c_str()).duration > 0))
         check.Report(numbersFile, "duration", "must be above 0");

@@ -1,0 +1,119 @@
+// One frame of each boss fight at its busiest, in the real run scene of the first stage: the
+// crab with a full spike attack's stars standing, the mask with its three hands sweeping and two
+// rings of shots in flight. The whole engine frame is measured (updates, physics, routines,
+// tweens), over the half second that follows the moment every minion is out.
+
+#include "enemies/bosses/CrabBehavior.h"
+#include "enemies/bosses/EnemyMaskBehavior.h"
+#include "enemies/spawner/EnemiesSpawner.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/Storage.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/timeline/TimelinePlayer.h"
+#include "run/field/StageFieldManager.h"
+#include "run/player/PlayerBehavior.h"
+#include "run/shell/GameController.h"
+#include "run/shell/LoadingProgressReporter.h"
+#include "run/stage/StageController.h"
+#include "run/stage/StageSave.h"
+#include "scenes/GameScenes.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WeaponChoice.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+using namespace Quellhorn;
+
+namespace {
+
+constexpr double FRAME = 1.0 / 60;
+
+// The first stage's run, armed, its timeline held and its waves gone, the hero untouchable.
+struct BossArena {
+    Testing::TempFolder folder;
+    std::unique_ptr<Engine::Engine> engine;
+
+    BossArena() {
+        Engine::Storage::SetDataFolder(folder.Path());
+        Engine::Preferences::Reload();
+        Core::RegisterGameScenes();
+        engine = std::make_unique<Engine::Engine>(Engine::MakeHeadlessBackend());
+        engine->Start({});
+        Engine::SceneManager::SetLoadFrames(2);
+        engine->Step(FRAME);
+        auto stage =
+            Core::GameController::SaveManager()->GetSave<Core::StageSave>(Core::StageSave::SAVE_NAME);
+        stage->isPlaying = true;
+        stage->resetAbilities = true;
+        stage->time = 0;
+        Core::GameController::LoadStage();
+        for (int i = 0; i < 60 && UI::LoadingProgressReporter::Status() != "Ready"; ++i)
+            engine->Step(FRAME);
+        Testing::TakeFirstOffer([this] { engine->Step(FRAME); });
+        Engine::Random::InitState(4);
+        Core::StageController::Director()->Pause();
+        Core::StageController::EnemiesSpawner()->KillEveryEnemy();
+        Core::StageController::EnemiesSpawner()->IsBossfightActive = true;
+        Core::PlayerBehavior::Player()->RecalculateMaxHP(1000);
+        Core::PlayerBehavior::Player()->RecalculateDamageReduction(100);
+        // The hero's own weapon would end the fight while it is measured.
+        Core::PlayerBehavior::Player()->RecalculateDamage(0);
+    }
+    ~BossArena() {
+        engine.reset();
+        Engine::SceneManager::ClearBuild();
+        Engine::Storage::SetDataFolder({});
+        Engine::Preferences::Reload();
+    }
+    Core::Enemy::EnemyBehavior* Land(Core::Enemy::BossType type) {
+        const Engine::Vector2 center = Core::StageController::FieldManager()->SpawnFence(type, {0, 1.5f});
+        return Core::StageController::EnemiesSpawner()->SpawnBoss(type, center, nullptr);
+    }
+    void Steps(int count) {
+        for (int i = 0; i < count; ++i)
+            engine->Step(FRAME);
+    }
+};
+
+void BM_CrabFightBusiestFrame(benchmark::State& state) {
+    Engine::LogCapture quiet;
+    BossArena arena;
+    auto* crab = dynamic_cast<Core::Enemy::CrabBehavior*>(arena.Land(Core::Enemy::BossType::Crab));
+    crab->StopAllRoutines();
+    crab->StartRoutine(crab->SpikesAttack());
+    // Into the last wave's star, the two before still standing.
+    size_t most = 0;
+    for (int i = 0; i < 5 * 60; ++i) {
+        arena.engine->Step(FRAME);
+        most = std::max(most, crab->Spikes().size());
+        if (crab->Spikes().size() + 3 < most)
+            break;
+    }
+    for (auto _ : state)
+        arena.engine->Step(FRAME);
+    state.counters["spikes"] = static_cast<double>(most);
+}
+BENCHMARK(BM_CrabFightBusiestFrame)->Unit(benchmark::kMicrosecond)->Iterations(30);
+
+void BM_MaskFightBusiestFrame(benchmark::State& state) {
+    Engine::LogCapture quiet;
+    BossArena arena;
+    auto* mask = dynamic_cast<Core::Enemy::EnemyMaskBehavior*>(arena.Land(Core::Enemy::BossType::Mask));
+    // The third hand leaves 1.4 s after the first, at the end of the first wait.
+    arena.Steps(static_cast<int>((mask->attackCooldown + 1.45f) * 60));
+    mask->WaveAttack();
+    mask->WaveAttack();
+    const size_t out = mask->Projectiles().size();
+    for (auto _ : state)
+        arena.engine->Step(FRAME);
+    state.counters["minions"] = static_cast<double>(out);
+}
+BENCHMARK(BM_MaskFightBusiestFrame)->Unit(benchmark::kMicrosecond)->Iterations(30);
+
+} // namespace

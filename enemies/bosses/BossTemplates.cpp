@@ -1,0 +1,220 @@
+#include "enemies/bosses/BossTemplates.h"
+
+#include "enemies/bosses/CrabBehavior.h"
+#include "enemies/bosses/EnemyMaskBehavior.h"
+#include "enemies/enemy/EnemyTemplates.h"
+#include "engine/DataRecords.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/StartupHooks.h"
+#include "engine/Templates.h"
+#include "engine/Transform.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Animator.h"
+#include "engine/render/AnimatorController.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+
+#include <cmath>
+#include <filesystem>
+
+namespace Quellhorn::Core::Enemy {
+
+namespace {
+
+Engine::StartupHook registerTemplates{Engine::StartupPhase::ProcessStart,
+                                      [] { BossTemplates::RegisterDefault(); }};
+
+EnemyData BossBody(const char* name, const EnemyBuildData& build) {
+    EnemyData data;
+    data.templateName = name;
+    data.build = build;
+    return data;
+}
+
+Engine::Animator* AddAnimator(const std::string& file, Engine::GameObject& object) {
+    if (file.empty())
+        return nullptr;
+    const std::filesystem::path path = Engine::DataRecords::Folder() / file;
+    if (!std::filesystem::exists(path))
+        return nullptr;
+    auto& animator = object.AddComponent<Engine::Animator>();
+    animator.SetController(Engine::AnimatorController::Load(path.string()));
+    return &animator;
+}
+
+// A particle system under `parent` with the settings of `file`, or null without a file.
+Engine::ParticleSystem* AddParticle(const char* name, const std::string& file, Engine::Transform& parent) {
+    const std::filesystem::path path = Engine::DataRecords::Folder() / file;
+    if (file.empty() || !std::filesystem::exists(path))
+        return nullptr;
+    Engine::ParticleSettings settings;
+    settings.playOnAwake = false;
+    Engine::ParticleSettings::Load(path.string(), settings);
+    auto& particle = Engine::GameObject::Create(name, parent).AddComponent<Engine::ParticleSystem>();
+    particle.SetSettings(settings);
+    return &particle;
+}
+
+// A hazard's object: a trigger on the enemy shots' layer (it meets only the hero) with its sprite
+// and animator on a child, and `T` on the root.
+template <class T> T& BuildHazard(const BossHazardData& data, Engine::GameObject& root) {
+    Engine::SpriteLibrary::LoadDefaultSheet();
+    root.SetLayer(SimpleEnemyProjectileBehavior::LAYER);
+    root.AddComponent<Engine::Rigidbody2D>().SetBodyType(Engine::RigidbodyType2D::Kinematic);
+    auto& collider = root.AddComponent<Engine::CircleCollider2D>();
+    collider.SetIsTrigger(true);
+    collider.SetRadius(data.colliderRadius);
+    Engine::GameObject& view = Engine::GameObject::Create("Visuals", root.transform());
+    auto& sprite = view.AddComponent<Engine::SpriteRenderer>();
+    sprite.SetSprite(data.sprite);
+    sprite.SetSortingOrder(data.sortingOrder);
+    T& hazard = root.AddComponent<T>();
+    hazard.hideOnHit = false;
+    return hazard;
+}
+
+const char* CrabFault(const CrabTemplateData& crab) {
+    if (!(crab.spikeSpeed > 0) || !std::isfinite(crab.spikeSpeed))
+        return "crab.spikeSpeed";
+    if (!(crab.timeBetweenSpikes >= 0))
+        return "crab.timeBetweenSpikes";
+    if (!(crab.build.hp > 0))
+        return "crab.build.hp";
+    return nullptr;
+}
+
+const char* MaskFault(const MaskTemplateData& mask) {
+    if (!(mask.build.hp > 0))
+        return "mask.build.hp";
+    if (!(mask.attackCooldown >= 0))
+        return "mask.attackCooldown";
+    if (mask.projectile.empty())
+        return "mask.projectile";
+    return nullptr;
+}
+
+} // namespace
+
+void BossHazardData::Visit(Engine::RecordVisitor& visitor) {
+    visitor.Field("sprite", sprite);
+    visitor.Field("animator", animator);
+    visitor.Field("colliderRadius", colliderRadius);
+    visitor.Field("sortingOrder", sortingOrder);
+}
+
+void CrabTemplateData::Visit(Engine::RecordVisitor& visitor) {
+    visitor.Field("build", build);
+    visitor.Field("burrowedDuration", burrowedDuration);
+    visitor.Field("burrowedMoveSpeed", burrowedMoveSpeed);
+    visitor.Field("chargingWavesCount", chargingWavesCount);
+    visitor.Field("spikeSpeed", spikeSpeed);
+    visitor.Field("timeBetweenSpikes", timeBetweenSpikes);
+    visitor.Field("spikeDamage", spikeDamage);
+    visitor.Field("spikeStartPoint", spikeStartPoint);
+    visitor.Field("spike", spike);
+    visitor.Field("hitParticle", hitParticle);
+    visitor.Field("burrowingParticle", burrowingParticle);
+    visitor.Field("burrowingTrail", burrowingTrail);
+}
+
+void MaskTemplateData::Visit(Engine::RecordVisitor& visitor) {
+    visitor.Field("build", build);
+    visitor.Field("attackCooldown", attackCooldown);
+    visitor.Field("projectilesCount", projectilesCount);
+    visitor.Field("handDamage", handDamage);
+    visitor.Field("projectile", projectile);
+    visitor.Field("hand", hand);
+}
+
+void BossTemplates::Visit(Engine::RecordVisitor& visitor) {
+    visitor.Field("dissolveSettings", dissolveSettings);
+    visitor.Field("crab", crab);
+    visitor.Field("mask", mask);
+}
+
+int BossTemplates::Register(const BossTemplates& record, std::string_view file) {
+    int registered = 0;
+    if (const char* key = CrabFault(record.crab)) {
+        Engine::Log::Error("{}: {} can't work (a speed or health of 0 or less); the crab is refused", file,
+                           key);
+    } else {
+        const CrabTemplateData crab = record.crab;
+        Engine::Template::Register(SPIKE, [crab](Engine::GameObject& root) {
+            auto& spike = BuildHazard<EarthSpikeBehavior>(crab.spike, root);
+            Engine::GameObject& view = root.transform().GetChild(0)->gameObject();
+            spike.visuals = view.GetComponent<Engine::SpriteRenderer>();
+            spike.spikeCollider = root.GetComponent<Engine::Collider2D>();
+            // The animator sits on the spike's own object, so its hide's end reaches the spike.
+            spike.animator = AddAnimator(crab.spike.animator, root);
+        });
+        Engine::Template::Register(CRAB, [crab,
+                                          dissolve = record.dissolveSettings](Engine::GameObject& root) {
+            BuildEnemy(BossBody(CRAB, crab.build), dissolve, root,
+                       [&crab](Engine::GameObject& object) -> EnemyBehavior& {
+                           auto& boss = object.AddComponent<CrabBehavior>();
+                           boss.burrowedDuration = crab.burrowedDuration;
+                           boss.burrowedMoveSpeed = crab.burrowedMoveSpeed;
+                           boss.chargingWavesCount = crab.chargingWavesCount;
+                           boss.spikeSpeed = crab.spikeSpeed;
+                           boss.timeBetweenSpikes = crab.timeBetweenSpikes;
+                           boss.spikeDamage = crab.spikeDamage;
+                           boss.spikeTemplate = Engine::Template::Named(SPIKE);
+                           Engine::GameObject& start =
+                               Engine::GameObject::Create("Spike Start Point", object.transform());
+                           start.transform().SetLocalPosition(Engine::Vector3(crab.spikeStartPoint));
+                           boss.spikeStartPoint = &start;
+                           boss.hitParticle = AddParticle("Claw Hit", crab.hitParticle, start.transform());
+                           boss.burrowingParticle =
+                               AddParticle("Burrowing Dust", crab.burrowingParticle, object.transform());
+                           boss.burrowingTrail =
+                               AddParticle("Burrowing Trail", crab.burrowingTrail, object.transform());
+                           return boss;
+                       });
+            if (Engine::Animator* animator = root.GetComponentInChildren<Engine::Animator>(true))
+                animator->gameObject().AddComponent<CrabEventsHandler>();
+        });
+        registered += 1;
+    }
+    if (const char* key = MaskFault(record.mask)) {
+        Engine::Log::Error("{}: {} can't work; the mask is refused", file, key);
+    } else {
+        const MaskTemplateData mask = record.mask;
+        Engine::Template::Register(HAND, [mask](Engine::GameObject& root) {
+            auto& hand = BuildHazard<EnemyMaskHandBehavior>(mask.hand, root);
+            hand.speed = 0;
+            // Longer than any sweep: the hide, not the lifetime, ends a hand.
+            hand.lifetime = 10;
+            Engine::GameObject& view = root.transform().GetChild(0)->gameObject();
+            if ((hand.animator = AddAnimator(mask.hand.animator, view)))
+                view.AddComponent<HandEventsHandler>();
+        });
+        Engine::Template::Register(
+            MASK, [mask, dissolve = record.dissolveSettings](Engine::GameObject& root) {
+                BuildEnemy(BossBody(MASK, mask.build), dissolve, root,
+                           [&mask](Engine::GameObject& object) -> EnemyBehavior& {
+                               auto& boss = object.AddComponent<EnemyMaskBehavior>();
+                               boss.attackCooldown = mask.attackCooldown;
+                               boss.projectilesCount = mask.projectilesCount;
+                               boss.handDamage = mask.handDamage;
+                               boss.projectileTemplate = Engine::Template::Named(mask.projectile);
+                               boss.handTemplate = Engine::Template::Named(HAND);
+                               return boss;
+                           });
+                if (Engine::Animator* animator = root.GetComponentInChildren<Engine::Animator>(true))
+                    animator->gameObject().AddComponent<EnemyMaskEventsrHandler>();
+            });
+        registered += 1;
+    }
+    return registered;
+}
+
+int BossTemplates::RegisterDefault() {
+    BossTemplates record;
+    Engine::DataRecords::Load(FILE, record);
+    return Register(record, FILE);
+}
+
+} // namespace Quellhorn::Core::Enemy

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "enemies/enemy/DissolveSettings.h"
+#include "enemies/enemy/EnemyData.h"
+#include "engine/Json.h"
+#include "engine/Math.h"
+
+#include <string>
+#include <string_view>
+
+namespace Quellhorn::Core::Enemy {
+
+// The look and size of one of a boss's hazards (a spike, a hand).
+struct BossHazardData {
+    std::string sprite;
+    // The animator controller's file, relative to the data folder; may be empty.
+    std::string animator;
+    float colliderRadius = 0.3f;
+    int32_t sortingOrder = 11;
+
+    // Lists the stored fields.
+    void Visit(Engine::RecordVisitor& visitor);
+};
+
+// The crab's design values: its body, its burrow and its spike stars.
+struct CrabTemplateData {
+    EnemyBuildData build;
+    float burrowedDuration = 4;
+    float burrowedMoveSpeed = 3;
+    float chargingWavesCount = 3;
+    // World units per second, above 0.
+    float spikeSpeed = 6;
+    float timeBetweenSpikes = 0.1f;
+    float spikeDamage = 1;
+    // Where the stars start, from the crab's centre, world units.
+    Engine::Vector2 spikeStartPoint{0, -0.3f};
+    BossHazardData spike;
+    // Particle settings files, relative to the data folder; any may be empty: the claw's hit, the
+    // dust thrown up when it burrows and the trail it leaves while burrowed.
+    std::string hitParticle;
+    std::string burrowingParticle;
+    std::string burrowingTrail;
+
+    // Lists the stored fields.
+    void Visit(Engine::RecordVisitor& visitor);
+};
+
+// The mask's design values: its body, its waits, its ring and its hands.
+struct MaskTemplateData {
+    EnemyBuildData build;
+    float attackCooldown = 3;
+    int32_t projectilesCount = 4;
+    float handDamage = 1;
+    // The engine template of its ring shot (an enemy shot).
+    std::string projectile;
+    BossHazardData hand;
+
+    // Lists the stored fields.
+    void Visit(Engine::RecordVisitor& visitor);
+};
+
+// The bosses' objects, read from `FILE` and registered as engine templates at every engine start:
+// "Boss Crab" with "Earth Spike", "Boss Mask" with "Mask Enemy Hand". A boss whose values can't
+// work (a spike speed of 0 or less divides its stars' growth by it) is refused with its file and key
+// logged and gets no template, so its fights are skipped.
+struct BossTemplates {
+    static constexpr std::string_view FILE = "bosses.json";
+    static constexpr const char* CRAB = "Boss Crab";
+    static constexpr const char* SPIKE = "Earth Spike";
+    static constexpr const char* MASK = "Boss Mask";
+    static constexpr const char* HAND = "Mask Enemy Hand";
+
+    DissolveSettings dissolveSettings;
+    CrabTemplateData crab;
+    MaskTemplateData mask;
+
+    // Lists the stored fields.
+    void Visit(Engine::RecordVisitor& visitor);
+    // Registers the usable bosses of `record`; returns how many.
+    static int Register(const BossTemplates& record, std::string_view file);
+    // Reads `FILE` and registers its bosses.
+    static int RegisterDefault();
+};
+
+} // namespace Quellhorn::Core::Enemy
