@@ -9,17 +9,17 @@ namespace Quellhorn::Core::Enemy {
 
 void RangedAttackData::Visit(Engine::RecordVisitor& visitor) {
     visitor.Field("attackType", attackType);
-    visitor.Field("minProjectilesPerAttack", minProjectilesPerAttack);
-    visitor.Field("maxProjectilesPerAttack", maxProjectilesPerAttack);
-    visitor.Field("timeBetweenProjectiles", timeBetweenProjectiles);
+    visitor.Field("minProjectilesPerAttack", minProjectilesPerAttack, Engine::Limit::CountFromOne);
+    visitor.Field("maxProjectilesPerAttack", maxProjectilesPerAttack, Engine::Limit::CountFromOne);
+    visitor.Field("timeBetweenProjectiles", timeBetweenProjectiles, Engine::Limit::Seconds);
     visitor.Field("projectileDamage", projectileDamage);
     visitor.Field("projectileSpread", projectileSpread);
     visitor.Field("overrideProjectileSpeed", overrideProjectileSpeed);
     visitor.Field("projectileSpeed", projectileSpeed);
     visitor.Field("overrideProjectileLifetime", overrideProjectileLifetime);
-    visitor.Field("projectileLifetime", projectileLifetime);
+    visitor.Field("projectileLifetime", projectileLifetime, Engine::Limit::Seconds);
     visitor.Field("projectile", projectile);
-    visitor.Field("rangedAttackCooldown", rangedAttackCooldown);
+    visitor.Field("rangedAttackCooldown", rangedAttackCooldown, Engine::Limit::Seconds);
     visitor.Field("useAttackAnimation", useAttackAnimation);
     visitor.Field("minDistanceToPlayerForAttacking", minDistanceToPlayerForAttacking);
     visitor.Field("changeSpeedDuringAttackAnimation", changeSpeedDuringAttackAnimation);

@@ -13,6 +13,7 @@
 #include "core/currency/CurrenciesDatabase.h"
 #include "core/upgrades/UpgradesDatabase.h"
 #include "enemies/enemy/EnemiesDatabase.h"
+#include "enemies/projectiles/EnemyProjectileTemplates.h"
 #include "enemies/waves/WaveTrack.h"
 #include "engine/DataRecords.h"
 #include "engine/Json.h"
@@ -26,6 +27,7 @@
 #include "run/drops/DropDatabase.h"
 #include "run/experience/ExperienceData.h"
 #include "run/field/StageFieldTemplates.h"
+#include "run/player/PlayerSetup.h"
 #include "run/shell/ProjectSettings.h"
 #include "run/stage/StagesDatabase.h"
 #include "run/ui/WorldSpaceTextManager.h"
@@ -282,7 +284,8 @@ int main(int argc, char** argv) {
     auto enemies = check.Read<Core::Enemy::EnemiesDatabase>(enemiesFile.c_str());
     for (size_t i = 0; i < enemies.enemies.size(); ++i) {
         const Core::Enemy::EnemyBuildData& build = enemies.enemies[i].build;
-        if (!Engine::Sprite::Find(build.sprite))
+        // An entry without a sprite is reported by the catalogue's own check below.
+        if (!build.sprite.empty() && !Engine::Sprite::Find(build.sprite))
             check.Report(enemiesFile, Key("enemies", i, "build.sprite"),
                          "no sprite is named \"" + build.sprite + "\"");
         if (!build.animator.empty() && !std::filesystem::exists(dataFolder / build.animator))
@@ -305,6 +308,8 @@ int main(int argc, char** argv) {
                              "no enemy of kind " + std::to_string(static_cast<int>(waves->enemyType)) +
                                  " is in the catalogue");
     }
+    check.Read<Core::Enemy::EnemyProjectilesDatabase>("enemy_projectiles.json");
+    check.Read<Core::PlayerSetupData>(std::string(Core::PlayerSetupData::FILE).c_str());
     const std::string numbersFile(Core::UI::WorldSpaceTextSettings::FILE);
     if (!(check.Read<Core::UI::WorldSpaceTextSettings>(numbersFile.c_str()).duration > 0))
         check.Report(numbersFile, "duration", "must be above 0");
