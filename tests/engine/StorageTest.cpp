@@ -287,14 +287,14 @@ TEST_F(StorageTest, AFifoIsRefusedAtOnceInsteadOfWaitedOn) {
     });
     while (!done && std::chrono::steady_clock::now() - started < std::chrono::seconds(1))
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const bool refusedInTime = done;
-    if (!done) {
+    const bool rescued = !done;
+    if (rescued) {
         // Let the blocked open go on so the thread can be joined.
         int writer = ::open(fifo.c_str(), O_WRONLY);
         ::close(writer);
     }
     reader.join();
-    EXPECT_TRUE(refusedInTime) << "reading the FIFO waited for a writer";
+    EXPECT_FALSE(rescued) << "reading the FIFO waited for a writer";
     EXPECT_FALSE(read);
     EXPECT_TRUE(bytes.empty());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "not a regular file"));

@@ -449,24 +449,24 @@ TEST_F(SaveManagerTest, DeleteSaveFileRemovesTheFileAndThePreferences) {
 TEST_F(SaveManagerTest, ASaveFileThatIsAFifoIsRefusedAtOnce) {
     ASSERT_EQ(::mkfifo(SavePath().c_str(), 0600), 0);
     LogCapture log;
-    const auto started = std::chrono::steady_clock::now();
-    // A start that waited on the FIFO would hang here; a writer opened from a thread after a
-    // second lets it go on, so the test fails rather than hangs.
-    std::atomic<bool> loaded{false};
+    // A start that waited on the FIFO would hang; a writer opened after a second lets it go on,
+    // so such a start fails this test instead of hanging it.
+    std::atomic<bool> loaded{false}, rescued{false};
     std::thread rescue([&] {
-        while (!loaded && std::chrono::steady_clock::now() - started < std::chrono::seconds(1))
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (!loaded && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (!loaded)
+        if (!loaded) {
+            rescued = true;
             ::close(::open(SavePath().c_str(), O_WRONLY | O_NONBLOCK));
+        }
     });
     SaveManager& manager = MakeManager();
-    const auto waited = std::chrono::steady_clock::now() - started;
     loaded = true;
     rescue.join();
-    EXPECT_LT(waited, std::chrono::seconds(1));
+    EXPECT_FALSE(rescued) << "the start waited on the FIFO";
     EXPECT_TRUE(manager.IsSaveLoaded());
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "not a regular file"))
-        << "the start says why it refused the file";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "not a regular file")) << "the start says why it refused the file";
     EXPECT_EQ(manager.GetSave<CounterSave>("Stage")->value, 0);
 }
 

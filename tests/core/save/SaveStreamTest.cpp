@@ -389,6 +389,19 @@ TEST(SaveStream, RejectsDamagedStreamsWithTheirOwnMessage) {
              .Add(CellArray(8, 0, Bytes()))
              .Add(End()),
          "json is an array"},
+        {"json is an object",
+         start()
+             .Add(CellArray(3, 1, Refs({5})))
+             .Add(CellRecord(5, 1, Bytes().B({1}).I(8).I(5).I(2).Null().B({0}), true))
+             .Add(End()),
+         "json is an object"},
+        {"json is a number",
+         start()
+             .Add(CellArray(3, 1, Refs({5})))
+             .Add(Bytes().B({5}).I(5).T(CellClass).I(3).T("hash").T("json").T("<IsReassembled>k__BackingField"))
+             .Add(Bytes().B({0, 0, 0, 8, 8, 1}).I(2).I(1).I(42).B({1}))
+             .Add(End()),
+         "json is not a text"},
     };
     for (const Case& c : cases) {
         std::vector<StoredCell> cells{{1, "left over", true}};
