@@ -5,8 +5,8 @@
 
 #include "core/save/SaveStream.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -47,7 +47,8 @@ void WriteBytes(const std::string& folder, const std::string& name, const std::v
 std::vector<uint8_t> Patched(std::vector<uint8_t> bytes, const std::vector<uint8_t>& from,
                              const std::vector<uint8_t>& to) {
     auto found = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
-    if (found == bytes.end() || std::search(found + 1, bytes.end(), from.begin(), from.end()) != bytes.end()) {
+    if (found == bytes.end() ||
+        std::search(found + 1, bytes.end(), from.begin(), from.end()) != bytes.end()) {
         std::fprintf(stderr, "seed patch: the pattern is not in the stream exactly once\n");
         std::exit(1);
     }
@@ -90,7 +91,8 @@ int main(int argc, char** argv) {
     const std::vector<uint8_t> hashThenNull = {0x44, 0x33, 0x22, 0x11, 10, 1};
     // An empty array of texts written in place (object 100).
     WriteBytes(folder, "json-array",
-               Patched(nullJson, hashThenNull, {0x44, 0x33, 0x22, 0x11, 7, 100, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1}));
+               Patched(nullJson, hashThenNull,
+                       {0x44, 0x33, 0x22, 0x11, 7, 100, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1}));
     // A second cell written in place (object 101, described by the cell class 5).
     WriteBytes(folder, "json-object",
                Patched(nullJson, hashThenNull,

@@ -466,7 +466,8 @@ TEST_F(SaveManagerTest, ASaveFileThatIsAFifoIsRefusedAtOnce) {
     rescue.join();
     EXPECT_FALSE(rescued) << "the start waited on the FIFO";
     EXPECT_TRUE(manager.IsSaveLoaded());
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "not a regular file")) << "the start says why it refused the file";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "not a regular file"))
+        << "the start says why it refused the file";
     EXPECT_EQ(manager.GetSave<CounterSave>("Stage")->value, 0);
 }
 
@@ -498,6 +499,19 @@ TEST_F(SaveManagerTest, RepeatedStageEntriesAreMergedIntoTheFirstOnRead) {
     const std::string written = SavedJson(Core::StageSave::SAVE_NAME);
     EXPECT_LT(written.size(), 400u) << written;
     EXPECT_EQ(written.find("meadow"), written.rfind("meadow"));
+}
+
+TEST_F(SaveManagerTest, OfRecordsStoredTwiceUnderOneNameTheFirstIsKept) {
+    WriteSaveFile({{NameHash("Stage"), "{\"value\":1}", true},
+                   {NameHash("Audio"), "{\"muted\":true}", true},
+                   {NameHash("Stage"), "{\"value\":2}", true}});
+    LogCapture log;
+    SaveManager& manager = MakeManager();
+    EXPECT_EQ(manager.GetSave<CounterSave>("Stage")->value, 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "1 more records under names it already has"));
+    manager.Save(false);
+    ASSERT_EQ(SavedCells().size(), 2u);
+    EXPECT_EQ(SavedJson("Audio"), "{\"muted\":true}");
 }
 
 TEST_F(SaveManagerTest, AFailedSaveAtQuitSaysTheSessionsProgressIsLostAndNamesTheFile) {
