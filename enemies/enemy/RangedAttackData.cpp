@@ -7,10 +7,16 @@
 
 namespace Quellhorn::Core::Enemy {
 
+namespace {
+// The shot pool of a kind is sized for its largest volley when a run starts, so more shots than
+// this would make every run start wait on building them.
+constexpr Engine::Limits<int32_t> VolleySize{1, 1000};
+} // namespace
+
 void RangedAttackData::Visit(Engine::RecordVisitor& visitor) {
     visitor.Field("attackType", attackType);
-    visitor.Field("minProjectilesPerAttack", minProjectilesPerAttack, Engine::Limit::CountFromOne);
-    visitor.Field("maxProjectilesPerAttack", maxProjectilesPerAttack, Engine::Limit::CountFromOne);
+    visitor.Field("minProjectilesPerAttack", minProjectilesPerAttack, VolleySize);
+    visitor.Field("maxProjectilesPerAttack", maxProjectilesPerAttack, VolleySize);
     visitor.Field("timeBetweenProjectiles", timeBetweenProjectiles, Engine::Limit::Seconds);
     visitor.Field("projectileDamage", projectileDamage);
     visitor.Field("projectileSpread", projectileSpread);

@@ -464,11 +464,16 @@ TEST_F(SaveManagerTest, ASaveFileThatIsAFifoIsRefusedAtOnce) {
     SaveManager& manager = MakeManager();
     loaded = true;
     rescue.join();
+    // A start that waited would also wait when the next save keeps a copy of the file.
+    if (rescued)
+        fs::remove(SavePath());
     EXPECT_FALSE(rescued) << "the start waited on the FIFO";
     EXPECT_TRUE(manager.IsSaveLoaded());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "not a regular file"))
         << "the start says why it refused the file";
     EXPECT_EQ(manager.GetSave<CounterSave>("Stage")->value, 0);
+    manager.Save(false);
+    EXPECT_TRUE(fs::is_regular_file(SavePath())) << "the next save puts a save file in its place";
 }
 
 TEST_F(SaveManagerTest, RepeatedStageEntriesAreMergedIntoTheFirstOnRead) {
