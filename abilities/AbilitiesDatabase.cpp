@@ -80,8 +80,8 @@ int AbilitiesDatabase::RefuseUnplayable(std::string_view source) {
 }
 
 void AbilitiesDatabase::Visit(Engine::RecordVisitor& visitor) {
-    visitor.Field("activeAbilitiesCapacity", activeAbilitiesCapacity);
-    visitor.Field("passiveAbilitiesCapacity", passiveAbilitiesCapacity);
+    visitor.Field("activeAbilitiesCapacity", activeAbilitiesCapacity, Engine::Limits<int32_t>{0, 100});
+    visitor.Field("passiveAbilitiesCapacity", passiveAbilitiesCapacity, Engine::Limits<int32_t>{0, 100});
     visitor.Field("firstLevelsActiveAbilityWeightMultiplier", firstLevelsActiveAbilityWeightMultiplier);
     visitor.Field("aquiredAbilityWeightMultiplier", aquiredAbilityWeightMultiplier);
     visitor.Field("lessAbilitiesOfTypeWeightMultiplier", lessAbilitiesOfTypeWeightMultiplier);

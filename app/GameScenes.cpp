@@ -8,6 +8,7 @@ namespace Quellhorn {
 void PrepareGame(const Engine::EngineOptions& options) {
     if (!options.userDir.empty())
         Engine::Storage::SetDataFolder(options.userDir);
+    Engine::Storage::RemoveStaleTemporaries(Engine::Storage::DataFolder());
     Core::RegisterGameScenes();
 }
 

@@ -166,6 +166,8 @@ public:
             value = node->get<std::string>();
     }
 
+    void Refuse(std::string_view key, std::string_view problem) override { Fail(key, problem); }
+
 protected:
     bool IntegerField(std::string_view key, int64_t& value, int64_t min, int64_t max) override {
         const ordered_json* node = Expect(key, "a whole number", &ordered_json::is_number_integer);
@@ -262,6 +264,34 @@ void RecordVisitor::Field(std::string_view key, uint32_t& value) {
     int64_t raw = value;
     if (IntegerField(key, raw, 0, std::numeric_limits<uint32_t>::max()))
         value = static_cast<uint32_t>(raw);
+}
+
+void RecordVisitor::Refuse(std::string_view, std::string_view) {}
+
+namespace {
+template <class T>
+void LimitedField(RecordVisitor& visitor, std::string_view key, T& value, Limits<T> limits) {
+    T stored = value;
+    visitor.Field(key, stored);
+    // An unchanged value is the record's own (a missing key reads as one), not the file's.
+    if (visitor.IsReading() && !(stored == value) && !(stored >= limits.min && stored <= limits.max)) {
+        visitor.Refuse(key, fmt::format("{} is outside [{}, {}]", stored, limits.min, limits.max));
+        return;
+    }
+    value = stored;
+}
+} // namespace
+
+void RecordVisitor::Field(std::string_view key, int32_t& value, Limits<int32_t> limits) {
+    LimitedField(*this, key, value, limits);
+}
+
+void RecordVisitor::Field(std::string_view key, float& value, Limits<float> limits) {
+    LimitedField(*this, key, value, limits);
+}
+
+void RecordVisitor::Field(std::string_view key, double& value, Limits<double> limits) {
+    LimitedField(*this, key, value, limits);
 }
 
 void RecordVisitor::Field(std::string_view key, Vector2& value) {

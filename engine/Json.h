@@ -16,6 +16,35 @@ namespace Quellhorn::Engine {
 
 class RecordVisitor;
 
+// The sane span of a stored design number, both ends included. Counts, capacities, rates,
+// durations and chances are read through it, so a value that would make the game build a million
+// objects, wait for ever or roll a negative chance is refused at load with its file and key.
+template <class T> struct Limits {
+    T min;
+    T max;
+
+    // The same span for a field of another number type.
+    template <class U> constexpr operator Limits<U>() const {
+        return {static_cast<U>(min), static_cast<U>(max)};
+    }
+};
+
+// The spans shared by the records; a record names its own where its value means something narrower.
+namespace Limit {
+// Objects made at once (shots of a volley, enemies of a burst, slots of a pool).
+inline constexpr Limits<int32_t> Count{0, 10'000};
+// The same where none at all makes no sense.
+inline constexpr Limits<int32_t> CountFromOne{1, 10'000};
+// Game seconds of a duration, delay or cooldown: up to a day.
+inline constexpr Limits<float> Seconds{0, 86'400};
+// Things per second.
+inline constexpr Limits<float> Rate{0, 1000};
+// A chance in per cent.
+inline constexpr Limits<float> Percent{0, 100};
+// A chance as a fraction.
+inline constexpr Limits<float> Fraction{0, 1};
+} // namespace Limit
+
 // A record is any type that lists its stored fields, in declaration order, to a visitor.
 template <class T>
 concept Record = requires(T& record, RecordVisitor& visitor) {
@@ -48,6 +77,16 @@ public:
     virtual void Field(std::string_view key, Vector3& value);
     // Stored as {"r", "g", "b", "a"}.
     virtual void Field(std::string_view key, Color& value);
+
+    // A number that must lie within `limits`: a stored value outside them (or not a number) is
+    // refused as an error of the file and the key, and the field keeps its value.
+    void Field(std::string_view key, int32_t& value, Limits<int32_t> limits);
+    void Field(std::string_view key, float& value, Limits<float> limits);
+    void Field(std::string_view key, double& value, Limits<double> limits);
+
+    // Reports the stored value at `key` as one the record cannot use, as an error naming the file
+    // and the key path; the record keeps what it had. Only readers report: writing ignores it.
+    virtual void Refuse(std::string_view key, std::string_view problem);
 
     // An enum, stored as its underlying integer.
     template <class E>

@@ -4,11 +4,16 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <mutex>
 #include <pwd.h>
+#include <random>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -27,6 +32,40 @@ std::mutex lockTableMutex;
 std::set<fs::path> lockedFiles;
 
 std::atomic<uint64_t> tempCounter{0};
+
+// The random part of a temporary's name: fresh entropy mixed with a per-process counter, so two
+// names never repeat within a process even if the entropy source did.
+uint64_t TempNamePart() {
+    static const uint64_t seed = [] {
+        std::random_device device;
+        return (static_cast<uint64_t>(device()) << 32) ^ device();
+    }();
+    uint64_t x = seed + 0x9E3779B97F4A7C15ull * (tempCounter.fetch_add(1) + 1);
+    // SplitMix64's finaliser spreads the counter over all the bits.
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+// The writer's process id if `name` is a temporary of WriteFileAtomic, else 0.
+pid_t TemporaryOwner(const std::string& name) {
+    const size_t mark = name.rfind(".tmp-");
+    if (mark == std::string::npos || mark == 0)
+        return 0;
+    const size_t dash = name.find('-', mark + 5);
+    if (dash == std::string::npos || dash == mark + 5 || dash + 1 == name.size())
+        return 0;
+    auto digits = [&](size_t from, size_t to, const char* allowed) {
+        return name.find_first_not_of(allowed, from) >= to;
+    };
+    if (!digits(mark + 5, dash, "0123456789") || !digits(dash + 1, name.size(), "0123456789abcdef"))
+        return 0;
+    long long owner = 0;
+    auto parsed = std::from_chars(name.data() + mark + 5, name.data() + dash, owner);
+    if (parsed.ec != std::errc() || owner <= 0 || owner > std::numeric_limits<pid_t>::max())
+        return 0;
+    return static_cast<pid_t>(owner);
+}
 
 std::string ErrorText(int error) {
     return std::strerror(error);
@@ -102,17 +141,24 @@ fs::path Storage::PathFor(std::string_view name) {
 
 bool Storage::ReadFile(const fs::path& path, std::vector<uint8_t>& bytes) {
     bytes.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opening a FIFO for reading waits for a writer, so the kind is checked first, and the open
+    // itself never blocks in case the file is swapped in between.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        Log::Error("Cannot read {}: not a regular file", path.string());
+        return false;
+    }
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         Log::Error("Cannot open {}: {}", path.string(), ErrorText(errno));
         return false;
     }
-    struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         Log::Error("Cannot read {}: not a regular file", path.string());
         ::close(fd);
         return false;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     bytes.reserve(static_cast<size_t>(info.st_size));
     uint8_t buffer[64 * 1024];
     // Read to the end rather than trusting st_size, which may change under us.
@@ -142,10 +188,11 @@ bool Storage::WriteFileAtomic(const fs::path& path, std::span<const uint8_t> byt
     fs::path folder = path.parent_path();
     fs::path temp;
     int fd = -1;
-    // O_EXCL with a per-process counter gives every write its own temporary, even across threads.
+    // O_EXCL with a random part gives every write its own temporary, across threads and across
+    // processes that got the same id as an earlier one whose leftovers are still there.
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         temp = path;
-        temp += fmt::format(".tmp-{}-{}", ::getpid(), tempCounter.fetch_add(1));
+        temp += fmt::format(".tmp-{}-{:016x}", ::getpid(), TempNamePart());
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
@@ -184,6 +231,29 @@ bool Storage::WriteFileAtomic(const fs::path& path, std::span<const uint8_t> byt
 
 bool Storage::WriteFileAtomic(const fs::path& path, std::string_view text) {
     return WriteFileAtomic(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+int Storage::RemoveStaleTemporaries(const fs::path& folder) {
+    int removed = 0;
+    std::error_code error;
+    const auto now = fs::file_time_type::clock::now();
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        const pid_t owner = TemporaryOwner(name);
+        std::error_code entryError;
+        if (owner == 0 || !entry.is_regular_file(entryError))
+            continue;
+        // Another copy of the game may be writing this one right now; a write never takes an hour.
+        const bool ownerRuns = owner != ::getpid() && (::kill(owner, 0) == 0 || errno == EPERM);
+        const auto written = entry.last_write_time(entryError);
+        if (ownerRuns && !entryError && now - written < std::chrono::hours(1))
+            continue;
+        if (fs::remove(entry.path(), entryError)) {
+            Log::Info("Removed {}, left behind by an interrupted save", entry.path().string());
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 bool Storage::TryLockFile(const fs::path& path) {

@@ -23,13 +23,19 @@ void SetDataFolder(const std::filesystem::path& folder);
 // name is empty, absolute, contains ".." or a path separator.
 std::filesystem::path PathFor(std::string_view name);
 
-// Reads a whole regular file into `bytes`. Logs an error and returns false (bytes empty) on failure.
+// Reads a whole regular file into `bytes`. Logs an error and returns false (bytes empty) on failure;
+// anything but a regular file (a FIFO, a device, a folder) is refused without waiting on it.
 bool ReadFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes);
 // Replaces `path` with `bytes` through a flushed temporary file in the same folder. On failure the
 // old file is untouched, no temporary is left, an error is logged and false returned.
 bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 // The same for text.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
+// Deletes from `folder` the temporaries that writes of earlier runs of the game left behind when they
+// were cut off ("<name>.tmp-<process>-<random>"), keeping those of a process still running that
+// are less than an hour old. Called at start, before this process writes anything: temporaries with
+// this process's own id are an earlier process's. Returns how many were deleted; each is logged.
+int RemoveStaleTemporaries(const std::filesystem::path& folder);
 
 // Claims `path` for writing; false when someone already holds it. Thread-safe.
 bool TryLockFile(const std::filesystem::path& path);

@@ -92,7 +92,9 @@ struct CooldownAbilityLevel : AbilityLevel {
     }
 
     // Lists the stored fields.
-    void Visit(Engine::RecordVisitor& visitor) { visitor.Field("cooldownMultiplier", cooldownMultiplier); }
+    void Visit(Engine::RecordVisitor& visitor) {
+        visitor.Field("cooldownMultiplier", cooldownMultiplier, Engine::Limits<float>{0, 1});
+    }
 };
 
 // A level of the healing passive: a share of the maximum health restored every cooldown.
@@ -114,8 +116,8 @@ struct RestoreHPAbilityLevel : AbilityLevel {
 
     // Lists the stored fields.
     void Visit(Engine::RecordVisitor& visitor) {
-        visitor.Field("restoredHPPercent", restoredHPPercent);
-        visitor.Field("cooldown", cooldown);
+        visitor.Field("restoredHPPercent", restoredHPPercent, Engine::Limits<int32_t>{0, 20});
+        visitor.Field("cooldown", cooldown, Engine::Limit::Seconds);
     }
 };
 
@@ -129,7 +131,7 @@ struct DamageReductionAbilityLevel : AbilityLevel {
 
     // Lists the stored fields.
     void Visit(Engine::RecordVisitor& visitor) {
-        visitor.Field("damageReductionPercent", damageReductionPercent);
+        visitor.Field("damageReductionPercent", damageReductionPercent, Engine::Limits<int32_t>{1, 99});
     }
 };
 
@@ -142,7 +144,9 @@ struct HealEndgameAbilityLevel : AbilityLevel {
     int32_t HealPersentage() const { return healPersentage; }
 
     // Lists the stored fields.
-    void Visit(Engine::RecordVisitor& visitor) { visitor.Field("healPersentage", healPersentage); }
+    void Visit(Engine::RecordVisitor& visitor) {
+        visitor.Field("healPersentage", healPersentage, Engine::Limits<int32_t>{0, 100});
+    }
 };
 
 // The level of the gold filler: gold paid into the run at each pick, before the gold multiplier.

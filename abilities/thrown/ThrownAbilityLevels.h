@@ -41,10 +41,10 @@ struct BoomerangAbilityLevel : AbilityLevel {
 
     // Lists the stored fields.
     void Visit(Engine::RecordVisitor& visitor) {
-        visitor.Field("projectileCount", projectileCount);
-        visitor.Field("projectileLifetime", projectileLifetime);
-        visitor.Field("timeBetweenProjectiles", timeBetweenProjectiles);
-        visitor.Field("abilityCooldown", abilityCooldown);
+        visitor.Field("projectileCount", projectileCount, Engine::Limit::Count);
+        visitor.Field("projectileLifetime", projectileLifetime, Engine::Limit::Seconds);
+        visitor.Field("timeBetweenProjectiles", timeBetweenProjectiles, Engine::Limit::Seconds);
+        visitor.Field("abilityCooldown", abilityCooldown, Engine::Limit::Seconds);
         visitor.Field("projectileTravelDistance", projectileTravelDistance);
         visitor.Field("damage", damage);
         visitor.Field("projectileSize", projectileSize);
@@ -83,8 +83,8 @@ struct RecoilerAbilityLevel : AbilityLevel {
 
     // Lists the stored fields.
     void Visit(Engine::RecordVisitor& visitor) {
-        visitor.Field("projectileLifetime", projectileLifetime);
-        visitor.Field("abilityCooldown", abilityCooldown);
+        visitor.Field("projectileLifetime", projectileLifetime, Engine::Limit::Seconds);
+        visitor.Field("abilityCooldown", abilityCooldown, Engine::Limit::Seconds);
         visitor.Field("projectileTravelDistance", projectileTravelDistance);
         visitor.Field("angularSpeed", angularSpeed);
         visitor.Field("damage", damage);
@@ -127,10 +127,10 @@ struct FlyingDaggerAbilityLevel : AbilityLevel {
 
     // Lists the stored fields.
     void Visit(Engine::RecordVisitor& visitor) {
-        visitor.Field("projectileCount", projectileCount);
-        visitor.Field("projectileLifetime", projectileLifetime);
-        visitor.Field("timeBetweenProjectiles", timeBetweenProjectiles);
-        visitor.Field("abilityCooldown", abilityCooldown);
+        visitor.Field("projectileCount", projectileCount, Engine::Limit::Count);
+        visitor.Field("projectileLifetime", projectileLifetime, Engine::Limit::Seconds);
+        visitor.Field("timeBetweenProjectiles", timeBetweenProjectiles, Engine::Limit::Seconds);
+        visitor.Field("abilityCooldown", abilityCooldown, Engine::Limit::Seconds);
         visitor.Field("throwingForce", throwingForce);
         visitor.Field("spread", spread);
         visitor.Field("damage", damage);
@@ -161,8 +161,8 @@ struct TwinDaggerAbilityLevel : AbilityLevel {
 
     // Lists the stored fields.
     void Visit(Engine::RecordVisitor& visitor) {
-        visitor.Field("projectileCount", projectileCount);
-        visitor.Field("abilityCooldown", abilityCooldown);
+        visitor.Field("projectileCount", projectileCount, Engine::Limit::Count);
+        visitor.Field("abilityCooldown", abilityCooldown, Engine::Limit::Seconds);
         visitor.Field("damage", damage);
     }
 };

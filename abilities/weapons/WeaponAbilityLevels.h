@@ -35,11 +35,11 @@ struct StraightShotWeaponLevel : AbilityLevel {
 
     // Lists the stored fields.
     void Visit(Engine::RecordVisitor& visitor) {
-        visitor.Field("abilityCooldown", abilityCooldown);
+        visitor.Field("abilityCooldown", abilityCooldown, Engine::Limit::Seconds);
         visitor.Field("projectileSpeed", projectileSpeed);
         visitor.Field("damage", damage);
         visitor.Field("projectileSize", projectileSize);
-        visitor.Field("projectileLifetime", projectileLifetime);
+        visitor.Field("projectileLifetime", projectileLifetime, Engine::Limit::Seconds);
     }
 };
 
@@ -70,11 +70,11 @@ struct SteelSwordWeaponAbilityLevel : AbilityLevel {
 
     // Lists the stored fields.
     void Visit(Engine::RecordVisitor& visitor) {
-        visitor.Field("abilityCooldown", abilityCooldown);
-        visitor.Field("slashesCount", slashesCount);
+        visitor.Field("abilityCooldown", abilityCooldown, Engine::Limit::Seconds);
+        visitor.Field("slashesCount", slashesCount, Engine::Limit::Count);
         visitor.Field("damage", damage);
         visitor.Field("slashSize", slashSize);
-        visitor.Field("timeBetweenSlashes", timeBetweenSlashes);
+        visitor.Field("timeBetweenSlashes", timeBetweenSlashes, Engine::Limit::Seconds);
     }
 };
 
@@ -100,12 +100,12 @@ struct SacredBladeAbilityLevel : AbilityLevel {
 
     // Lists the stored fields.
     void Visit(Engine::RecordVisitor& visitor) {
-        visitor.Field("abilityCooldown", abilityCooldown);
-        visitor.Field("slashesCount", slashesCount);
+        visitor.Field("abilityCooldown", abilityCooldown, Engine::Limit::Seconds);
+        visitor.Field("slashesCount", slashesCount, Engine::Limit::Count);
         visitor.Field("damage", damage);
         visitor.Field("waveDamage", waveDamage);
         visitor.Field("slashSize", slashSize);
-        visitor.Field("timeBetweenSlashes", timeBetweenSlashes);
+        visitor.Field("timeBetweenSlashes", timeBetweenSlashes, Engine::Limit::Seconds);
     }
 };
 

@@ -87,7 +87,7 @@ void WeaponProjectileTemplateData::Visit(Engine::RecordVisitor& visitor) {
     visitor.Field("sortingOrder", sortingOrder);
     visitor.Field("colliderRadius", colliderRadius);
     visitor.Field("speed", speed);
-    visitor.Field("lifetime", lifetime);
+    visitor.Field("lifetime", lifetime, Engine::Limit::Seconds);
     visitor.Field("selfDestructOnHit", selfDestructOnHit);
     visitor.Field("rotatingPart", rotatingPart);
 }
@@ -97,7 +97,7 @@ void SlashTemplateData::Visit(Engine::RecordVisitor& visitor) {
     visitor.Field("sprite", sprite);
     visitor.Field("sortingOrder", sortingOrder);
     visitor.Field("colliderSize", colliderSize);
-    visitor.Field("duration", duration);
+    visitor.Field("duration", duration, Engine::Limit::Seconds);
 }
 
 void WeaponAbilityTemplateData::Visit(Engine::RecordVisitor& visitor) {

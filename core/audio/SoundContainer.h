@@ -37,7 +37,7 @@ struct SoundContainer {
     // Lists the design-time fields.
     void Visit(Engine::RecordVisitor& visitor) {
         visitor.Field("name", name);
-        visitor.Field("cooldown", cooldown);
+        visitor.Field("cooldown", cooldown, Engine::Limit::Seconds);
         visitor.Field("audioClip", audioClip);
     }
 };

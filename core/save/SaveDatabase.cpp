@@ -2,6 +2,9 @@
 
 #include "core/save/NameHash.h"
 #include "engine/Json.h"
+#include "engine/Log.h"
+
+#include <unordered_set>
 
 namespace Quellhorn::Core::Save {
 
@@ -32,8 +35,22 @@ struct PreferencesDatabase {
 SaveDatabase SaveDatabase::FromStoredCells(std::vector<StoredCell> cells) {
     SaveDatabase database;
     database.saveCells.reserve(cells.size());
-    for (StoredCell& cell : cells)
+    // Only the first cell of a name is ever looked up, so later ones are dropped rather than
+    // carried along into every save.
+    std::unordered_set<int32_t> seen;
+    size_t repeated = 0;
+    for (StoredCell& cell : cells) {
+        if (!seen.insert(cell.hash).second) {
+            ++repeated;
+            continue;
+        }
         database.saveCells.push_back(std::make_shared<SaveCell>(cell.hash, std::move(cell.json)));
+    }
+    if (repeated > 0)
+        Engine::Log::Warning(
+            "The save holds {} more records under names it already has; the first of each is "
+            "kept",
+            repeated);
     return database;
 }
 

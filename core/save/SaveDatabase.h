@@ -27,7 +27,8 @@ public:
     // The working list of cells.
     std::vector<std::shared_ptr<SaveCell>> saveCellsList;
 
-    // A database of the cells read from storage, not yet initialised.
+    // A database of the cells read from storage, not yet initialised; of cells that share a name
+    // hash only the first is kept (logged as a warning).
     static SaveDatabase FromStoredCells(std::vector<StoredCell> cells);
 
     // Rebuilds the working list from the cell array after a load; every cell starts undecoded.

@@ -21,8 +21,17 @@ Engine::Ref<SaveManager> instance;
 
 Engine::StartupHook clearInstance{Engine::StartupPhase::ProcessStart, [] { instance.Reset(); }};
 
-void ReportWriteFailure(const std::string& error) {
-    Engine::Log::Error("Saving failed: {}; the save stays in memory and the next save tries again", error);
+// `where` names what keeps the stored save: the save file's path, or the preferences store.
+void ReportWriteFailure(
+    const std::string& error, bool quitting,
+    std::string where = SerializationHelper::PersistentPath(SaveManager::SAVE_FILE_NAME).string()) {
+    if (quitting)
+        Engine::Log::Error("Saving at quit failed: {}; the progress of this session since the last save "
+                           "is lost, and {} keeps what it held before",
+                           error, where);
+    else
+        Engine::Log::Error("Saving failed: {}; the save stays in memory and the next save tries again",
+                           error);
 }
 
 } // namespace
@@ -77,6 +86,7 @@ void SaveManager::OnDestroy() {
         return;
     // The routine that waited for the worker has already been stopped: finish its work here so
     // the claim on the file ends and the state of the quit can still be written.
+    quitting = true;
     if (workerResult)
         FinishWorkerWrite();
     ForceSave();
@@ -180,7 +190,7 @@ bool SaveManager::FlushForWrite() {
 void SaveManager::StoreInPreferences() {
     Engine::Preferences::SetString(PreferencesKey, database.ToPreferencesJson());
     if (!Engine::Preferences::Save())
-        ReportWriteFailure("the preferences could not be committed");
+        ReportWriteFailure("the preferences could not be committed", quitting, "the preferences store");
 }
 
 void SaveManager::BeginWrite(bool multithreading) {
@@ -221,7 +231,7 @@ void SaveManager::BeginWrite(bool multithreading) {
     SerializationHelper::UnlockFile(SAVE_FILE_NAME);
     isSaving = false;
     if (!written && !threw)
-        ReportWriteFailure(error);
+        ReportWriteFailure(error, quitting);
 }
 
 Engine::Routine SaveManager::SaveRoutine() {
@@ -254,10 +264,10 @@ void SaveManager::FinishWorkerWrite() {
         } catch (const std::exception& failure) {
             Engine::Log::Exception(failure);
         } catch (...) {
-            ReportWriteFailure("an unknown failure");
+            ReportWriteFailure("an unknown failure", quitting);
         }
     } else if (!result->error.empty()) {
-        ReportWriteFailure(result->error);
+        ReportWriteFailure(result->error, quitting);
     }
 }
 

@@ -116,6 +116,8 @@ private:
     bool isSaving = false;
     // Set when the file on disk could not be read and has not yet been kept aside.
     bool keepUnreadableFile = false;
+    // Set once the service is going away: no save follows a write that fails now.
+    bool quitting = false;
     Engine::RoutineHandle saveRoutine;
     std::thread worker;
     std::shared_ptr<WorkerResult> workerResult;

@@ -152,6 +152,12 @@ void WriteCellArray(Output& out, int32_t id, int32_t length, int32_t count, std:
 
 // ---- Reading ----
 
+// Ceilings far above anything the game writes (three classes of three members, a few dozen cells),
+// so that a hostile stream cannot make the reader hold more than a small multiple of its bytes.
+constexpr size_t MaxClasses = 256;
+constexpr size_t MaxMembers = 4096;
+constexpr size_t MaxReadCells = 65536;
+
 // What a class record says about its members, kept by the id of the record that described it.
 struct ClassInfo {
     std::string name;
@@ -159,9 +165,12 @@ struct ClassInfo {
     std::vector<uint8_t> memberTypes;
     // The primitive type of each primitive member (0 for others).
     std::vector<uint8_t> primitiveTypes;
+    // Indices of the cell members "hash" and "json": -2 until looked up, -1 when missing.
+    int32_t hashMember = -2;
+    int32_t jsonMember = -2;
 };
 
-// One member value or array slot run.
+// One member value or array slot run, as it is read; never kept.
 struct Value {
     enum class Kind : uint8_t { Null, Primitive, Reference };
     Kind kind = Kind::Null;
@@ -172,35 +181,49 @@ struct Value {
     int32_t count = 1;
 };
 
-struct StreamObject {
-    enum class Kind : uint8_t { Class, String, Array };
-    Kind kind = Kind::Class;
-    int32_t id = 0;
-    // Index into the class table for class objects.
-    size_t classIndex = 0;
-    std::string text;
-    std::vector<Value> values;
+// An object of the stream: its id and where its record starts. Everything else is read again
+// from the bytes when needed, so the reader keeps eight bytes per object whatever it holds.
+struct ObjectEntry {
+    int32_t id;
+    uint32_t start;
 };
 
-const char* KindName(StreamObject::Kind kind) {
+enum class ObjectKind : uint8_t { Class, String, Array };
+
+const char* KindName(ObjectKind kind) {
     switch (kind) {
-    case StreamObject::Kind::Class:
+    case ObjectKind::Class:
         return "an object";
-    case StreamObject::Kind::String:
+    case ObjectKind::String:
         return "a text";
-    case StreamObject::Kind::Array:
+    case ObjectKind::Array:
         return "an array";
     }
     return "?";
 }
+
+// The walk over one object's values: its members in class order, or its array slots.
+struct Cursor {
+    uint32_t position = 0;
+    // Members or array slots not read yet.
+    int32_t left = 0;
+    uint16_t classIndex = 0;
+    ObjectKind kind = ObjectKind::Class;
+    uint8_t depth = 0;
+};
 
 class Reader {
 public:
     explicit Reader(std::span<const uint8_t> input) : bytes(input) {}
 
     bool Read(std::vector<StoredCell>& cells) {
+        if (bytes.size() > std::numeric_limits<uint32_t>::max())
+            return Fail("the stream is larger than 4 GB");
+        // No object record is shorter than six bytes, so this never grows; pages never filled are
+        // never backed by memory.
+        objects.reserve(bytes.size() / 6);
         int32_t rootId = 0;
-        if (!ReadHeader(rootId) || !ReadRecords() || !CheckReferences())
+        if (!ReadHeader(rootId) || !ReadRecords() || !IndexObjects() || !CheckReferences())
             return false;
         return ReadCells(rootId, cells);
     }
@@ -240,7 +263,8 @@ private:
         position += count;
         return true;
     }
-    bool Text(std::string& text) {
+    // A length-prefixed text, seen in place: `text` points into the stream.
+    bool Text(std::string_view& text) {
         size_t start = position;
         uint32_t length = 0;
         for (int i = 0;; ++i) {
@@ -258,9 +282,13 @@ private:
         if (length > Remaining())
             return Fail(fmt::format("a text at byte {} claims {} bytes but only {} remain", start, length,
                                     Remaining()));
-        text.assign(reinterpret_cast<const char*>(bytes.data() + position), length);
+        text = std::string_view(reinterpret_cast<const char*>(bytes.data() + position), length);
         position += length;
         return true;
+    }
+    bool SkipText() {
+        std::string_view ignored;
+        return Text(ignored);
     }
 
     bool ReadHeader(int32_t& rootId) {
@@ -279,6 +307,7 @@ private:
         return true;
     }
 
+    // The first pass: every record is checked and every object's start noted.
     bool ReadRecords() {
         for (;;) {
             size_t start = position;
@@ -300,7 +329,7 @@ private:
             case RecordType::BinaryObjectString:
             case RecordType::BinaryArray: {
                 int32_t id = 0;
-                if (!ReadObject(static_cast<RecordType>(type), 0, id))
+                if (!ReadObject(start, 0, true, id))
                     return false;
                 break;
             }
@@ -317,87 +346,114 @@ private:
 
     bool ReadLibrary() {
         int32_t id = 0;
-        std::string name;
-        return Int32(id) && Text(name);
+        return Int32(id) && SkipText();
     }
 
-    bool AddObject(StreamObject object) {
-        if (!ids.emplace(object.id, objects.size()).second)
-            return Fail(fmt::format("object id {} is used twice", object.id));
-        objects.push_back(std::move(object));
+    // Reads the whole object record at `start` (its type byte) and leaves `position` after it. On
+    // the first pass (`first`) its class description is kept and its start noted; later passes
+    // only step over it.
+    bool ReadObject(size_t start, int depth, bool first, int32_t& id) {
+        position = start;
+        Cursor cursor;
+        if (!Open(depth, first, cursor, id))
+            return false;
+        Value value;
+        bool more = true;
+        while (more)
+            if (!Next(cursor, first, value, more))
+                return false;
+        if (first)
+            objects.push_back({id, static_cast<uint32_t>(start)});
         return true;
     }
 
-    // Reads an object record whose type byte has been read; `id` gets its object id.
-    bool ReadObject(RecordType type, int depth, int32_t& id) {
+    // Reads the head of the object record at `position` and sets `cursor` at its first value.
+    bool Open(int depth, bool first, Cursor& cursor, int32_t& id) {
         if (depth > MaxDepth)
             return Fail("objects are nested too deeply");
-        switch (type) {
-        case RecordType::BinaryObjectString: {
-            StreamObject object;
-            object.kind = StreamObject::Kind::String;
-            if (!Int32(object.id) || !Text(object.text))
-                return false;
-            id = object.id;
-            return AddObject(std::move(object));
-        }
+        uint8_t type = 0;
+        if (!Byte(type))
+            return false;
+        cursor.depth = static_cast<uint8_t>(depth);
+        switch (static_cast<RecordType>(type)) {
+        case RecordType::BinaryObjectString:
+            cursor.kind = ObjectKind::String;
+            return Int32(id) && SkipText();
         case RecordType::BinaryArray:
-            return ReadArray(depth, id);
+            cursor.kind = ObjectKind::Array;
+            return OpenArray(cursor, id);
         case RecordType::ClassWithId: {
-            StreamObject object;
             int32_t metadataId = 0;
-            if (!Int32(object.id) || !Int32(metadataId))
+            if (!Int32(id) || !Int32(metadataId))
                 return false;
             auto found = classIds.find(metadataId);
             if (found == classIds.end())
-                return Fail(
-                    fmt::format("object {} names class metadata {}, which no earlier record described",
-                                object.id, metadataId));
-            object.classIndex = found->second;
-            id = object.id;
-            return ReadMembers(std::move(object), depth);
+                return Fail(fmt::format(
+                    "object {} names class metadata {}, which no earlier record described", id, metadataId));
+            cursor.classIndex = found->second;
+            break;
         }
-        default: {
-            StreamObject object;
-            ClassInfo info;
-            int32_t memberCount = 0;
-            if (!Int32(object.id) || !Text(info.name) || !Int32(memberCount))
+        case RecordType::SystemClassWithMembersAndTypes:
+        case RecordType::ClassWithMembersAndTypes:
+            if (!ReadClass(static_cast<RecordType>(type), first, cursor, id))
                 return false;
-            // Every member costs at least a name byte and a type byte, so larger counts are lies.
-            if (memberCount < 0 || static_cast<size_t>(memberCount) > Remaining() / 2)
-                return Fail(fmt::format("class {} claims {} members, a negative or oversized count",
-                                        info.name, memberCount));
-            auto count = static_cast<size_t>(memberCount);
-            info.memberNames.resize(count);
-            info.memberTypes.resize(count);
-            info.primitiveTypes.resize(count, 0);
-            for (std::string& name : info.memberNames)
-                if (!Text(name))
-                    return false;
-            for (uint8_t& memberType : info.memberTypes)
-                if (!Byte(memberType))
-                    return false;
-            for (size_t m = 0; m < count; ++m)
-                if (!ReadTypeInfo(info.memberTypes[m], info.primitiveTypes[m], info.name))
-                    return false;
-            if (type == RecordType::ClassWithMembersAndTypes) {
-                int32_t library = 0;
-                if (!Int32(library))
-                    return false;
-            }
-            if (!classIds.emplace(object.id, classes.size()).second)
-                return Fail(fmt::format("object id {} is used twice", object.id));
-            object.classIndex = classes.size();
-            classes.push_back(std::move(info));
-            id = object.id;
-            return ReadMembers(std::move(object), depth);
+            break;
+        default:
+            return Fail(fmt::format("record type {} at byte {} is no object", type, position - 1));
         }
+        cursor.kind = ObjectKind::Class;
+        cursor.left = static_cast<int32_t>(classes[cursor.classIndex].memberTypes.size());
+        cursor.position = static_cast<uint32_t>(position);
+        return true;
+    }
+
+    bool ReadClass(RecordType type, bool first, Cursor& cursor, int32_t& id) {
+        ClassInfo info;
+        std::string_view name;
+        int32_t memberCount = 0;
+        if (!Int32(id) || !Text(name) || !Int32(memberCount))
+            return false;
+        info.name = name;
+        // Every member costs at least a name byte and a type byte, so larger counts are lies.
+        if (memberCount < 0 || static_cast<size_t>(memberCount) > Remaining() / 2 ||
+            static_cast<size_t>(memberCount) > MaxMembers)
+            return Fail(fmt::format("class {} claims {} members, a negative or oversized count", info.name,
+                                    memberCount));
+        auto count = static_cast<size_t>(memberCount);
+        info.memberNames.resize(count);
+        info.memberTypes.resize(count);
+        info.primitiveTypes.resize(count, 0);
+        for (std::string& member : info.memberNames) {
+            std::string_view text;
+            if (!Text(text))
+                return false;
+            member = text;
         }
+        for (uint8_t& memberType : info.memberTypes)
+            if (!Byte(memberType))
+                return false;
+        for (size_t m = 0; m < count; ++m)
+            if (!ReadTypeInfo(info.memberTypes[m], info.primitiveTypes[m], info.name))
+                return false;
+        if (type == RecordType::ClassWithMembersAndTypes) {
+            int32_t library = 0;
+            if (!Int32(library))
+                return false;
+        }
+        if (!first) {
+            cursor.classIndex = classIds.at(id);
+            return true;
+        }
+        if (classes.size() == MaxClasses)
+            return Fail(fmt::format("the stream describes more than {} classes", MaxClasses));
+        if (!classIds.emplace(id, static_cast<uint16_t>(classes.size())).second)
+            return Fail(fmt::format("object id {} is used twice", id));
+        cursor.classIndex = static_cast<uint16_t>(classes.size());
+        classes.push_back(std::move(info));
+        return true;
     }
 
     bool ReadTypeInfo(uint8_t type, uint8_t& primitive, const std::string& owner) {
-        std::string name;
-        int32_t library = 0;
         switch (static_cast<BinaryType>(type)) {
         case BinaryType::Primitive:
         case BinaryType::PrimitiveArray:
@@ -413,31 +469,61 @@ private:
         case BinaryType::StringArray:
             return true;
         case BinaryType::SystemClass:
-            return Text(name);
-        case BinaryType::Class:
-            return Text(name) && Int32(library);
+            return SkipText();
+        case BinaryType::Class: {
+            int32_t library = 0;
+            return SkipText() && Int32(library);
+        }
         }
         return Fail(fmt::format("class {} has a member of unknown type {}", owner, type));
     }
 
-    bool ReadMembers(StreamObject object, int depth) {
-        const size_t classIndex = object.classIndex;
-        const size_t count = classes[classIndex].memberTypes.size();
-        object.values.reserve(std::min(count, Remaining()));
-        for (size_t m = 0; m < count; ++m) {
-            // The class table may grow while nested objects are read, so look it up afresh.
-            uint8_t memberType = classes[classIndex].memberTypes[m];
-            Value value;
-            if (memberType == static_cast<uint8_t>(BinaryType::Primitive)) {
-                uint8_t primitive = classes[classIndex].primitiveTypes[m];
-                if (!ReadPrimitive(primitive, value))
+    bool OpenArray(Cursor& cursor, int32_t& id) {
+        uint8_t arrayType = 0, elementType = 0, primitive = 0;
+        int32_t rank = 0, length = 0;
+        if (!Int32(id) || !Byte(arrayType) || !Int32(rank))
+            return false;
+        if (arrayType != 0 || rank != 1)
+            return Fail(fmt::format("array {} is not a single one-dimensional array", id));
+        if (!Int32(length) || !Byte(elementType))
+            return false;
+        if (length < 0)
+            return Fail(fmt::format("array {} has a negative length {}", id, length));
+        if (elementType == static_cast<uint8_t>(BinaryType::Primitive) ||
+            elementType == static_cast<uint8_t>(BinaryType::PrimitiveArray))
+            return Fail(fmt::format("array {} holds primitives, which saves never do", id));
+        if (!ReadTypeInfo(elementType, primitive, fmt::format("array {}", id)))
+            return false;
+        cursor.left = length;
+        cursor.position = static_cast<uint32_t>(position);
+        return true;
+    }
+
+    // Reads the value at `cursor` and moves it on; `more` turns false, with no value read, once
+    // the object has none left.
+    bool Next(Cursor& cursor, bool first, Value& value, bool& more) {
+        more = cursor.kind != ObjectKind::String && cursor.left > 0;
+        if (!more)
+            return true;
+        position = cursor.position;
+        value = Value();
+        if (cursor.kind == ObjectKind::Array) {
+            if (!ReadSlot(cursor.depth, true, cursor.left, first, value))
+                return false;
+            cursor.left -= value.count;
+        } else {
+            const ClassInfo& info = classes[cursor.classIndex];
+            const size_t member = info.memberTypes.size() - static_cast<size_t>(cursor.left);
+            if (info.memberTypes[member] == static_cast<uint8_t>(BinaryType::Primitive)) {
+                if (!ReadPrimitive(info.primitiveTypes[member], value))
                     return false;
-            } else if (!ReadSlot(depth, false, 0, value)) {
+            } else if (!ReadSlot(cursor.depth, false, 0, first, value)) {
                 return false;
             }
-            object.values.push_back(value);
+            --cursor.left;
         }
-        return AddObject(std::move(object));
+        cursor.position = static_cast<uint32_t>(position);
+        return true;
     }
 
     bool ReadPrimitive(uint8_t primitive, Value& value) {
@@ -457,7 +543,7 @@ private:
 
     // Reads one non-primitive value: a reference, a null (a run of them inside arrays, never
     // longer than the `slotsLeft` it must fit), or an object written in place.
-    bool ReadSlot(int depth, bool inArray, int64_t slotsLeft, Value& value) {
+    bool ReadSlot(int depth, bool inArray, int64_t slotsLeft, bool first, Value& value) {
         for (;;) {
             size_t start = position;
             uint8_t type = 0;
@@ -500,143 +586,219 @@ private:
             case RecordType::BinaryObjectString:
             case RecordType::BinaryArray:
                 value.kind = Value::Kind::Reference;
-                return ReadObject(static_cast<RecordType>(type), depth + 1, value.number);
+                return ReadObject(start, depth + 1, first, value.number);
             default:
                 return Fail(fmt::format("record type {} at byte {} where a value was expected", type, start));
             }
         }
     }
 
-    bool ReadArray(int depth, int32_t& id) {
-        StreamObject object;
-        object.kind = StreamObject::Kind::Array;
-        uint8_t arrayType = 0, elementType = 0, primitive = 0;
-        int32_t rank = 0, length = 0;
-        if (!Int32(object.id) || !Byte(arrayType) || !Int32(rank))
-            return false;
-        if (arrayType != 0 || rank != 1)
-            return Fail(fmt::format("array {} is not a single one-dimensional array", object.id));
-        if (!Int32(length) || !Byte(elementType))
-            return false;
-        if (length < 0)
-            return Fail(fmt::format("array {} has a negative length {}", object.id, length));
-        if (elementType == static_cast<uint8_t>(BinaryType::Primitive) ||
-            elementType == static_cast<uint8_t>(BinaryType::PrimitiveArray))
-            return Fail(fmt::format("array {} holds primitives, which saves never do", object.id));
-        if (!ReadTypeInfo(elementType, primitive, fmt::format("array {}", object.id)))
-            return false;
-        int64_t filled = 0;
-        while (filled < length) {
-            Value value;
-            if (!ReadSlot(depth, true, length - filled, value))
-                return false;
-            filled += value.count;
-            object.values.push_back(value);
+    // Orders the objects by id for look-ups; an id used twice makes the stream unreadable.
+    bool IndexObjects() {
+        std::sort(objects.begin(), objects.end(),
+                  [](const ObjectEntry& a, const ObjectEntry& b) { return a.id < b.id; });
+        for (size_t i = 1; i < objects.size(); ++i)
+            if (objects[i].id == objects[i - 1].id)
+                return Fail(fmt::format("object id {} is used twice", objects[i].id));
+        return true;
+    }
+
+    // The index of the object with `id`, or npos.
+    size_t Find(int32_t id) const {
+        auto found =
+            std::lower_bound(objects.begin(), objects.end(), id,
+                             [](const ObjectEntry& entry, int32_t wanted) { return entry.id < wanted; });
+        return found != objects.end() && found->id == id ? static_cast<size_t>(found - objects.begin())
+                                                         : std::string::npos;
+    }
+
+    ObjectKind KindOf(size_t index) const {
+        switch (static_cast<RecordType>(bytes[objects[index].start])) {
+        case RecordType::BinaryObjectString:
+            return ObjectKind::String;
+        case RecordType::BinaryArray:
+            return ObjectKind::Array;
+        default:
+            return ObjectKind::Class;
         }
-        id = object.id;
-        return AddObject(std::move(object));
+    }
+
+    bool OpenAt(size_t index, Cursor& cursor) {
+        position = objects[index].start;
+        int32_t id = 0;
+        return Open(0, false, cursor, id);
     }
 
     // Every reference must name an object of the stream, and no object may reach itself.
     bool CheckReferences() {
-        for (const StreamObject& object : objects)
-            for (const Value& value : object.values)
-                if (value.kind == Value::Kind::Reference && !ids.count(value.number))
+        Value value;
+        bool more = true;
+        for (size_t index = 0; index < objects.size(); ++index) {
+            Cursor cursor;
+            if (!OpenAt(index, cursor))
+                return false;
+            while (Next(cursor, false, value, more) && more)
+                if (value.kind == Value::Kind::Reference && Find(value.number) == std::string::npos)
                     return Fail(fmt::format("object {} refers to object {}, which the stream lacks",
-                                            object.id, value.number));
-        enum : uint8_t { Unseen, Open, Done };
+                                            objects[index].id, value.number));
+            if (!error.empty())
+                return false;
+        }
+        enum : uint8_t { Unseen, Entered, Done };
         std::vector<uint8_t> state(objects.size(), Unseen);
-        // Depth-first walk with an explicit stack of (object, next value) so no input can exhaust it.
-        std::vector<std::pair<size_t, size_t>> stack;
+        struct Frame {
+            uint32_t index;
+            Cursor cursor;
+        };
+        // Depth-first walk with an explicit stack so no input can exhaust the call stack.
+        std::vector<Frame> stack;
         for (size_t startIndex = 0; startIndex < objects.size(); ++startIndex) {
             if (state[startIndex] != Unseen)
                 continue;
-            state[startIndex] = Open;
-            stack.push_back({startIndex, 0});
+            Frame root{static_cast<uint32_t>(startIndex), {}};
+            if (!OpenAt(startIndex, root.cursor))
+                return false;
+            state[startIndex] = Entered;
+            stack.push_back(root);
             while (!stack.empty()) {
-                auto& [index, next] = stack.back();
-                const std::vector<Value>& values = objects[index].values;
-                if (next == values.size()) {
-                    state[index] = Done;
+                Frame& frame = stack.back();
+                if (!Next(frame.cursor, false, value, more))
+                    return false;
+                if (!more) {
+                    state[frame.index] = Done;
                     stack.pop_back();
                     continue;
                 }
-                const Value& value = values[next++];
                 if (value.kind != Value::Kind::Reference)
                     continue;
-                size_t target = ids.at(value.number);
-                if (state[target] == Open)
+                const size_t target = Find(value.number);
+                if (state[target] == Entered)
                     return Fail(fmt::format("object {} refers back to itself through object {}",
-                                            objects[target].id, objects[index].id));
+                                            objects[target].id, objects[frame.index].id));
                 if (state[target] == Unseen) {
-                    state[target] = Open;
-                    stack.push_back({target, 0});
+                    Frame next{static_cast<uint32_t>(target), {}};
+                    if (!OpenAt(target, next.cursor))
+                        return false;
+                    state[target] = Entered;
+                    stack.push_back(next);
                 }
             }
         }
         return true;
     }
 
-    // The value of the class object's member called `name`; false when it has none.
-    bool Member(const StreamObject& object, std::string_view name, const Value*& value) const {
-        const ClassInfo& info = classes[object.classIndex];
-        for (size_t m = 0; m < info.memberNames.size(); ++m)
-            if (info.memberNames[m] == name) {
-                value = &object.values[m];
-                return true;
-            }
-        return false;
+    // The index of the class member called `name`, or -1; `cached` keeps it for the next object.
+    int32_t MemberIndex(const ClassInfo& info, std::string_view name, int32_t& cached) const {
+        if (cached == -2) {
+            auto found = std::find(info.memberNames.begin(), info.memberNames.end(), name);
+            cached =
+                found == info.memberNames.end() ? -1 : static_cast<int32_t>(found - info.memberNames.begin());
+        }
+        return cached;
     }
 
-    const StreamObject& Target(const Value& value) const { return objects[ids.at(value.number)]; }
+    // The values of the class object at `index` up to member `last`, in member order.
+    bool Members(size_t index, int32_t last, std::vector<Value>& values) {
+        values.clear();
+        Cursor cursor;
+        if (!OpenAt(index, cursor))
+            return false;
+        Value value;
+        bool more = true;
+        while (static_cast<int32_t>(values.size()) <= last) {
+            if (!Next(cursor, false, value, more))
+                return false;
+            if (!more)
+                break;
+            values.push_back(value);
+        }
+        return true;
+    }
+
+    // The text of the string object at `index`, seen in place.
+    std::string_view TextOf(size_t index) {
+        position = objects[index].start + 5;
+        std::string_view text;
+        Text(text);
+        return text;
+    }
 
     bool ReadCells(int32_t rootId, std::vector<StoredCell>& cells) {
-        auto root = ids.find(rootId);
-        if (root == ids.end())
+        const size_t root = Find(rootId);
+        if (root == std::string::npos)
             return Fail(fmt::format("the root object {} is missing", rootId));
-        const StreamObject& database = objects[root->second];
-        if (database.kind != StreamObject::Kind::Class)
-            return Fail(fmt::format("the root is {}, not a save database", KindName(database.kind)));
-        if (classes[database.classIndex].name != DatabaseClass)
-            return Fail(
-                fmt::format("the root is a {}, not a save database", classes[database.classIndex].name));
-        const Value* saveCells = nullptr;
-        if (!Member(database, "saveCells", saveCells) || saveCells->kind != Value::Kind::Reference)
+        if (KindOf(root) != ObjectKind::Class)
+            return Fail(fmt::format("the root is {}, not a save database", KindName(KindOf(root))));
+        Cursor rootCursor;
+        if (!OpenAt(root, rootCursor))
+            return false;
+        ClassInfo& database = classes[rootCursor.classIndex];
+        if (database.name != DatabaseClass)
+            return Fail(fmt::format("the root is a {}, not a save database", database.name));
+        int32_t saveCellsMember = -2;
+        const int32_t saveCellsIndex = MemberIndex(database, "saveCells", saveCellsMember);
+        std::vector<Value> values;
+        if (saveCellsIndex < 0 || !Members(root, saveCellsIndex, values) ||
+            values[static_cast<size_t>(saveCellsIndex)].kind != Value::Kind::Reference)
             return Fail("the save database has no saveCells");
-        const StreamObject& array = Target(*saveCells);
-        if (array.kind != StreamObject::Kind::Array)
-            return Fail(fmt::format("saveCells is {}, not an array", KindName(array.kind)));
+        const size_t array = Find(values[static_cast<size_t>(saveCellsIndex)].number);
+        if (KindOf(array) != ObjectKind::Array)
+            return Fail(fmt::format("saveCells is {}, not an array", KindName(KindOf(array))));
 
+        Cursor slots;
+        if (!OpenAt(array, slots))
+            return false;
         std::vector<StoredCell> read;
-        read.reserve(array.values.size());
-        for (const Value& slot : array.values) {
-            size_t index = read.size();
+        // Each listed cell costs at least a five-byte reference.
+        read.reserve(std::min({static_cast<size_t>(slots.left), bytes.size() / 5, MaxReadCells}));
+        // Texts are copied out of the stream; together they can never be more than the stream.
+        size_t textBytes = 0;
+        Value slot;
+        bool more = true;
+        while (Next(slots, false, slot, more) && more) {
+            const size_t index = read.size();
             if (slot.kind != Value::Kind::Reference)
                 return Fail(fmt::format("saveCells[{}] is null", index));
-            const StreamObject& cell = Target(slot);
-            if (cell.kind != StreamObject::Kind::Class)
-                return Fail(
-                    fmt::format("saveCells[{}] is {} where a cell is expected", index, KindName(cell.kind)));
+            if (index == MaxReadCells)
+                return Fail(fmt::format("saveCells lists more than {} cells", MaxReadCells));
+            const size_t cell = Find(slot.number);
+            if (KindOf(cell) != ObjectKind::Class)
+                return Fail(fmt::format("saveCells[{}] is {} where a cell is expected", index,
+                                        KindName(KindOf(cell))));
+            Cursor cellCursor;
+            if (!OpenAt(cell, cellCursor))
+                return false;
+            ClassInfo& info = classes[cellCursor.classIndex];
+            const int32_t hashIndex = MemberIndex(info, "hash", info.hashMember);
+            const int32_t jsonIndex = MemberIndex(info, "json", info.jsonMember);
+            if (!Members(cell, std::max(hashIndex, jsonIndex), values))
+                return false;
             StoredCell stored;
-            const Value* hash = nullptr;
-            if (!Member(cell, "hash", hash) || hash->kind != Value::Kind::Primitive ||
-                hash->primitiveType != static_cast<uint8_t>(PrimitiveType::Int32))
+            if (hashIndex < 0 || values[static_cast<size_t>(hashIndex)].kind != Value::Kind::Primitive ||
+                values[static_cast<size_t>(hashIndex)].primitiveType !=
+                    static_cast<uint8_t>(PrimitiveType::Int32))
                 return Fail(fmt::format("saveCells[{}] has no 32-bit hash", index));
-            stored.hash = hash->number;
-            const Value* json = nullptr;
-            if (Member(cell, "json", json)) {
-                if (json->kind == Value::Kind::Reference) {
-                    const StreamObject& text = Target(*json);
-                    if (text.kind != StreamObject::Kind::String)
-                        return Fail(
-                            fmt::format("saveCells[{}].json is {}, not a text", index, KindName(text.kind)));
-                    stored.json = text.text;
-                } else if (json->kind != Value::Kind::Null) {
+            stored.hash = values[static_cast<size_t>(hashIndex)].number;
+            if (jsonIndex >= 0) {
+                const Value& json = values[static_cast<size_t>(jsonIndex)];
+                if (json.kind == Value::Kind::Reference) {
+                    const size_t text = Find(json.number);
+                    if (KindOf(text) != ObjectKind::String)
+                        return Fail(fmt::format("saveCells[{}].json is {}, not a text", index,
+                                                KindName(KindOf(text))));
+                    std::string_view value = TextOf(text);
+                    textBytes += value.size();
+                    if (textBytes > bytes.size())
+                        return Fail("the cells' texts add up to more than the stream holds");
+                    stored.json.emplace(value);
+                } else if (json.kind != Value::Kind::Null) {
                     return Fail(fmt::format("saveCells[{}].json is not a text", index));
                 }
             }
             read.push_back(std::move(stored));
         }
+        if (!error.empty())
+            return false;
         cells = std::move(read);
         return true;
     }
@@ -644,9 +806,8 @@ private:
     std::span<const uint8_t> bytes;
     size_t position = 0;
     std::vector<ClassInfo> classes;
-    std::unordered_map<int32_t, size_t> classIds;
-    std::vector<StreamObject> objects;
-    std::unordered_map<int32_t, size_t> ids;
+    std::unordered_map<int32_t, uint16_t> classIds;
+    std::vector<ObjectEntry> objects;
 };
 
 } // namespace

@@ -31,8 +31,10 @@ struct SaveStreamImage {
 // The binary stream of the save file: the save database as an object graph in the published
 // serialization format, with the exact record sequence, object ids and type names the game has
 // always written, so files stay readable both ways. The reader accepts any well-formed graph
-// whose root is a save database, and rejects everything else with a message of its own before
-// allocating more than the bytes it was given could describe.
+// whose root is a save database (of at most 256 classes of 4096 members and 65536 cells, far
+// beyond what the game writes), and rejects everything else with a message of its own. It keeps
+// eight bytes per object and reads values again from the bytes when it needs them, so whatever
+// the stream holds, the reader's memory stays within a small multiple of its size.
 class SaveStream {
 public:
     // Appends the stream of `image` to `bytes`; false with `error` set when it cannot be written

@@ -48,6 +48,11 @@ ReadStatus SerializationHelper::DeserializePersistent(std::string_view fileName,
     std::error_code existsError;
     if (path.empty() || !fs::exists(path, existsError))
         return ReadStatus::Missing;
+    // A FIFO or a device would make the start wait on it, or read something that is no save.
+    if (!fs::is_regular_file(path, existsError)) {
+        error = fmt::format("{} is not a regular file", path.string());
+        return ReadStatus::Unreadable;
+    }
     std::vector<uint8_t> bytes;
     if (!Engine::Storage::ReadFile(path, bytes)) {
         error = fmt::format("{} exists but cannot be read", path.string());

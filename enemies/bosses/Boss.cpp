@@ -26,9 +26,9 @@ void AtLeastOneSecond(float& value) {
 
 void Boss::Visit(Engine::RecordVisitor& visitor) {
     visitor.Field("bossType", bossType);
-    visitor.Field("bossUIWarningDuration", bossUIWarningDuration);
-    visitor.Field("bossRedCircleSpawnDuration", bossRedCircleSpawnDuration);
-    visitor.Field("bossRedCircleStayDuration", bossRedCircleStayDuration);
+    visitor.Field("bossUIWarningDuration", bossUIWarningDuration, Engine::Limit::Seconds);
+    visitor.Field("bossRedCircleSpawnDuration", bossRedCircleSpawnDuration, Engine::Limit::Seconds);
+    visitor.Field("bossRedCircleStayDuration", bossRedCircleStayDuration, Engine::Limit::Seconds);
     visitor.Field("bossSpawnOffsetFromPlayer", bossSpawnOffsetFromPlayer);
     visitor.Field("shouldSpawnChest", shouldSpawnChest);
     if (visitor.IsReading()) {

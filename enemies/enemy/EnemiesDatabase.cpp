@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fmt/format.h>
+#include <set>
 
 namespace Quellhorn::Core::Enemy {
 
@@ -65,11 +66,15 @@ EnemiesDatabase EnemiesDatabase::Load(std::string_view path) {
 
 int EnemiesDatabase::Validate(std::string_view source) {
     int dropped = 0;
+    std::set<EnemyType> kinds;
     for (size_t i = 0; i < enemies.size();) {
         const EnemyData& data = enemies[i];
         const char* fault = nullptr;
         if (!IsNamedEnemyType(data.type))
             fault = "its type names no enemy kind";
+        // Only the first entry of a kind is ever looked up; a second one is a mistake in the file.
+        else if (kinds.contains(data.type))
+            fault = "an earlier entry has the same type, and the first one counts";
         else if (data.templateName.empty())
             fault = "it names no template";
         // An enemy without health would be dead on arrival: never hit, never dying, never pooled.
@@ -78,7 +83,12 @@ int EnemiesDatabase::Validate(std::string_view source) {
         else if (!std::isfinite(data.build.speed) || !(data.build.colliderRadius >= 0))
             fault = "its speed or collider radius is not a usable number";
         if (!fault) {
+            kinds.insert(data.type);
             EnemyData& kept = enemies[i];
+            if (kept.build.sprite.empty())
+                Engine::Log::Error("{}: enemies[{}].build: missing or names no sprite; the enemy is drawn as "
+                                   "a slime",
+                                   source, i + dropped);
             if (kept.build.ranged && !kept.build.rangedAttack.Validate(fmt::format(
                                          "{}: enemies[{}].build.rangedAttack", source, i + dropped))) {
                 Engine::Log::Error("{}: enemies[{}] walks without shooting", source, i + dropped);

@@ -15,7 +15,7 @@ struct EnemyDropData {
     // Lists the stored fields.
     void Visit(Engine::RecordVisitor& visitor) {
         visitor.Field("dropType", dropType);
-        visitor.Field("chance", chance);
+        visitor.Field("chance", chance, Engine::Limit::Percent);
     }
 };
 

@@ -7,19 +7,25 @@
 
 namespace Quellhorn::Core::Enemy {
 
+namespace {
+// The shot pool of a kind is sized for its largest volley when a run starts, so more shots than
+// this would make every run start wait on building them.
+constexpr Engine::Limits<int32_t> VolleySize{1, 1000};
+} // namespace
+
 void RangedAttackData::Visit(Engine::RecordVisitor& visitor) {
     visitor.Field("attackType", attackType);
-    visitor.Field("minProjectilesPerAttack", minProjectilesPerAttack);
-    visitor.Field("maxProjectilesPerAttack", maxProjectilesPerAttack);
-    visitor.Field("timeBetweenProjectiles", timeBetweenProjectiles);
+    visitor.Field("minProjectilesPerAttack", minProjectilesPerAttack, VolleySize);
+    visitor.Field("maxProjectilesPerAttack", maxProjectilesPerAttack, VolleySize);
+    visitor.Field("timeBetweenProjectiles", timeBetweenProjectiles, Engine::Limit::Seconds);
     visitor.Field("projectileDamage", projectileDamage);
     visitor.Field("projectileSpread", projectileSpread);
     visitor.Field("overrideProjectileSpeed", overrideProjectileSpeed);
     visitor.Field("projectileSpeed", projectileSpeed);
     visitor.Field("overrideProjectileLifetime", overrideProjectileLifetime);
-    visitor.Field("projectileLifetime", projectileLifetime);
+    visitor.Field("projectileLifetime", projectileLifetime, Engine::Limit::Seconds);
     visitor.Field("projectile", projectile);
-    visitor.Field("rangedAttackCooldown", rangedAttackCooldown);
+    visitor.Field("rangedAttackCooldown", rangedAttackCooldown, Engine::Limit::Seconds);
     visitor.Field("useAttackAnimation", useAttackAnimation);
     visitor.Field("minDistanceToPlayerForAttacking", minDistanceToPlayerForAttacking);
     visitor.Field("changeSpeedDuringAttackAnimation", changeSpeedDuringAttackAnimation);

@@ -64,7 +64,7 @@ void EnemyProjectileTemplateData::Visit(Engine::RecordVisitor& visitor) {
     visitor.Field("shadowSprite", shadowSprite);
     visitor.Field("colliderRadius", colliderRadius);
     visitor.Field("speed", speed);
-    visitor.Field("lifetime", lifetime);
+    visitor.Field("lifetime", lifetime, Engine::Limit::Seconds);
     visitor.Field("hideOnHit", hideOnHit);
     visitor.Field("turnsAlongFlight", turnsAlongFlight);
     visitor.Field("sortingOrder", sortingOrder);

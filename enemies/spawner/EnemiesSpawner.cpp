@@ -1,9 +1,9 @@
 #include "enemies/spawner/EnemiesSpawner.h"
 
+#include "abilities/AbilityManager.h"
 #include "core/pool/PoolComponent.h"
 #include "core/save/ISaveManager.h"
 #include "core/ui/ScalingLabelBehavior.h"
-#include "abilities/AbilityManager.h"
 #include "enemies/bosses/BossfightDatabase.h"
 #include "enemies/enemy/EnemiesDatabase.h"
 #include "enemies/enemy/EnemyBehavior.h"
@@ -20,6 +20,7 @@
 #include "engine/Transform.h"
 #include "engine/timeline/TimelineAsset.h"
 #include "engine/timeline/TimelinePlayer.h"
+#include "meta/session/TalentPointUtility.h"
 #include "run/camera/CameraManager.h"
 #include "run/drops/DropManager.h"
 #include "run/field/StageFieldManager.h"
@@ -371,7 +372,7 @@ void EnemiesSpawner::OnBossDied(EnemyBehavior& boss) {
     boss.onEnemyDied.Remove(this, &EnemiesSpawner::OnBossDied);
     if (auto slot = slots.find(&boss); slot != slots.end())
         RemoveAt(slot->second);
-    AwardBossKillPoints(boss);
+    Meta::Session::TalentPointUtility::AwardBossKillPoints();
     const Vector3 position = boss.transform().position();
     if (DropManager* dropManager = StageController::DropManager()) {
         auto drop = [&](Drop::DropType type) {

@@ -144,10 +144,9 @@ protected:
     // The spawner's own handlers, subscribed to every enemy it places.
     virtual void OnEnemyDied(EnemyBehavior& enemy);
     virtual void OnEnemyHidden(EnemyBehavior& enemy);
-    // A boss died: its rewards (a chest when asked and abilities remain, a magnet, food) and the
-    // kill counter.
+    // A boss died: the talent points of the run's tier, its rewards (a chest when asked and
+    // abilities remain, a magnet, food) and the kill counter.
     virtual void OnBossDied(EnemyBehavior& boss);
-    virtual void AwardBossKillPoints(EnemyBehavior&) {}
     // Whether an enemy may be put at `point`: the stage field's answer (a boss arena's fence
     // counts with `withFence`), or true in a run without a field.
     virtual bool IsPositionAllowed(Engine::Vector2 point, bool withFence) const;

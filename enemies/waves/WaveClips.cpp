@@ -136,8 +136,8 @@ int BurstWave::EnemiesCount(double) const {
 
 void BurstWave::Visit(Engine::RecordVisitor& visitor) {
     WaveAsset::Visit(visitor);
-    visitor.Field("enemiesCount", enemiesCount);
-    visitor.Field("burstCount", burstCount);
+    visitor.Field("enemiesCount", enemiesCount, Engine::Limit::CountFromOne);
+    visitor.Field("burstCount", burstCount, Engine::Limit::CountFromOne);
     if (visitor.IsReading()) {
         AtLeast(enemiesCount, 0);
         AtLeast(burstCount, 0);
@@ -158,7 +158,7 @@ const char* ContinuousWave::Fault() const {
 
 void ContinuousWave::Visit(Engine::RecordVisitor& visitor) {
     WaveAsset::Visit(visitor);
-    visitor.Field("continuousSpawnPerSecond", continuousSpawnPerSecond);
+    visitor.Field("continuousSpawnPerSecond", continuousSpawnPerSecond, Engine::Limit::Rate);
     if (visitor.IsReading())
         AtLeastZero(continuousSpawnPerSecond);
 }
@@ -173,7 +173,7 @@ int MaintainWave::EnemiesCount(double) const {
 
 void MaintainWave::Visit(Engine::RecordVisitor& visitor) {
     WaveAsset::Visit(visitor);
-    visitor.Field("enemiesCount", enemiesCount);
+    visitor.Field("enemiesCount", enemiesCount, Engine::Limit::CountFromOne);
     if (visitor.IsReading())
         AtLeast(enemiesCount, 0);
 }
@@ -193,8 +193,8 @@ int BurstRushWave::EnemiesCount(double) const {
 
 void BurstRushWave::Visit(Engine::RecordVisitor& visitor) {
     RushWave::Visit(visitor);
-    visitor.Field("enemiesCount", enemiesCount);
-    visitor.Field("burstCount", burstCount);
+    visitor.Field("enemiesCount", enemiesCount, Engine::Limit::CountFromOne);
+    visitor.Field("burstCount", burstCount, Engine::Limit::CountFromOne);
     if (visitor.IsReading()) {
         AtLeast(enemiesCount, 1);
         AtLeast(burstCount, 1);
@@ -215,7 +215,7 @@ const char* ContinuousRushWave::Fault() const {
 
 void ContinuousRushWave::Visit(Engine::RecordVisitor& visitor) {
     RushWave::Visit(visitor);
-    visitor.Field("continuousSpawnPerSecond", continuousSpawnPerSecond);
+    visitor.Field("continuousSpawnPerSecond", continuousSpawnPerSecond, Engine::Limit::Rate);
     if (visitor.IsReading())
         AtLeastZero(continuousSpawnPerSecond);
 }
@@ -230,7 +230,7 @@ int MaintainRushWave::EnemiesCount(double) const {
 
 void MaintainRushWave::Visit(Engine::RecordVisitor& visitor) {
     RushWave::Visit(visitor);
-    visitor.Field("enemiesCount", enemiesCount);
+    visitor.Field("enemiesCount", enemiesCount, Engine::Limit::Count);
     if (visitor.IsReading())
         AtLeast(enemiesCount, 0);
 }

@@ -12,12 +12,12 @@
 namespace Quellhorn::Engine {
 
 void ParticleSettings::Visit(RecordVisitor& v) {
-    v.Field("duration", duration);
+    v.Field("duration", duration, Limit::Seconds);
     v.Field("loop", loop);
     v.Field("playOnAwake", playOnAwake);
     v.Field("useUnscaledTime", useUnscaledTime);
-    v.Field("startLifetimeMin", startLifetimeMin);
-    v.Field("startLifetimeMax", startLifetimeMax);
+    v.Field("startLifetimeMin", startLifetimeMin, Limit::Seconds);
+    v.Field("startLifetimeMax", startLifetimeMax, Limit::Seconds);
     v.Field("startSpeedMin", startSpeedMin);
     v.Field("startSpeedMax", startSpeedMax);
     v.Field("startSizeMin", startSizeMin);
@@ -27,9 +27,9 @@ void ParticleSettings::Visit(RecordVisitor& v) {
     v.Field("colorOverLifeEnd", colorOverLifeEnd);
     v.Field("sizeOverLifeStart", sizeOverLifeStart);
     v.Field("sizeOverLifeEnd", sizeOverLifeEnd);
-    v.Field("rateOverTime", rateOverTime);
+    v.Field("rateOverTime", rateOverTime, Limit::Rate);
     v.Field("bursts", bursts);
-    v.Field("maxParticles", maxParticles);
+    v.Field("maxParticles", maxParticles, Limit::Count);
     v.Field("gravity", gravity);
     v.Field("shapeRadius", shapeRadius);
     v.Field("arcDegrees", arcDegrees);

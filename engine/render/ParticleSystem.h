@@ -17,8 +17,8 @@ struct ParticleBurst {
     float time = 0; // seconds into the cycle
     int count = 1;
     void Visit(RecordVisitor& v) {
-        v.Field("time", time);
-        v.Field("count", count);
+        v.Field("time", time, Limit::Seconds);
+        v.Field("count", count, Limit::Count);
     }
 };
 

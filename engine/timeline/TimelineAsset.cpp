@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 
 namespace Quellhorn::Engine {
 
@@ -17,10 +18,15 @@ double SaneTime(double value) {
 void TimelineClip::Visit(RecordVisitor& visitor) {
     std::string before = kind;
     visitor.Field("kind", kind);
-    if (visitor.IsReading() && (!record || kind != before))
-        record = TimelineKinds::MakeClip(kind);
-    visitor.Field("start", start);
-    visitor.Field("duration", duration);
+    if (visitor.IsReading() && (!record || kind != before)) {
+        record = nullptr;
+        if (TimelineKinds::HasClip(kind))
+            record = TimelineKinds::MakeClip(kind);
+        else
+            visitor.Refuse("kind", fmt::format("\"{}\" is no clip kind the game plays", kind));
+    }
+    visitor.Field("start", start, Limit::Seconds);
+    visitor.Field("duration", duration, Limit::Seconds);
     if (visitor.IsReading()) {
         start = SaneTime(start);
         duration = SaneTime(duration);
@@ -32,8 +38,13 @@ void TimelineClip::Visit(RecordVisitor& visitor) {
 void TimelineTrack::Visit(RecordVisitor& visitor) {
     std::string before = kind;
     visitor.Field("kind", kind);
-    if (visitor.IsReading() && (!record || kind != before))
-        record = TimelineKinds::MakeTrack(kind);
+    if (visitor.IsReading() && (!record || kind != before)) {
+        record = nullptr;
+        if (TimelineKinds::HasTrack(kind))
+            record = TimelineKinds::MakeTrack(kind);
+        else
+            visitor.Refuse("kind", fmt::format("\"{}\" is no track kind the game plays", kind));
+    }
     visitor.Field("name", name);
     if (record)
         visitor.Field("record", *record);

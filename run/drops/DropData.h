@@ -34,7 +34,7 @@ struct DropData {
         visitor.Field("dropType", dropType);
         visitor.Field("dropTemplate", dropTemplate);
         visitor.Field("affectedByMagnet", affectedByMagnet);
-        visitor.Field("dropCooldown", dropCooldown);
+        visitor.Field("dropCooldown", dropCooldown, Engine::Limit::Seconds);
     }
 };
 

@@ -44,7 +44,7 @@ struct DropTemplateData {
         visitor.Field("sortingOrder", sortingOrder);
         visitor.Field("pickUpSoundName", pickUpSoundName);
         visitor.Field("pickUpParticle", pickUpParticle);
-        visitor.Field("particleDisableDelay", particleDisableDelay);
+        visitor.Field("particleDisableDelay", particleDisableDelay, Engine::Limit::Seconds);
         visitor.Field("xp", xp);
         visitor.Field("amount", amount);
         visitor.Field("currencyId", currencyId);

@@ -20,7 +20,7 @@ struct DissolveSettings {
 
     // Lists the stored fields.
     void Visit(Engine::RecordVisitor& visitor) {
-        visitor.Field("duration", duration);
+        visitor.Field("duration", duration, Engine::Limit::Seconds);
         visitor.Field("dissolveCurve", dissolveCurve);
     }
 };

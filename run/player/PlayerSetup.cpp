@@ -88,11 +88,11 @@ void PlayerSetupData::Visit(Engine::RecordVisitor& visitor) {
     visitor.Field("centerOffset", centerOffset);
     visitor.Field("reviveBackgroundSize", reviveBackgroundSize);
     visitor.Field("reviveBackgroundAlpha", reviveBackgroundAlpha);
-    visitor.Field("reviveBackgroundSpawnDelay", reviveBackgroundSpawnDelay);
-    visitor.Field("reviveBackgroundHideDelay", reviveBackgroundHideDelay);
+    visitor.Field("reviveBackgroundSpawnDelay", reviveBackgroundSpawnDelay, Engine::Limit::Fraction);
+    visitor.Field("reviveBackgroundHideDelay", reviveBackgroundHideDelay, Engine::Limit::Fraction);
     visitor.Field("reviveBottomAlpha", reviveBottomAlpha);
-    visitor.Field("reviveBottomSpawnDelay", reviveBottomSpawnDelay);
-    visitor.Field("reviveBottomHideDelay", reviveBottomHideDelay);
+    visitor.Field("reviveBottomSpawnDelay", reviveBottomSpawnDelay, Engine::Limit::Fraction);
+    visitor.Field("reviveBottomHideDelay", reviveBottomHideDelay, Engine::Limit::Fraction);
     visitor.Field("fenceOffset", fenceOffset);
     visitor.Field("reviveParticle", reviveParticle);
 }

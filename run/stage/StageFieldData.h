@@ -21,8 +21,8 @@ struct StagePropData {
     // Lists the stored fields.
     void Visit(Engine::RecordVisitor& visitor) {
         visitor.Field("prop", prop);
-        visitor.Field("maxAmount", maxAmount);
-        visitor.Field("chance", chance);
+        visitor.Field("maxAmount", maxAmount, Engine::Limit::CountFromOne);
+        visitor.Field("chance", chance, Engine::Limit::Percent);
     }
 };
 

@@ -1,6 +1,11 @@
 #include "run/stage/StageSave.h"
 
+#include "engine/Log.h"
 #include "run/stage/StageData.h"
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 namespace Quellhorn::Core {
 
@@ -58,6 +63,28 @@ void StageSave::SetSelectedStageId(int32_t index) {
     onSelectedStageChanged.Invoke(index);
 }
 
+void StageSave::MendStoredEntries() {
+    std::unordered_set<std::string_view> seen;
+    size_t unnamed = 0, repeated = 0;
+    auto kept = std::remove_if(stages.begin(), stages.end(), [&](const StageSaveData& entry) {
+        if (entry.stageId.empty())
+            return ++unnamed, true;
+        if (!seen.insert(entry.stageId).second)
+            return ++repeated, true;
+        return false;
+    });
+    stages.erase(kept, stages.end());
+    if (unnamed > 0)
+        Engine::Log::Warning("{}: stages: dropped {} entries without a stageId", SAVE_NAME, unnamed);
+    if (repeated > 0)
+        Engine::Log::Warning("{}: stages: merged {} repeated entries into the first of their stage",
+                             SAVE_NAME, repeated);
+    if (maxReachedStageId < 0) {
+        Engine::Log::Warning("{}: maxReachedStageId {} is negative; using 0", SAVE_NAME, maxReachedStageId);
+        maxReachedStageId = 0;
+    }
+}
+
 void StageSave::Visit(Engine::RecordVisitor& visitor) {
     visitor.Field("stages", stages);
     visitor.Field("maxReachedStageId", maxReachedStageId);
@@ -70,6 +97,8 @@ void StageSave::Visit(Engine::RecordVisitor& visitor) {
     visitor.Field("enemiesKilled", enemiesKilled);
     visitor.Field("loadedBefore", loadedBefore);
     visitor.Field("levelUpPending", levelUpPending);
+    if (visitor.IsReading())
+        MendStoredEntries();
 }
 
 } // namespace Quellhorn::Core

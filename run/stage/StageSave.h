@@ -121,6 +121,9 @@ public:
 private:
     // The entry of `stage`, appended when it has none; valid until the next entry is added.
     StageSaveData& Entry(const StageData& stage);
+    // After a read: keeps the first entry of each stage, drops entries without a stage id and
+    // raises a negative maxReachedStageId to 0, each logged as a warning.
+    void MendStoredEntries();
 
     std::vector<StageSaveData> runtimeStages;
     bool built = false;

@@ -48,7 +48,7 @@ void WorldSpaceTextSettings::Visit(Engine::RecordVisitor& visitor) {
     visitor.Field("positionCurve", positionCurve);
     visitor.Field("maxScale", maxScale);
     visitor.Field("maxY", maxY);
-    visitor.Field("duration", duration);
+    visitor.Field("duration", duration, Engine::Limit::Seconds);
     visitor.Field("fontSize", fontSize);
     visitor.Field("color", color);
     visitor.Field("bold", bold);

@@ -4,13 +4,18 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace Quellhorn::Engine;
 using Quellhorn::Testing::FileSizeLimit;
@@ -222,4 +227,75 @@ TEST(FileWriteTable, RacingThreadsGetExactlyOneWinnerPerRound) {
         ASSERT_EQ(winners.load(), 1);
         Storage::UnlockFile(path);
     }
+}
+
+TEST_F(StorageTest, AFirstWriteSucceedsBesideLeftoversOfAnEarlierProcessWithTheSameId) {
+    // The names the writer used to give its temporaries: this process's id and a counter from 0.
+    const fs::path target = folder.Path() / "game_save";
+    for (int counter = 0; counter < 32; ++counter)
+        std::ofstream(folder.Path() /
+                      ("game_save.tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter)))
+            << "left over";
+    ASSERT_TRUE(Storage::WriteFileAtomic(target, std::string_view("new")));
+    EXPECT_EQ(ReadText(target), "new");
+}
+
+TEST_F(StorageTest, StaleTemporariesAreRemovedAndOthersKept) {
+    const std::string self = std::to_string(::getpid());
+    // A process id beyond any the kernel hands out, so no process runs under it.
+    const std::string gone = "4194305";
+    // This very process runs, but at start none of its writes can be under way yet.
+    const std::vector<std::string> stale = {"game_save.tmp-" + gone + "-0", "game_save.tmp-" + self + "-15",
+                                            "preferences.json.tmp-" + gone + "-9f3c2a01b4e5d6c7"};
+    const std::vector<std::string> kept = {"game_save",       "game_save.bad",       "notes.tmp-12-x",
+                                           "game_save.tmp-1", ".tmp-" + gone + "-1", "game_save.tmp--1"};
+    for (const std::string& name : stale)
+        std::ofstream(folder.Path() / name) << "stale";
+    for (const std::string& name : kept)
+        std::ofstream(folder.Path() / name) << "mine";
+    fs::create_directory(folder.Path() / ("saves.tmp-" + gone + "-1"));
+
+    LogCapture log;
+    EXPECT_EQ(Storage::RemoveStaleTemporaries(folder.Path()), 3);
+    std::vector<std::string> expected = kept;
+    expected.push_back("saves.tmp-" + gone + "-1");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder.Names(), expected);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0) << "a normal start logs nothing at warning level";
+}
+
+TEST_F(StorageTest, TemporariesOfARunningWriterAreKept) {
+    // The parent of this test runs, so its temporary may belong to a write under way.
+    const std::string name = "game_save.tmp-" + std::to_string(::getppid()) + "-00ab";
+    std::ofstream(folder.Path() / name) << "being written";
+    EXPECT_EQ(Storage::RemoveStaleTemporaries(folder.Path()), 0);
+    EXPECT_TRUE(fs::exists(folder.Path() / name));
+}
+
+TEST_F(StorageTest, AFifoIsRefusedAtOnceInsteadOfWaitedOn) {
+    const fs::path fifo = folder.Path() / "game_save";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    LogCapture log;
+    std::vector<uint8_t> bytes{1, 2, 3};
+    const auto started = std::chrono::steady_clock::now();
+    // On a thread, so that a read which blocks shows up as a failed test instead of a hung one.
+    std::atomic<bool> done{false};
+    bool read = true;
+    std::thread reader([&] {
+        read = Storage::ReadFile(fifo, bytes);
+        done = true;
+    });
+    while (!done && std::chrono::steady_clock::now() - started < std::chrono::seconds(1))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const bool rescued = !done;
+    if (rescued) {
+        // Let the blocked open go on so the thread can be joined.
+        int writer = ::open(fifo.c_str(), O_WRONLY);
+        ::close(writer);
+    }
+    reader.join();
+    EXPECT_FALSE(rescued) << "reading the FIFO waited for a writer";
+    EXPECT_FALSE(read);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "not a regular file"));
 }

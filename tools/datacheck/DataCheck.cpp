@@ -19,6 +19,7 @@
 #include "enemies/bosses/BossTemplates.h"
 #include "enemies/bosses/BossfightDatabase.h"
 #include "enemies/enemy/EnemiesDatabase.h"
+#include "enemies/projectiles/EnemyProjectileTemplates.h"
 #include "enemies/waves/WaveTrack.h"
 #include "engine/DataRecords.h"
 #include "engine/Json.h"
@@ -33,6 +34,7 @@
 #include "run/experience/ExperienceData.h"
 #include "run/field/BossFenceTemplates.h"
 #include "run/field/StageFieldTemplates.h"
+#include "run/player/PlayerSetup.h"
 #include "run/shell/ProjectSettings.h"
 #include "run/stage/StagesDatabase.h"
 #include "run/ui/WorldSpaceTextManager.h"
@@ -325,7 +327,8 @@ int main(int argc, char** argv) {
     auto enemies = check.Read<Core::Enemy::EnemiesDatabase>(enemiesFile.c_str());
     for (size_t i = 0; i < enemies.enemies.size(); ++i) {
         const Core::Enemy::EnemyBuildData& build = enemies.enemies[i].build;
-        if (!Engine::Sprite::Find(build.sprite))
+        // An entry without a sprite is reported by the catalogue's own check below.
+        if (!build.sprite.empty() && !Engine::Sprite::Find(build.sprite))
             check.Report(enemiesFile, Key("enemies", i, "build.sprite"),
                          "no sprite is named \"" + build.sprite + "\"");
         if (!build.animator.empty() && !std::filesystem::exists(dataFolder / build.animator))
@@ -374,6 +377,8 @@ int main(int argc, char** argv) {
             check.Report(bossfightsFile, Key("bossfights", i, "fenceTemplate"),
                          "no fence is named \"" + bossfights.bossfights[i].fenceTemplate + "\"");
 
+    check.Read<Core::Enemy::EnemyProjectilesDatabase>("enemy_projectiles.json");
+    check.Read<Core::PlayerSetupData>(std::string(Core::PlayerSetupData::FILE).c_str());
     const std::string numbersFile(Core::UI::WorldSpaceTextSettings::FILE);
     if (!(check.Read<Core::UI::WorldSpaceTextSettings>(numbersFile.c_str()).duration > 0))
         check.Report(numbersFile, "duration", "must be above 0");

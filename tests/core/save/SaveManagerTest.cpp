@@ -10,15 +10,23 @@
 #include "engine/Storage.h"
 #include "engine/Time.h"
 #include "run/shell/GameController.h"
+#include "run/stage/StageSave.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/SavedServiceTest.h"
 #include "tests/support/TempFolder.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace Quellhorn;
 using namespace Quellhorn::Core::Save;
@@ -76,7 +84,6 @@ struct Settings {
 // A headless engine whose data folder is a fresh folder of its own.
 class SaveManagerTest : public Testing::DataFolderTest {
 protected:
-
     // A save service with its design-time settings, woken as a scene would wake it.
     SaveManager& MakeManager(Settings settings = {}) {
         Engine::GameObject& object = Engine::GameObject::Create("Save Manager");
@@ -140,7 +147,6 @@ protected:
         ASSERT_TRUE(SaveStream::Write(image, bytes, error)) << error;
         ASSERT_TRUE(Engine::Storage::WriteFileAtomic(SavePath(), bytes));
     }
-
 };
 
 } // namespace
@@ -438,4 +444,100 @@ TEST_F(SaveManagerTest, DeleteSaveFileRemovesTheFileAndThePreferences) {
     SaveManager::DeleteSaveFile();
     EXPECT_FALSE(fs::exists(SavePath()));
     EXPECT_FALSE(Engine::Preferences::HasKey("volume"));
+}
+
+TEST_F(SaveManagerTest, ASaveFileThatIsAFifoIsRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo(SavePath().c_str(), 0600), 0);
+    LogCapture log;
+    // A start that waited on the FIFO would hang; a writer opened after a second lets it go on,
+    // so such a start fails this test instead of hanging it.
+    std::atomic<bool> loaded{false}, rescued{false};
+    std::thread rescue([&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (!loaded && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!loaded) {
+            rescued = true;
+            ::close(::open(SavePath().c_str(), O_WRONLY | O_NONBLOCK));
+        }
+    });
+    SaveManager& manager = MakeManager();
+    loaded = true;
+    rescue.join();
+    // A start that waited would also wait when the next save keeps a copy of the file.
+    if (rescued)
+        fs::remove(SavePath());
+    EXPECT_FALSE(rescued) << "the start waited on the FIFO";
+    EXPECT_TRUE(manager.IsSaveLoaded());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "not a regular file"))
+        << "the start says why it refused the file";
+    EXPECT_EQ(manager.GetSave<CounterSave>("Stage")->value, 0);
+    manager.Save(false);
+    EXPECT_TRUE(fs::is_regular_file(SavePath())) << "the next save puts a save file in its place";
+}
+
+TEST_F(SaveManagerTest, RepeatedStageEntriesAreMergedIntoTheFirstOnRead) {
+    std::string stages;
+    for (int i = 0; i < 1000; ++i)
+        stages += fmt::format(
+            R"({{"stageId":"meadow","isUnlocked":true,"isCompleted":false,"attemptsCount":{}}},)", i);
+    stages += R"({"stageId":"","isUnlocked":true},{"isCompleted":true},)";
+    stages += R"({"stageId":"bridge","isUnlocked":true,"isCompleted":true,"attemptsCount":3})";
+    const std::string json = R"({"stages":[)" + stages + R"(],"maxReachedStageId":-7,"selectedStageId":1})";
+    WriteSaveFile({{NameHash("Stage"), json, false}});
+    LogCapture log;
+    {
+        SaveManager& manager = MakeManager();
+        auto stage = manager.GetSave<Core::StageSave>(Core::StageSave::SAVE_NAME);
+        ASSERT_EQ(stage->stages.size(), 2u);
+        EXPECT_EQ(stage->stages[0].stageId, "meadow");
+        EXPECT_EQ(stage->stages[0].attemptsCount, 0) << "the first entry is kept";
+        EXPECT_EQ(stage->stages[1].stageId, "bridge");
+        EXPECT_EQ(stage->stages[1].attemptsCount, 3);
+        EXPECT_EQ(stage->MaxReachedStageId(), 0);
+        EXPECT_EQ(stage->SelectedStageId(), 1);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "dropped 2 entries without a stageId"));
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "merged 999 repeated entries"));
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "maxReachedStageId -7"));
+        manager.Save(false);
+    }
+    const std::string written = SavedJson(Core::StageSave::SAVE_NAME);
+    EXPECT_LT(written.size(), 400u) << written;
+    EXPECT_EQ(written.find("meadow"), written.rfind("meadow"));
+}
+
+TEST_F(SaveManagerTest, OfRecordsStoredTwiceUnderOneNameTheFirstIsKept) {
+    WriteSaveFile({{NameHash("Stage"), "{\"value\":1}", true},
+                   {NameHash("Audio"), "{\"muted\":true}", true},
+                   {NameHash("Stage"), "{\"value\":2}", true}});
+    LogCapture log;
+    SaveManager& manager = MakeManager();
+    EXPECT_EQ(manager.GetSave<CounterSave>("Stage")->value, 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "1 more records under names it already has"));
+    manager.Save(false);
+    ASSERT_EQ(SavedCells().size(), 2u);
+    EXPECT_EQ(SavedJson("Audio"), "{\"muted\":true}");
+}
+
+TEST_F(SaveManagerTest, AFailedSaveAtQuitSaysTheSessionsProgressIsLostAndNamesTheFile) {
+    SaveManager& manager = MakeManager();
+    manager.GetSave<CounterSave>("Stage")->value = 1;
+    manager.Save(false);
+    manager.GetSave<AudioSave>("Audio")->soundVolume = 0.25f;
+    LogCapture log;
+    {
+        // The quit's write cannot complete, as on a full disk.
+        Testing::FileSizeLimit limit(16);
+        engine.reset();
+    }
+    // The last word of the quit: no save follows it.
+    std::vector<LogCapture::Entry> errors;
+    for (const LogCapture::Entry& entry : log.Entries())
+        if (entry.level == LogLevel::Error)
+            errors.push_back(entry);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_THAT(errors.back().message,
+                ::testing::HasSubstr("the progress of this session since the last save is lost"));
+    EXPECT_THAT(errors.back().message, ::testing::HasSubstr(SavePath().string()));
+    EXPECT_EQ(SavedJson("Stage"), "{\"value\":1}");
 }

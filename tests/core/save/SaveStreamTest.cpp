@@ -395,6 +395,26 @@ TEST(SaveStream, RejectsDamagedStreamsWithTheirOwnMessage) {
              .Add(CellArray(8, 0, Bytes()))
              .Add(End()),
          "json is an array"},
+        {"json is an object",
+         start()
+             .Add(CellArray(3, 1, Refs({5})))
+             .Add(CellRecord(5, 1, Bytes().B({1}).I(8).I(5).I(2).Null().B({0}), true))
+             .Add(End()),
+         "json is an object"},
+        {"json is a number",
+         start()
+             .Add(CellArray(3, 1, Refs({5})))
+             .Add(Bytes().B({5}).I(5).T(CellClass).I(3).T("hash").T("json").T(
+                 "<IsReassembled>k__BackingField"))
+             .Add(Bytes().B({0, 0, 0, 8, 8, 1}).I(2).I(1).I(42).B({1}))
+             .Add(End()),
+         "json is not a text"},
+        {"one text for many cells",
+         start()
+             .Add(CellArray(3, 8, Refs({5, 5, 5, 5, 5, 5, 5, 5})))
+             .Add(CellRecord(5, 1, Bytes().String(6, std::string(120, 'x')), true))
+             .Add(End()),
+         "add up to more than the stream holds"},
     };
     for (const Case& c : cases) {
         std::vector<StoredCell> cells{{1, "left over", true}};

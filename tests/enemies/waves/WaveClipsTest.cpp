@@ -243,30 +243,38 @@ TEST_F(WaveClipsTest, StoredClipsAreReadWithTheEditorsLimitsAndUnplayableOnesAre
             {"kind": "CameraControl", "start": 0, "duration": 5, "record": {"targetCameraSize": 0}},
             {"kind": "CameraControl", "start": 5, "duration": 5, "record": {"targetCameraSize": 6, "easingType": 26}}]}]})";
     log.Clear();
-    ASSERT_TRUE(Json::FromText(text, *timeline, "timelines/broken.json"));
+    // Counts below the editor's limits and negative rates are refused with the file and the key,
+    // and keep the clip's defaults.
+    EXPECT_FALSE(Json::FromText(text, *timeline, "timelines/broken.json"));
+    for (const char* key :
+         {"'tracks[0].clips[0].record.enemiesCount' -3", "'tracks[0].clips[0].record.burstCount' -1",
+          "'tracks[0].clips[1].record.enemiesCount' 0", "'tracks[0].clips[1].record.burstCount' -2",
+          "'tracks[0].clips[3].record.continuousSpawnPerSecond' -4",
+          "'tracks[0].clips[4].record.enemiesCount' -1"})
+        EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("timelines/broken.json: ") + key)) << key;
+    EXPECT_EQ(log.Count(LogLevel::Error), 6);
     const auto& clips = timeline->tracks[0].clips;
     auto* burst = dynamic_cast<BurstWave*>(clips[0].record.get());
     ASSERT_NE(burst, nullptr);
-    EXPECT_EQ(burst->enemiesCount, 0);
-    EXPECT_EQ(burst->burstCount, 0);
+    EXPECT_EQ(burst->enemiesCount, 1);
+    EXPECT_EQ(burst->burstCount, 1);
     auto* burstRush = dynamic_cast<BurstRushWave*>(clips[1].record.get());
     ASSERT_NE(burstRush, nullptr);
     EXPECT_EQ(burstRush->enemiesCount, 1);
     EXPECT_EQ(burstRush->burstCount, 1);
     EXPECT_EQ(burstRush->rushSpawnData.dataType, RushSpawn::DataType::RandomBetweenTwo);
     EXPECT_FLOAT_EQ(burstRush->rushSpawnData.spawnData.angle, 45);
-    EXPECT_FLOAT_EQ(dynamic_cast<ContinuousRushWave*>(clips[3].record.get())->continuousSpawnPerSecond, 0);
+    EXPECT_FLOAT_EQ(dynamic_cast<ContinuousRushWave*>(clips[3].record.get())->continuousSpawnPerSecond, 1);
     auto* maintain = dynamic_cast<MaintainWave*>(clips[4].record.get());
-    EXPECT_EQ(maintain->enemiesCount, 0);
+    EXPECT_EQ(maintain->enemiesCount, 1);
     EXPECT_TRUE(maintain->waveOverride.useDamageOverride);
-    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    log.Clear();
 
-    // The two streams of no rate and the two camera clips that can't ease are refused with the
-    // file and the key; the sound clips are kept.
-    EXPECT_EQ(RefuseUnplayableClips(*timeline, "timelines/broken.json"), 4);
-    EXPECT_EQ(log.Count(LogLevel::Error), 4);
+    // The stream of no rate and the two camera clips that can't ease are refused with the file
+    // and the key; the sound clips are kept.
+    EXPECT_EQ(RefuseUnplayableClips(*timeline, "timelines/broken.json"), 3);
+    EXPECT_EQ(log.Count(LogLevel::Error), 3);
     for (const char* key : {"timelines/broken.json: tracks[0].clips[2].record.continuousSpawnPerSecond",
-                            "timelines/broken.json: tracks[0].clips[3].record.continuousSpawnPerSecond",
                             "timelines/broken.json: tracks[1].clips[0].duration",
                             "timelines/broken.json: tracks[1].clips[1].record.targetCameraSize"})
         EXPECT_TRUE(log.Contains(LogLevel::Error, key)) << key;
@@ -277,9 +285,10 @@ TEST_F(WaveClipsTest, StoredClipsAreReadWithTheEditorsLimitsAndUnplayableOnesAre
     spawner->Init(director);
     director->Play();
     Steps(5, 0.1);
-    // Only the burst rush's one rusher: the burst and the maintain clip hold nobody.
-    EXPECT_EQ(spawner->AliveCount(), 1);
-    EXPECT_EQ(log.Count(LogLevel::Error), 4);
+    // One each from the burst, the burst rush, the maintained clip and the stream rush (one a
+    // second), which kept their defaults; the refused stream brings nobody.
+    EXPECT_EQ(spawner->AliveCount(), 4);
+    EXPECT_EQ(log.Count(LogLevel::Error), 3);
 }
 
 TEST_F(WaveClipsTest, TheCameraClipEasesTheViewWithoutOvershootingItsTarget) {

@@ -328,7 +328,7 @@ TEST_F(TimelineTest, AssetReadsFromItsRecordThroughTheRegisteredKinds) {
         {"kind": "Mystery", "name": "lost", "clips": [{"kind": "Recording", "start": 0, "duration": 1}]}]})";
     LogCapture capture;
     TimelineAsset asset;
-    EXPECT_TRUE(Json::FromText(text, asset));
+    EXPECT_FALSE(Json::FromText(text, asset, "stage.json")) << "unknown kinds and negative times are errors";
     ASSERT_EQ(asset.tracks.size(), 2u);
     const TimelineTrack& waves = asset.tracks[0];
     EXPECT_EQ(static_cast<LevelTrack&>(*waves.record).level, 2);
@@ -340,10 +340,13 @@ TEST_F(TimelineTest, AssetReadsFromItsRecordThroughTheRegisteredKinds) {
     EXPECT_EQ(waves.clips[2].duration, 0);
     EXPECT_EQ(asset.tracks[1].record, nullptr);
     EXPECT_EQ(asset.tracks[1].clips.size(), 1u);
-    EXPECT_EQ(capture.Count(LogLevel::Error), 2);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 4);
+    for (const char* key : {"'tracks[0].clips[1].kind'", "'tracks[0].clips[1].start'",
+                            "'tracks[0].clips[2].duration'", "'tracks[1].kind'"})
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, std::string("stage.json: ") + key)) << key;
 
     TimelineAsset copy;
-    EXPECT_TRUE(Json::FromText(Json::ToText(asset), copy));
+    Json::FromText(Json::ToText(asset), copy);
     EXPECT_EQ(Json::ToText(copy), Json::ToText(asset));
 }
 
