@@ -1,0 +1,160 @@
+#include "run/field/RectFieldBehavior.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Templates.h"
+#include "engine/Transform.h"
+#include "run/field/StageChunkBehavior.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+namespace Quellhorn::Core {
+
+bool RectFieldBehavior::Init(const StageFieldData& stageFieldData, bool withProps) {
+    if (!AbstractFieldBehavior::Init(stageFieldData, withProps))
+        return false;
+    const std::vector<std::string> tiles = data.GetChunks();
+    const std::string& tileName =
+        tiles[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(tiles.size())))];
+    if (!Engine::Template::Exists(tileName)) {
+        Engine::Log::Error("The closed field can't be laid: there is no tile template '{}'", tileName);
+        return false;
+    }
+    Engine::GameObject* made = Engine::InstantiateLocal(Engine::Template::Named(tileName), RootTransform());
+    StageChunkBehavior* tile = made ? made->GetComponent<StageChunkBehavior>() : nullptr;
+    if (!tile) {
+        Engine::Log::Error("The closed field can't be laid: template '{}' makes no tile", tileName);
+        if (made)
+            Engine::Destroy(*made);
+        return false;
+    }
+    tile->transform().SetPosition({0, 0, 0});
+    tile->transform().SetRotation(Engine::Quaternion::Identity());
+    tile->transform().SetLocalScale({1, 1, 1});
+    chunk = tile;
+    if (LeftLimit() > RightLimit() || BottomLimit() > TopLimit()) {
+        Engine::Log::Error("The closed field can't be laid: its margins make its walls cross");
+        return false;
+    }
+
+    const Engine::Vector2 size = tile->Size();
+    const float w = size.x, h = size.y;
+    struct Piece {
+        const std::string& name;
+        Engine::Vector3 position;
+    };
+    const Piece pieces[] = {{data.top, {0, h, 0}},          {data.bottom, {0, -h, 0}},
+                            {data.left, {-w, 0, 0}},        {data.right, {w, 0, 0}},
+                            {data.topLeft, {-w, h, 0}},     {data.topRight, {w, h, 0}},
+                            {data.bottomLeft, {-w, -h, 0}}, {data.bottomRight, {w, -h, 0}}};
+    for (const Piece& piece : pieces) {
+        if (piece.name.empty())
+            continue;
+        if (!Engine::Template::Exists(piece.name)) {
+            // A missing piece only leaves a gap in the frame; the limits don't depend on it.
+            Engine::Log::Error("The closed field has no piece template '{}'; that piece is left out",
+                               piece.name);
+            continue;
+        }
+        if (Engine::GameObject* border =
+                Engine::InstantiateLocal(Engine::Template::Named(piece.name), RootTransform())) {
+            border->transform().SetPosition(piece.position);
+            borders.emplace_back(border);
+        }
+    }
+    SpawnProp(*tile);
+    return true;
+}
+
+void RectFieldBehavior::Clear() {
+    if (StageChunkBehavior* tile = chunk.Get())
+        Engine::Destroy(tile->gameObject());
+    chunk.Reset();
+    for (const Engine::Ref<Engine::GameObject>& border : borders)
+        if (Engine::GameObject* piece = border.Get())
+            Engine::Destroy(*piece);
+    borders.clear();
+}
+
+float RectFieldBehavior::LeftLimit() const {
+    return chunk ? chunk->LeftBound() - data.leftMargin : 0;
+}
+
+float RectFieldBehavior::RightLimit() const {
+    return chunk ? chunk->RightBound() + data.rightMargin : 0;
+}
+
+float RectFieldBehavior::BottomLimit() const {
+    return chunk ? chunk->BottomBound() - data.bottomMargin : 0;
+}
+
+float RectFieldBehavior::TopLimit() const {
+    return chunk ? chunk->TopBound() + data.topMargin : 0;
+}
+
+bool RectFieldBehavior::ValidatePosition(Engine::Vector2 point) const {
+    return LeftLimit() <= point.x && point.x <= RightLimit() && BottomLimit() <= point.y &&
+           point.y <= TopLimit();
+}
+
+Engine::Vector2 RectFieldBehavior::GetRandomPositionOnBorder() {
+    const Engine::Vector2 size = chunk ? chunk->Size() : Engine::Vector2::Zero();
+    // About the origin, where the tile lies.
+    const float left = -data.leftMargin - size.x * 0.5f;
+    const float right = size.x * 0.5f + data.rightMargin;
+    const float bottom = -size.y * 0.5f - data.bottomMargin;
+    const float top = size.y * 0.5f + data.topMargin;
+    switch (EdgeFor(Engine::Random::Value())) {
+    case Edge::Left:
+        return {left, Engine::Random::Range(bottom, top)};
+    case Edge::Right:
+        return {right, Engine::Random::Range(bottom, top)};
+    case Edge::Bottom:
+        return {Engine::Random::Range(left, right), bottom};
+    case Edge::Top:
+        break;
+    }
+    return {Engine::Random::Range(left, right), top};
+}
+
+Engine::Vector2 RectFieldBehavior::GetIntersectionPoint(Engine::Vector2 start, Engine::Vector2 end,
+                                                        float offset) {
+    const Engine::Vector2 step = end - start;
+    if (step == Engine::Vector2::Zero())
+        return start;
+    // The first wall, moved inwards by the offset, that the ray meets on each axis it moves along.
+    float t = std::numeric_limits<float>::infinity();
+    if (step.x != 0)
+        t = std::min(t, ((step.x > 0 ? RightLimit() - offset : LeftLimit() + offset) - start.x) / step.x);
+    if (step.y != 0)
+        t = std::min(t, ((step.y > 0 ? TopLimit() - offset : BottomLimit() + offset) - start.y) / step.y);
+    if (t < 0)
+        return start;
+    return start + step * t;
+}
+
+bool RectFieldBehavior::IsPointOutsideRight(Engine::Vector2 point, float& distance) const {
+    distance = point.x > RightLimit() ? point.x - RightLimit() : 0;
+    return point.x > RightLimit();
+}
+
+bool RectFieldBehavior::IsPointOutsideLeft(Engine::Vector2 point, float& distance) const {
+    distance = point.x < LeftLimit() ? LeftLimit() - point.x : 0;
+    return point.x < LeftLimit();
+}
+
+bool RectFieldBehavior::IsPointOutsideTop(Engine::Vector2 point, float& distance) const {
+    distance = point.y > TopLimit() ? point.y - TopLimit() : 0;
+    return point.y > TopLimit();
+}
+
+bool RectFieldBehavior::IsPointOutsideBottom(Engine::Vector2 point, float& distance) const {
+    distance = point.y < BottomLimit() ? BottomLimit() - point.y : 0;
+    return point.y < BottomLimit();
+}
+
+} // namespace Quellhorn::Core

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/Object.h"
+#include "run/field/AbstractFieldBehavior.h"
+
+#include <vector>
+
+namespace Quellhorn::Core {
+
+// The closed field: one tile at the origin framed by its side and corner pieces, built once and
+// never changed. It owns the tile and the pieces (made directly, not pooled). The playable
+// rectangle is the tile's bounds pushed out by the look's margins.
+class RectFieldBehavior : public AbstractFieldBehavior {
+public:
+    using AbstractFieldBehavior::AbstractFieldBehavior;
+
+    // The edges a border point can lie on.
+    enum class Edge { Left, Right, Bottom, Top };
+    // The edge a border point lies on for a uniform draw `v` in [0, 1].
+    static Edge EdgeFor(float v) {
+        if (v <= 0.25f)
+            return Edge::Left;
+        if (v <= 0.5f)
+            return Edge::Right;
+        return v <= 0.75f ? Edge::Bottom : Edge::Top;
+    }
+
+    // Makes the tile at the origin (with props) and each side and corner piece the look names;
+    // false (logged) when a template does not exist.
+    bool Init(const StageFieldData& stageFieldData, bool withProps) override;
+    // Nothing: the rectangle never changes.
+    void Update() override {}
+    // Destroys the tile and every piece.
+    void Clear() override;
+    // True when `point` lies inside the rectangle, its edges included.
+    bool ValidatePosition(Engine::Vector2 point) const override;
+    // A point on one of the rectangle's edges: left and right a quarter of the time each, bottom
+    // and top the rest.
+    Engine::Vector2 GetRandomPositionOnBorder() override;
+    // Where the ray from `start` through `end` leaves the rectangle shrunk by `offset`: `start`
+    // when the two points coincide or the crossing lies behind `start`.
+    Engine::Vector2 GetIntersectionPoint(Engine::Vector2 start, Engine::Vector2 end, float offset) override;
+    bool IsPointOutsideRight(Engine::Vector2 point, float& distance) const override;
+    bool IsPointOutsideLeft(Engine::Vector2 point, float& distance) const override;
+    bool IsPointOutsideTop(Engine::Vector2 point, float& distance) const override;
+    bool IsPointOutsideBottom(Engine::Vector2 point, float& distance) const override;
+
+    // The field's limits, world units.
+    float LeftLimit() const;
+    float RightLimit() const;
+    float BottomLimit() const;
+    float TopLimit() const;
+    // The one tile, or null before `Init`.
+    StageChunkBehavior* Chunk() const { return chunk.Get(); }
+    // The side and corner pieces, in creation order.
+    const std::vector<Engine::Ref<Engine::GameObject>>& Borders() const { return borders; }
+
+private:
+    Engine::Ref<StageChunkBehavior> chunk;
+    std::vector<Engine::Ref<Engine::GameObject>> borders;
+};
+
+} // namespace Quellhorn::Core
