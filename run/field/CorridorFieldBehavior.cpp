@@ -70,6 +70,7 @@ bool CorridorFieldBehavior::Init(const StageFieldData& stageFieldData, bool with
         AddBordersToChunk(*first);
         chunks.emplace_back(first);
     }
+    RefreshLimits();
     if (chunks.empty())
         return false;
     if (LowLimit() > HighLimit()) {
@@ -95,6 +96,7 @@ void CorridorFieldBehavior::Clear() {
         pool->Destroy();
     backgroundPools.clear();
     chunks.clear();
+    RefreshLimits();
 }
 
 StageChunkBehavior* CorridorFieldBehavior::TakeTile(Engine::Vector2 position) {
@@ -150,6 +152,7 @@ void CorridorFieldBehavior::RemoveInvisibleChunks(const FieldView& view) {
     if (chunks.size() > 1 && !chunks.front()->IsVisible(view)) {
         chunks.front()->Clear();
         chunks.pop_front();
+        RefreshLimits();
     }
     if (chunks.size() > 1 && !chunks.back()->IsVisible(view)) {
         chunks.back()->Clear();
@@ -175,6 +178,7 @@ void CorridorFieldBehavior::TryAddFrontRow(const FieldView& view) {
     AddBordersToChunk(*tile);
     SpawnProp(*tile);
     chunks.emplace_front(tile);
+    RefreshLimits();
 }
 
 void CorridorFieldBehavior::TryAddBackRow(const FieldView& view) {
@@ -196,20 +200,16 @@ Engine::Vector2 CorridorFieldBehavior::ReferenceSize() const {
     return chunks.empty() ? Engine::Vector2::Zero() : chunks.front()->Size();
 }
 
-float CorridorFieldBehavior::LowLimit() const {
-    if (chunks.empty())
-        return 0;
+void CorridorFieldBehavior::RefreshLimits() {
+    if (chunks.empty()) {
+        lowLimit = highLimit = 0;
+        return;
+    }
     const StageChunkBehavior& reference = *chunks.front();
-    return axis == CorridorAxis::Vertical ? reference.LeftBound() - data.leftMargin
-                                          : reference.BottomBound() - data.bottomMargin;
-}
-
-float CorridorFieldBehavior::HighLimit() const {
-    if (chunks.empty())
-        return 0;
-    const StageChunkBehavior& reference = *chunks.front();
-    return axis == CorridorAxis::Vertical ? reference.RightBound() + data.rightMargin
-                                          : reference.TopBound() + data.topMargin;
+    const bool vertical = axis == CorridorAxis::Vertical;
+    lowLimit =
+        vertical ? reference.LeftBound() - data.leftMargin : reference.BottomBound() - data.bottomMargin;
+    highLimit = vertical ? reference.RightBound() + data.rightMargin : reference.TopBound() + data.topMargin;
 }
 
 bool CorridorFieldBehavior::ValidatePosition(Engine::Vector2 point) const {

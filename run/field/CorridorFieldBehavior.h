@@ -58,8 +58,8 @@ public:
     bool Waiting() const { return wait; }
     // The lower and upper limits across the corridor (x for a vertical corridor, y for a
     // horizontal one), world units; 0 and 0 while the line is empty.
-    float LowLimit() const;
-    float HighLimit() const;
+    float LowLimit() const { return lowLimit; }
+    float HighLimit() const { return highLimit; }
 
 protected:
     // The corridor's axis, for the subclasses' fence rules.
@@ -71,6 +71,9 @@ private:
     using TilePool = Pool::PoolComponent<StageChunkBehavior>;
     using WallPool = Pool::PoolComponent<Engine::SpriteRenderer>;
 
+    // Reads the limits off the line's first tile; after every change of that tile, because the
+    // standing test is asked for every step and placement.
+    void RefreshLimits();
     // A tile from a random pool at (x, y, 0), no rotation, unit scale, or null.
     StageChunkBehavior* TakeTile(Engine::Vector2 position);
     // Lays the wall pieces of `tile`: one a tile's size to each side across the axis.
@@ -94,6 +97,8 @@ private:
     std::unique_ptr<WallPool> lowPool;
     std::unique_ptr<WallPool> highPool;
     std::deque<Engine::Ref<StageChunkBehavior>> chunks;
+    float lowLimit = 0;
+    float highLimit = 0;
     bool wait = false;
     std::shared_ptr<Easing::IEasingCoroutine> startWaiting;
 };

@@ -36,6 +36,11 @@ bool RectFieldBehavior::Init(const StageFieldData& stageFieldData, bool withProp
     tile->transform().SetRotation(Engine::Quaternion::Identity());
     tile->transform().SetLocalScale({1, 1, 1});
     chunk = tile;
+    // The tile never moves, so its limits are read once.
+    left = tile->LeftBound() - data.leftMargin;
+    right = tile->RightBound() + data.rightMargin;
+    bottom = tile->BottomBound() - data.bottomMargin;
+    top = tile->TopBound() + data.topMargin;
     if (LeftLimit() > RightLimit() || BottomLimit() > TopLimit()) {
         Engine::Log::Error("The closed field can't be laid: its margins make its walls cross");
         return false;
@@ -74,26 +79,11 @@ void RectFieldBehavior::Clear() {
     if (StageChunkBehavior* tile = chunk.Get())
         Engine::Destroy(tile->gameObject());
     chunk.Reset();
+    left = right = bottom = top = 0;
     for (const Engine::Ref<Engine::GameObject>& border : borders)
         if (Engine::GameObject* piece = border.Get())
             Engine::Destroy(*piece);
     borders.clear();
-}
-
-float RectFieldBehavior::LeftLimit() const {
-    return chunk ? chunk->LeftBound() - data.leftMargin : 0;
-}
-
-float RectFieldBehavior::RightLimit() const {
-    return chunk ? chunk->RightBound() + data.rightMargin : 0;
-}
-
-float RectFieldBehavior::BottomLimit() const {
-    return chunk ? chunk->BottomBound() - data.bottomMargin : 0;
-}
-
-float RectFieldBehavior::TopLimit() const {
-    return chunk ? chunk->TopBound() + data.topMargin : 0;
 }
 
 bool RectFieldBehavior::ValidatePosition(Engine::Vector2 point) const {
@@ -102,12 +92,7 @@ bool RectFieldBehavior::ValidatePosition(Engine::Vector2 point) const {
 }
 
 Engine::Vector2 RectFieldBehavior::GetRandomPositionOnBorder() {
-    const Engine::Vector2 size = chunk ? chunk->Size() : Engine::Vector2::Zero();
-    // About the origin, where the tile lies.
-    const float left = -data.leftMargin - size.x * 0.5f;
-    const float right = size.x * 0.5f + data.rightMargin;
-    const float bottom = -size.y * 0.5f - data.bottomMargin;
-    const float top = size.y * 0.5f + data.topMargin;
+    // The tile lies at the origin, so the limits are the edges about it.
     switch (EdgeFor(Engine::Random::Value())) {
     case Edge::Left:
         return {left, Engine::Random::Range(bottom, top)};

@@ -45,11 +45,11 @@ public:
     bool IsPointOutsideTop(Engine::Vector2 point, float& distance) const override;
     bool IsPointOutsideBottom(Engine::Vector2 point, float& distance) const override;
 
-    // The field's limits, world units.
-    float LeftLimit() const;
-    float RightLimit() const;
-    float BottomLimit() const;
-    float TopLimit() const;
+    // The field's limits, world units; all 0 before `Init`.
+    float LeftLimit() const { return left; }
+    float RightLimit() const { return right; }
+    float BottomLimit() const { return bottom; }
+    float TopLimit() const { return top; }
     // The one tile, or null before `Init`.
     StageChunkBehavior* Chunk() const { return chunk.Get(); }
     // The side and corner pieces, in creation order.
@@ -58,6 +58,7 @@ public:
 private:
     Engine::Ref<StageChunkBehavior> chunk;
     std::vector<Engine::Ref<Engine::GameObject>> borders;
+    float left = 0, right = 0, bottom = 0, top = 0;
 };
 
 } // namespace Quellhorn::Core
