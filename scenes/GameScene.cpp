@@ -5,6 +5,7 @@
 #include "abilities/ui/ChestWindowBehavior.h"
 #include "core/easing/EasingManager.h"
 #include "core/pool/PoolsManager.h"
+#include "enemies/bosses/BossfightDatabase.h"
 #include "enemies/enemy/EnemiesDatabase.h"
 #include "enemies/spawner/EnemiesSpawner.h"
 #include "enemies/warning/WarningCircleBehavior.h"
@@ -32,6 +33,7 @@
 #include "run/player/PlayerSetup.h"
 #include "run/stage/StageController.h"
 #include "run/stage/StagesDatabase.h"
+#include "run/ui/BossfightHealthbarBehavior.h"
 #include "run/ui/ExperienceUI.h"
 #include "run/ui/GameScreenBehavior.h"
 #include "run/ui/PauseKeyBehavior.h"
@@ -165,15 +167,26 @@ GameScreenBehavior& BuildGameScreen(ExperienceUI*& experienceUI) {
     auto& warning = warningRect.gameObject().AddComponent<Engine::CanvasGroup>();
     warningRect.gameObject().SetActive(false);
 
-    Engine::RectTransform& bossBar = TopStrip("Boss Healthbar", root, 60, 40, 60);
-    MakePanel(bossBar, Engine::Color::FromBytes(150, 30, 40));
+    // The boss bar: the boss's name over a dark frame whose red fill is cut from the right.
+    Engine::RectTransform& bossBar = TopStrip("Boss Healthbar", root, 64, 60, 60);
+    MakePanel(bossBar, Engine::Color::FromBytes(30, 20, 30));
+    Engine::RectTransform& bossMaskRect = Engine::RectTransform::Create("Fill Mask", bossBar);
+    bossMaskRect.Stretch(6, 6, 6, 6);
+    auto& bossMask = bossMaskRect.gameObject().AddComponent<Engine::RectMask>();
+    Engine::RectTransform& bossFill = Engine::RectTransform::Create("Fill", bossMaskRect);
+    bossFill.Stretch();
+    MakePanel(bossFill, Engine::Color::FromBytes(200, 40, 50));
+    auto& bossHealthbar = bossBar.gameObject().AddComponent<BossfightHealthbarBehavior>();
+    bossHealthbar.rectMask = &bossMask;
+    bossHealthbar.bossNameLabel = &MakeLabel("Boss Name", bossBar, {0, 0}, 40);
+    bossHealthbar.canvasGroup = &bossBar.gameObject().AddComponent<Engine::CanvasGroup>();
     bossBar.gameObject().SetActive(false);
 
     auto& screen = root.gameObject().AddComponent<GameScreenBehavior>();
     screen.topUI = &topGroup;
     screen.pauseButton = &pause;
     screen.bossfightWarning = &warning;
-    screen.bossHealthbar = &bossBar.gameObject();
+    screen.bossHealthbar = &bossHealthbar;
     root.gameObject().SetActive(true);
     return screen;
 }
@@ -206,7 +219,9 @@ void BuildGameScene(Engine::Scene&) {
     PlayerBehavior& player = CreatePlayer(CharactersDatabase::Load());
     CameraManager& camera = BuildRunCamera(player.gameObject());
 
+    auto bossfights = std::make_shared<const Enemy::BossfightDatabase>(Enemy::BossfightDatabase::Load());
     auto& field = Engine::GameObject::Create("Stage Field").AddComponent<StageFieldManager>();
+    field.bossfightDatabase = bossfights;
     field.SetPlayer(&player.gameObject());
 
     ExperienceUI* experienceUI = nullptr;
@@ -227,6 +242,7 @@ void BuildGameScene(Engine::Scene&) {
         std::make_shared<Abilities::AbilitiesDatabase>(Abilities::AbilitiesDatabase::Load());
     auto& spawner = Engine::GameObject::Create("Enemies Spawner").AddComponent<Enemy::EnemiesSpawner>();
     spawner.database = std::make_shared<const Enemy::EnemiesDatabase>(Enemy::EnemiesDatabase::Load());
+    spawner.bossfightDatabase = bossfights;
 
     auto& controller = Engine::GameObject::Create("Stage Controller").AddComponent<StageController>();
     controller.database = std::make_shared<const StagesDatabase>(StagesDatabase::Load());

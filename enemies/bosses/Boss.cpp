@@ -1,5 +1,6 @@
 #include "enemies/bosses/Boss.h"
 
+#include "enemies/bosses/BossBehavior.h"
 #include "engine/StartupHooks.h"
 #include "engine/timeline/TimelineKinds.h"
 
@@ -35,6 +36,17 @@ void Boss::Visit(Engine::RecordVisitor& visitor) {
         AtLeastOneSecond(bossRedCircleSpawnDuration);
         AtLeastOneSecond(bossRedCircleStayDuration);
     }
+}
+
+std::unique_ptr<Engine::TimelineClipBehaviour> Boss::CreateBehaviour(Engine::TimelinePlayer&) {
+    auto behaviour = std::make_unique<BossBehavior>();
+    behaviour->BossType = bossType;
+    behaviour->ShouldSpawnChest = shouldSpawnChest;
+    behaviour->WarningDuration = bossUIWarningDuration;
+    behaviour->BossRedCircleSpawnDuration = bossRedCircleSpawnDuration;
+    behaviour->BossRedCircleStayDuration = bossRedCircleStayDuration;
+    behaviour->BossSpawnOffset = bossSpawnOffsetFromPlayer;
+    return behaviour;
 }
 
 } // namespace Quellhorn::Core::Enemy

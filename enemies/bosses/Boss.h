@@ -9,7 +9,7 @@ namespace Quellhorn::Core::Enemy {
 // The boss clip of a stage's timeline: which boss fights while the clip plays and how the fight
 // is staged (warning, landing circle, chest). The run reads these clips to move a resumed run
 // back to the start of the fight it was in; the field reads them to know which fences to build.
-// The clip kind is "Boss" and it lives on tracks of the kind "BossTrack".
+// Its behaviour plays the fight. The clip kind is "Boss" and it lives on tracks of the kind "BossTrack".
 class Boss : public Engine::TimelineClipAsset {
 public:
     // The clip kind in timeline records.
@@ -30,10 +30,8 @@ public:
 
     // Lists the stored fields; values below the editor's minimum of 1 s read as 1.
     void Visit(Engine::RecordVisitor& visitor) override;
-    // The fight itself is not played yet: the clip only marks its span on the timeline.
-    std::unique_ptr<Engine::TimelineClipBehaviour> CreateBehaviour(Engine::TimelinePlayer&) override {
-        return nullptr;
-    }
+    // The clip's fight, with the settings copied in.
+    std::unique_ptr<Engine::TimelineClipBehaviour> CreateBehaviour(Engine::TimelinePlayer& player) override;
 };
 
 // The track that holds a stage's boss clips; it has no settings of its own. Its kind in timeline

@@ -3,6 +3,8 @@
 #include "core/pool/PoolComponent.h"
 #include "core/save/ISaveManager.h"
 #include "core/ui/ScalingLabelBehavior.h"
+#include "abilities/AbilityManager.h"
+#include "enemies/bosses/BossfightDatabase.h"
 #include "enemies/enemy/EnemiesDatabase.h"
 #include "enemies/enemy/EnemyBehavior.h"
 #include "enemies/spawner/EnemyListener.h"
@@ -58,8 +60,9 @@ constexpr int TELEPORT_STRIDE_DIVISOR = 20;
 constexpr int TELEPORT_MAX_STRIDE = 100;
 // The teleport aims within this many degrees either side of the hero's look.
 constexpr int TELEPORT_SPREAD_DEGREES = 45;
-// Drops fall within this radius of the enemy.
+// Drops fall within this radius of the enemy, a boss's rewards within this one.
 constexpr float DROP_SCATTER = 0.2f;
+constexpr float BOSS_DROP_SCATTER = 1;
 
 std::string PoolName(EnemyType type) {
     return "Enemy " + std::string(EnemyTypeName(type));
@@ -89,6 +92,7 @@ void EnemiesSpawner::OnDestroy() {
         if (EnemyBehavior* enemy = entry.ref.Get()) {
             enemy->onEnemyDied.Remove(this, &EnemiesSpawner::OnEnemyDied);
             enemy->onEnemyHidden.Remove(this, &EnemiesSpawner::OnEnemyHidden);
+            enemy->onEnemyDied.Remove(this, &EnemiesSpawner::OnBossDied);
         }
     enemies.clear();
     slots.clear();
@@ -330,6 +334,56 @@ void EnemiesSpawner::OnEnemyDied(EnemyBehavior& enemy) {
 
 void EnemiesSpawner::OnEnemyHidden(EnemyBehavior& enemy) {
     Untrack(enemy);
+}
+
+EnemyBehavior* EnemiesSpawner::SpawnBoss(BossType bossType, Vector2 point, EnemyListener* onBossDied) {
+    const BossfightData* data = GetBossData(bossType);
+    if (!data || !data->CanFight()) {
+        Engine::Log::Error("The boss catalogue has no boss object for boss type {}; no boss is made",
+                           static_cast<int>(bossType));
+        return nullptr;
+    }
+    Engine::GameObject* made =
+        Engine::Instantiate(Engine::Template::Named(data->bossTemplate), Vector3(point.x, point.y, 0));
+    EnemyBehavior* boss = made ? made->GetComponent<EnemyBehavior>() : nullptr;
+    if (!boss) {
+        Engine::Log::Error("The boss object '{}' carries no enemy behaviour; no boss is made", data->bossTemplate);
+        if (made)
+            Engine::Destroy(*made);
+        return nullptr;
+    }
+    boss->IsBoss = true;
+    boss->Play();
+    boss->onEnemyDied.Add(this, &EnemiesSpawner::OnBossDied);
+    if (onBossDied)
+        onBossDied->Listen(*boss, false);
+    slots[boss] = enemies.size();
+    enemies.push_back({Engine::Ref<EnemyBehavior>(boss), boss});
+    return boss;
+}
+
+const BossfightData* EnemiesSpawner::GetBossData(BossType bossType) const {
+    return bossfightDatabase ? bossfightDatabase->GetBossfight(bossType) : nullptr;
+}
+
+void EnemiesSpawner::OnBossDied(EnemyBehavior& boss) {
+    boss.onEnemyDied.Remove(this, &EnemiesSpawner::OnBossDied);
+    if (auto slot = slots.find(&boss); slot != slots.end())
+        RemoveAt(slot->second);
+    AwardBossKillPoints(boss);
+    const Vector3 position = boss.transform().position();
+    if (DropManager* dropManager = StageController::DropManager()) {
+        auto drop = [&](Drop::DropType type) {
+            const Vector2 scatter = Engine::Random::InsideUnitCircle() * BOSS_DROP_SCATTER;
+            dropManager->Drop(type, position + Vector3(scatter.x, scatter.y, 0));
+        };
+        const Abilities::AbilityManager* abilities = StageController::AbilityManager();
+        if (boss.ShouldSpawnChestOnDeath && abilities && abilities->HasAvailableAbilities())
+            drop(Drop::DropType::Chest);
+        drop(Drop::DropType::Magnet);
+        drop(Drop::DropType::Food);
+    }
+    CountKills(1);
 }
 
 void EnemiesSpawner::RollDrops(const std::vector<EnemyDropData>& drops, Vector3 position) const {

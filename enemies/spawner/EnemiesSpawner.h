@@ -1,5 +1,6 @@
 #pragma once
 
+#include "enemies/bosses/BossType.h"
 #include "enemies/enemy/EnemyType.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -29,6 +30,8 @@ namespace Quellhorn::Core::Enemy {
 
 class EnemyBehavior;
 class EnemyListener;
+struct BossfightData;
+struct BossfightDatabase;
 class RushSpawn;
 struct EnemiesDatabase;
 struct EnemyData;
@@ -56,6 +59,8 @@ public:
 
     // Design-time: the enemy kinds; must outlive the run.
     std::shared_ptr<const EnemiesDatabase> database;
+    // Design-time: the bosses; must outlive the run. May stay empty (no boss can be made).
+    std::shared_ptr<const BossfightDatabase> bossfightDatabase;
     // Design-time: shows the kill counter; may stay empty.
     Engine::Ref<UI::ScalingLabelBehavior> enemiesDiedLabel;
     // Most enemies alive at a time; no more are placed until some of them die.
@@ -118,6 +123,13 @@ public:
     // Deals `damage` health points to every live enemy but bosses; those it kills drop and count.
     virtual void DealDamageToAllEnemies(float damage);
 
+    // Makes a fresh boss of `bossType` at `point` (world units), marks it a boss and plays it; the
+    // spawner hears its death first (its rewards), then `onBossDied` (may be null). Null, logged,
+    // when the catalogue has no boss object of that type.
+    virtual EnemyBehavior* SpawnBoss(BossType bossType, Engine::Vector2 point, EnemyListener* onBossDied);
+    // The catalogue's record of `bossType`, or null.
+    virtual const BossfightData* GetBossData(BossType bossType) const;
+
     // The number of listed enemies; one whose object was destroyed outright stays counted until
     // the next nearest-enemy query drops it.
     int AliveCount() const { return static_cast<int>(enemies.size()); }
@@ -132,6 +144,10 @@ protected:
     // The spawner's own handlers, subscribed to every enemy it places.
     virtual void OnEnemyDied(EnemyBehavior& enemy);
     virtual void OnEnemyHidden(EnemyBehavior& enemy);
+    // A boss died: its rewards (a chest when asked and abilities remain, a magnet, food) and the
+    // kill counter.
+    virtual void OnBossDied(EnemyBehavior& boss);
+    virtual void AwardBossKillPoints(EnemyBehavior&) {}
     // Whether an enemy may be put at `point`: the stage field's answer (a boss arena's fence
     // counts with `withFence`), or true in a run without a field.
     virtual bool IsPositionAllowed(Engine::Vector2 point, bool withFence) const;

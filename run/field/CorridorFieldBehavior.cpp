@@ -8,6 +8,9 @@
 #include "engine/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "run/camera/CameraManager.h"
+#include "run/field/BossFenceBehavior.h"
+
+#include <cmath>
 
 namespace Quellhorn::Core {
 
@@ -215,6 +218,44 @@ void CorridorFieldBehavior::RefreshLimits() {
 bool CorridorFieldBehavior::ValidatePosition(Engine::Vector2 point) const {
     const float across = axis == CorridorAxis::Vertical ? point.x : point.y;
     return LowLimit() <= across && across <= HighLimit();
+}
+
+Engine::Vector2 CorridorFieldBehavior::GetBossSpawnPosition(BossFenceBehavior& fence,
+                                                            Engine::Vector2 offset) {
+    const Engine::Vector2 p = PlayerPosition();
+    const Engine::Vector2 size = ReferenceSize();
+    const bool vertical = axis == CorridorAxis::Vertical;
+    const float span =
+        vertical ? size.x + data.leftMargin + data.rightMargin : size.y + data.bottomMargin + data.topMargin;
+    constexpr float WIDENING = 1.1f;
+    if (auto* ring = dynamic_cast<CircleFenceBehavior*>(&fence)) {
+        if (ring->Radius <= span * 0.5f)
+            ring->SetRadiusOverride(span * 0.5f * WIDENING);
+        if (vertical)
+            return std::sqrt(p.x * p.x + offset.y * offset.y) < ring->Radius
+                       ? Engine::Vector2{0, p.y + offset.y}
+                       : Engine::Vector2{0, p.y};
+        // Across the bridge the clip's offset is a world height, not one from the hero.
+        return std::abs(offset.y - p.y) < ring->Radius ? Engine::Vector2{p.x, offset.y}
+                                                       : Engine::Vector2{p.x, 0};
+    }
+    if (auto* box = dynamic_cast<RectFenceBehavior*>(&fence)) {
+        if (vertical) {
+            if (span >= box->Width)
+                box->SetSizeOverride(span * WIDENING, box->Height);
+            return {0, p.y + offset.y};
+        }
+        if (span >= box->Height)
+            box->SetSizeOverride(box->Width, span * WIDENING);
+        return {p.x, 0};
+    }
+    return p + offset;
+}
+
+void CorridorFieldBehavior::RemovePropFromBossFence(const BossFenceBehavior& fence) {
+    for (const Engine::Ref<StageChunkBehavior>& tile : chunks)
+        if (StageChunkBehavior* chunk = tile.Get())
+            chunk->RemovePropFromBossFence(fence);
 }
 
 Engine::Vector2 CorridorFieldBehavior::GetRandomPositionOnBorder() {

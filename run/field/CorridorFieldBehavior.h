@@ -41,6 +41,12 @@ public:
     void Clear() override;
     // True when `point` lies between the two limits across the corridor, both included.
     bool ValidatePosition(Engine::Vector2 point) const override;
+    // The arena's centre on the corridor's centre line near the hero, `offset` along the corridor
+    // when the arena reaches that far; a ring or a rectangle no wider than the corridor is widened
+    // to 1.1 times it first, so that the walls close the arena.
+    Engine::Vector2 GetBossSpawnPosition(BossFenceBehavior& fence, Engine::Vector2 offset) override;
+    // The props of every tile that stand inside `fence` dissolve.
+    void RemovePropFromBossFence(const BossFenceBehavior& fence) override;
     // A point across the corridor at random, just past the top or bottom (left or right) of the view.
     Engine::Vector2 GetRandomPositionOnBorder() override;
     // Where the ray from `start` through `end` crosses a wall moved `offset` inwards: `start` when

@@ -33,6 +33,17 @@ bool EndlessFieldBehavior::Init(const StageFieldData& stageFieldData, bool withP
     return true;
 }
 
+Engine::Vector2 EndlessFieldBehavior::GetBossSpawnPosition(BossFenceBehavior&, Engine::Vector2 offset) {
+    return PlayerPosition() + offset;
+}
+
+void EndlessFieldBehavior::RemovePropFromBossFence(const BossFenceBehavior& fence) {
+    for (const Row& row : chunks)
+        for (const Engine::Ref<StageChunkBehavior>& tile : row)
+            if (StageChunkBehavior* chunk = tile.Get())
+                chunk->RemovePropFromBossFence(fence);
+}
+
 void EndlessFieldBehavior::Update() {
     FieldView view;
     if (!wait || !ReadView(view))

@@ -31,6 +31,10 @@ public:
     void Clear() override;
     // Always true: the field has no walls.
     bool ValidatePosition(Engine::Vector2) const override { return true; }
+    // The hero's position plus `offset`; the fence keeps its size.
+    Engine::Vector2 GetBossSpawnPosition(BossFenceBehavior& fence, Engine::Vector2 offset) override;
+    // The props of every tile that stand inside `fence` dissolve.
+    void RemovePropFromBossFence(const BossFenceBehavior& fence) override;
     // The origin.
     Engine::Vector2 GetRandomPositionOnBorder() override { return Engine::Vector2::Zero(); }
     // `end`: nothing stops a move.

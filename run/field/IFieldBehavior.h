@@ -4,6 +4,7 @@
 
 namespace Quellhorn::Core {
 
+class BossFenceBehavior;
 struct StageFieldData;
 
 // The ground of a run as the rest of the game sees it: built once from a stage look, kept up to
@@ -22,6 +23,9 @@ public:
     virtual void Clear() = 0;
     // True when `point` (world units) may be stood on.
     virtual bool ValidatePosition(Engine::Vector2 point) const = 0;
+    // The centre of a boss arena for a fight that starts now, `offset` (world units) from the
+    // hero as the boss clip asks; a field may resize `fence` first to fit its own shape.
+    virtual Engine::Vector2 GetBossSpawnPosition(BossFenceBehavior& fence, Engine::Vector2 offset) = 0;
     // A point on the field's border, the spawner's fallback.
     virtual Engine::Vector2 GetRandomPositionOnBorder() = 0;
     // Where the move from `start` to `end` meets the field's limit, kept `offset` units inside.
@@ -32,6 +36,8 @@ public:
     virtual bool IsPointOutsideLeft(Engine::Vector2 point, float& distance) const = 0;
     virtual bool IsPointOutsideTop(Engine::Vector2 point, float& distance) const = 0;
     virtual bool IsPointOutsideBottom(Engine::Vector2 point, float& distance) const = 0;
+    // Dissolves the props standing inside `fence`, which is up.
+    virtual void RemovePropFromBossFence(const BossFenceBehavior& fence) = 0;
 };
 
 } // namespace Quellhorn::Core

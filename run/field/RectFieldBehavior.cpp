@@ -6,6 +6,7 @@
 #include "engine/Random.h"
 #include "engine/Templates.h"
 #include "engine/Transform.h"
+#include "run/field/BossFenceBehavior.h"
 #include "run/field/StageChunkBehavior.h"
 
 #include <algorithm>
@@ -89,6 +90,40 @@ void RectFieldBehavior::Clear() {
 bool RectFieldBehavior::ValidatePosition(Engine::Vector2 point) const {
     return LeftLimit() <= point.x && point.x <= RightLimit() && BottomLimit() <= point.y &&
            point.y <= TopLimit();
+}
+
+namespace {
+
+// `centre` on one axis, pushed so that `extent` either side of it lies in [low, high], or at 0
+// when it sticks out on both sides.
+float PushInside(float centre, float extent, float low, float high) {
+    const bool outLow = centre - extent<low, outHigh = centre + extent> high;
+    if (outLow && outHigh)
+        return 0;
+    if (outLow)
+        return low + extent;
+    if (outHigh)
+        return high - extent;
+    return centre;
+}
+
+} // namespace
+
+Engine::Vector2 RectFieldBehavior::GetBossSpawnPosition(BossFenceBehavior& fence, Engine::Vector2 offset) {
+    const Engine::Vector2 start = PlayerPosition() + offset;
+    Engine::Vector2 extent;
+    if (const auto* ring = dynamic_cast<const CircleFenceBehavior*>(&fence))
+        extent = {ring->Radius, ring->Radius};
+    else if (const auto* box = dynamic_cast<const RectFenceBehavior*>(&fence))
+        extent = {box->Width * 0.5f, box->Height * 0.5f};
+    else
+        return start;
+    return {PushInside(start.x, extent.x, left, right), PushInside(start.y, extent.y, bottom, top)};
+}
+
+void RectFieldBehavior::RemovePropFromBossFence(const BossFenceBehavior& fence) {
+    if (StageChunkBehavior* tile = chunk.Get())
+        tile->RemovePropFromBossFence(fence);
 }
 
 Engine::Vector2 RectFieldBehavior::GetRandomPositionOnBorder() {

@@ -34,6 +34,11 @@ public:
     void Clear() override;
     // True when `point` lies inside the rectangle, its edges included.
     bool ValidatePosition(Engine::Vector2 point) const override;
+    // The hero's position plus `offset`, pushed inwards on each axis so that the arena lies
+    // inside the rectangle, or centred on an axis where it can't fit; the fence keeps its size.
+    Engine::Vector2 GetBossSpawnPosition(BossFenceBehavior& fence, Engine::Vector2 offset) override;
+    // The props of the tile that stand inside `fence` dissolve.
+    void RemovePropFromBossFence(const BossFenceBehavior& fence) override;
     // A point on one of the rectangle's edges: left and right a quarter of the time each, bottom
     // and top the rest.
     Engine::Vector2 GetRandomPositionOnBorder() override;

@@ -4,6 +4,7 @@
 #include "engine/Random.h"
 #include "engine/Transform.h"
 #include "engine/render/SpriteRenderer.h"
+#include "run/field/BossFenceBehavior.h"
 #include "run/field/PropBehavior.h"
 
 namespace Quellhorn::Core {
@@ -30,6 +31,19 @@ void StageChunkBehavior::Clear() {
     borders.clear();
     prop.clear();
     gameObject().SetActive(false);
+}
+
+void StageChunkBehavior::RemovePropFromBossFence(const BossFenceBehavior& fence) {
+    for (size_t i = 0; i < prop.size();) {
+        PropBehavior* standing = prop[i].Get();
+        const Engine::Vector3 at = standing ? standing->transform().position() : Engine::Vector3{};
+        if (standing && fence.ValidatePosition({at.x, at.y}, Engine::Vector2::Zero())) {
+            standing->Dissolve();
+            prop.erase(prop.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        ++i;
+    }
 }
 
 Engine::Vector2 StageChunkBehavior::Size() const {

@@ -13,6 +13,7 @@ class SpriteRenderer;
 
 namespace Quellhorn::Core {
 
+class BossFenceBehavior;
 class PropBehavior;
 
 // The part of the world the camera shows this frame: its centre and half sizes, world units.
@@ -40,6 +41,8 @@ public:
 
     // Appends `newProp` and places it at a random point of the tile (x drawn first).
     void AddProp(PropBehavior& newProp);
+    // Dissolves the props standing inside `fence` (its own test, no inset) and lets go of them.
+    void RemovePropFromBossFence(const BossFenceBehavior& fence);
     // Appends a border object.
     void AddBorder(Engine::GameObject& border);
     // Deactivates every border object and prop (back to their pools), empties both lists, then

@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "run/shell/GameController.h"
+#include "run/ui/BossfightHealthbarBehavior.h"
 #include "run/ui/PauseKeyBehavior.h"
 #include "run/ui/PauseWindowBehavior.h"
 
@@ -101,14 +102,21 @@ void GameScreenBehavior::HideBossFightWarning() {
     }
 }
 
-void GameScreenBehavior::ShowBossHealthBar() {
-    if (bossHealthbar)
-        bossHealthbar->SetActive(true);
+void GameScreenBehavior::ShowBossHealthBar(const Enemy::BossfightData* data) {
+    if (BossfightHealthbarBehavior* bar = bossHealthbar.Get()) {
+        bar->Init(data);
+        bar->Show();
+    }
+}
+
+void GameScreenBehavior::LinkBossToHealthbar(Enemy::EnemyBehavior* boss) {
+    if (BossfightHealthbarBehavior* bar = bossHealthbar.Get())
+        bar->SetBoss(boss);
 }
 
 void GameScreenBehavior::HideBossHealthbar() {
-    if (bossHealthbar)
-        bossHealthbar->SetActive(false);
+    if (BossfightHealthbarBehavior* bar = bossHealthbar.Get())
+        bar->Hide();
     if (topUI) {
         Easing::EasingExtensions::StopIfExists(topFade);
         topFade = Easing::EasingExtensions::DoAlpha(*topUI, 1, FADE_DURATION);

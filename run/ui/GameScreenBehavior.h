@@ -43,6 +43,12 @@ class IEasingCoroutine;
 
 namespace Quellhorn::Core {
 
+class BossfightHealthbarBehavior;
+namespace Enemy {
+class EnemyBehavior;
+struct BossfightData;
+} // namespace Enemy
+
 // The in-run screen over the field: the top bar (experience, level, stage time), the pause button,
 // the boss-fight warning banner and the boss health bar. Its pause button opens the pause window,
 // hiding the on-screen stick and dimming the field until the window closes; the run's pause key (the
@@ -67,8 +73,8 @@ public:
     Engine::Ref<UI::PauseWindowBehavior> pauseWindow;
     // The banner shown before a boss fight, inactive otherwise.
     Engine::Ref<Engine::CanvasGroup> bossfightWarning;
-    // The boss health bar's object, inactive outside boss fights.
-    Engine::Ref<Engine::GameObject> bossHealthbar;
+    // The boss health bar, inactive outside boss fights.
+    Engine::Ref<BossfightHealthbarBehavior> bossHealthbar;
     // The level-up and weapon-choice window; while empty nothing is offered on screen.
     Engine::Ref<Abilities::UI::AbilitiesWindowBehavior> abilitiesWindow;
     // The rows of owned abilities shown beside the window.
@@ -102,8 +108,10 @@ public:
     void ShowBossfightWarning();
     // Fades the boss warning out (deactivating it at the end) and the top bar with it.
     void HideBossFightWarning();
-    // Shows the boss health bar.
-    void ShowBossHealthBar();
+    // Shows the boss health bar full, with `data`'s name (none for null), fading it in.
+    void ShowBossHealthBar(const Enemy::BossfightData* data = nullptr);
+    // The boss health bar follows `boss`.
+    void LinkBossToHealthbar(Enemy::EnemyBehavior* boss);
     // Hides the boss health bar and fades the top bar back in.
     void HideBossHealthbar();
 

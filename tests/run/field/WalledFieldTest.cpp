@@ -4,7 +4,9 @@
 #include "engine/Random.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "run/camera/CameraManager.h"
+#include "run/field/BossFenceBehavior.h"
 #include "run/field/CorridorFieldBehavior.h"
 #include "run/field/PropBehavior.h"
 #include "run/field/RectFieldBehavior.h"
@@ -35,7 +37,8 @@ void RegisterTestTemplates() {
     Core::StageFieldTemplates record;
     record.tiles = {{"Wide Tile", "meadow_tile", {8, 4}, -1000},
                     {"Tall Tile", "meadow_tile", {4, 8}, -1000},
-                    {"Square Tile", "meadow_tile", {10, 10}, -1000}};
+                    {"Square Tile", "meadow_tile", {10, 10}, -1000},
+                    {"Broad Tile", "meadow_tile", {12, 4}, -1000}};
     for (const char* name : {"Wall A", "Wall B", "Wall C", "Wall D"})
         record.borders.push_back({name, "meadow_tile", {4, 4}, -950});
     Core::StageFieldTemplates::Register(record, "test");
@@ -279,6 +282,146 @@ TEST_F(WalledFieldTest, IntersectionPointsStopAtTheWallsMovedInwards) {
     ASSERT_TRUE(manager->Init(WalledStage(StageType::Rect, "Square Tile", 0), nullptr));
     EXPECT_EQ(manager->GetIntersectionPoint({0, 0}, {8, 2}, 1, false), Vector2(4, 1));
     EXPECT_EQ(manager->GetIntersectionPoint({0, 0}, {1, -4}, 0, false), Vector2(1.25f, -5));
+}
+
+TEST_F(WalledFieldTest, ArenasAreWidenedAndPlacedToFitTheWalls) {
+    auto ring = [](float radius) -> Core::CircleFenceBehavior& {
+        auto& fence = GameObject::Create("Ring").AddComponent<Core::CircleFenceBehavior>();
+        fence.radius = fence.Radius = radius;
+        return fence;
+    };
+    auto box = [](float width, float height) -> Core::RectFenceBehavior& {
+        auto& fence = GameObject::Create("Box").AddComponent<Core::RectFenceBehavior>();
+        fence.width = fence.Width = width;
+        fence.height = fence.Height = height;
+        return fence;
+    };
+    struct Case {
+        const char* what;
+        StageType kind;
+        const char* tile;
+        float margin;
+        Vector2 hero, offset;
+        float radius;      // a ring of this radius, or 0 for the box below
+        Vector2 boxSize;   // a box of this size
+        Vector2 centre;    // where the arena goes up
+        Vector2 sizeAfter; // the ring's radius (x) or the box's size afterwards
+    };
+    const Case cases[] = {
+        // An 8-wide canyon with margins of 1: half of it is 5.
+        {"ring as wide as the canyon",
+         StageType::VerticalEndless,
+         "Wide Tile",
+         1,
+         {1, 10},
+         {0, 1.5f},
+         5,
+         {},
+         {0, 11.5f},
+         {5.5f, 0}},
+        {"ring wider than the canyon",
+         StageType::VerticalEndless,
+         "Wide Tile",
+         1,
+         {1, 10},
+         {0, 1.5f},
+         6,
+         {},
+         {0, 11.5f},
+         {6, 0}},
+        // A 12-wide canyon: the offset of 9 is not inside a ring of 8.
+        {"ring out of reach",
+         StageType::VerticalEndless,
+         "Broad Tile",
+         1,
+         {0, 10},
+         {0, 9},
+         8,
+         {},
+         {0, 10},
+         {8, 0}},
+        {"box in the canyon",
+         StageType::VerticalEndless,
+         "Wide Tile",
+         1,
+         {2, 3},
+         {4, 1},
+         0,
+         {10, 6},
+         {0, 4},
+         {11, 6}},
+        {"wide box in the canyon",
+         StageType::VerticalEndless,
+         "Wide Tile",
+         1,
+         {2, 3},
+         {4, 1},
+         0,
+         {12, 6},
+         {0, 4},
+         {12, 6}},
+        // The bridge: the offset's y is a world height.
+        {"ring on the bridge",
+         StageType::HorizontalEndless,
+         "Tall Tile",
+         1,
+         {7, 2},
+         {3, 1},
+         5,
+         {},
+         {7, 1},
+         {5.5f, 0}},
+        {"ring far off the bridge",
+         StageType::HorizontalEndless,
+         "Tall Tile",
+         1,
+         {7, 2},
+         {3, 8},
+         5,
+         {},
+         {7, 0},
+         {5.5f, 0}},
+        {"box on the bridge",
+         StageType::HorizontalEndless,
+         "Tall Tile",
+         1,
+         {7, 2},
+         {3, 1},
+         0,
+         {6, 10},
+         {7, 0},
+         {6, 11}},
+        // The 10 by 10 arena without margins: the field runs from -5 to 5.
+        {"ring pushed in", StageType::Rect, "Square Tile", 0, {4, 0}, {0, 0}, 3, {}, {2, 0}, {3, 0}},
+        {"ring too big, centred", StageType::Rect, "Square Tile", 0, {0, 0}, {0, 0}, 6, {}, {0, 0}, {6, 0}},
+        {"ring too big, off centre",
+         StageType::Rect,
+         "Square Tile",
+         0,
+         {4, 0},
+         {0, 0},
+         6,
+         {},
+         {-1, 0},
+         {6, 0}},
+        {"box pushed down", StageType::Rect, "Square Tile", 0, {0, 3}, {0, 1}, 0, {4, 2}, {0, 4}, {4, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(manager->Init(WalledStage(c.kind, c.tile, c.margin), nullptr));
+        player->transform().SetPosition({c.hero.x, c.hero.y, 0});
+        if (c.radius > 0) {
+            Core::CircleFenceBehavior& fence = ring(c.radius);
+            EXPECT_EQ(manager->Field()->GetBossSpawnPosition(fence, c.offset), c.centre);
+            EXPECT_FLOAT_EQ(fence.Radius, c.sizeAfter.x);
+        } else {
+            Core::RectFenceBehavior& fence = box(c.boxSize.x, c.boxSize.y);
+            EXPECT_EQ(manager->Field()->GetBossSpawnPosition(fence, c.offset), c.centre);
+            EXPECT_FLOAT_EQ(fence.Width, c.sizeAfter.x);
+            EXPECT_FLOAT_EQ(fence.Height, c.sizeAfter.y);
+        }
+        Step();
+    }
 }
 
 TEST_F(WalledFieldTest, LooksThatCantBeLaidAreRefused) {

@@ -18,6 +18,7 @@
 #include "run/stage/StagesDatabase.h"
 #include "run/ui/GameScreenBehavior.h"
 #include "run/ui/UITimer.h"
+#include "run/ui/BossfightHealthbarBehavior.h"
 #include "tests/support/RecordingServices.h"
 #include "tests/support/SavedServiceTest.h"
 
@@ -65,7 +66,7 @@ protected:
         screen = &root.gameObject().AddComponent<GameScreenBehavior>();
         screen->topUI = top;
         screen->bossfightWarning = warning;
-        screen->bossHealthbar = bossBar;
+        screen->bossHealthbar = &bossBar->AddComponent<BossfightHealthbarBehavior>();
         root.gameObject().SetActive(true);
     }
     void TearDown() override {
