@@ -14,6 +14,7 @@
 #include "meta/lobby/LobbyWindowBehavior.h"
 #include "meta/lobby/MainMenuScreenBehavior.h"
 #include "meta/windows/CharactersWindowBehavior.h"
+#include "meta/windows/SettingsWindowBehavior.h"
 #include "meta/windows/SideWindowsBuilder.h"
 #include "meta/windows/UpgradesWindowBehavior.h"
 #include "run/stage/StagesDatabase.h"
@@ -223,6 +224,7 @@ MainMenuScreenBehavior& BuildMainMenuScreen() {
     screen.lobbyWindow = &lobby;
     screen.charactersWindow = &Windows::BuildCharactersWindow(root);
     screen.upgradesWindow = &Windows::BuildUpgradesWindow(root);
+    screen.settingsWindow = &Windows::BuildSettingsWindow(root);
     root.gameObject().SetActive(true);
     return screen;
 }

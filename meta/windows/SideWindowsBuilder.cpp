@@ -4,6 +4,7 @@
 #include "core/input/HighlightableButtonUI.h"
 #include "core/ui/CustomScrollView.h"
 #include "core/ui/ScalingLabelBehavior.h"
+#include "core/ui/ToggleBehavior.h"
 #include "core/upgrades/UpgradesDatabase.h"
 #include "engine/GameObject.h"
 #include "engine/StartupHooks.h"
@@ -17,9 +18,12 @@
 #include "engine/ui/UiImage.h"
 #include "meta/windows/CharacterItemBehavior.h"
 #include "meta/windows/CharactersWindowBehavior.h"
+#include "meta/windows/LegalTextWindowBehavior.h"
+#include "meta/windows/SettingsWindowBehavior.h"
 #include "meta/windows/UpgradeItemBehavior.h"
 #include "meta/windows/UpgradesWindowBehavior.h"
 #include "run/characters/CharactersDatabase.h"
+#include "run/ui/RunWindowsBuilder.h"
 #include "run/ui/ScreenLayout.h"
 
 #include <memory>
@@ -188,6 +192,72 @@ UpgradesWindowBehavior& BuildUpgradesWindow(Engine::RectTransform& root) {
         std::make_shared<const Core::Upgrades::UpgradesDatabase>(Core::Upgrades::UpgradesDatabase::Load());
     window.itemTemplate = Engine::Template::Named(UPGRADE_ITEM);
     return window;
+}
+
+namespace {
+
+// A button with `text` on its face.
+Engine::Button& MakeTextButton(const char* name, Engine::RectTransform& parent, Engine::Vector2 size,
+                               Engine::Vector2 offset, Engine::Color color, const char* text) {
+    Engine::Button& button = MakeButton(name, parent, size, offset, color);
+    CenteredLabel("Text", button.rectTransform(), size, {0, 0}, 52).SetText(text);
+    return button;
+}
+
+// The legal text window: a white panel with the text in a scroll area and a back button under it.
+LegalTextWindowBehavior& BuildLegalTextWindow(Engine::RectTransform& root) {
+    Engine::RectTransform& window = Engine::RectTransform::Create("Legal Text Window", root);
+    window.Stretch();
+    window.gameObject().SetActive(false);
+    window.gameObject().AddComponent<Engine::UiImage>().SetColor(BACKDROP);
+    Engine::RectTransform& panel = Centered("Panel", window, {960, 1500}, {0, 80});
+    AddPanelImage(panel, Engine::Color::White()).SetRaycastTarget(false);
+    Engine::RectTransform& area = Centered("Scroll View", panel, {880, 1420}, {0, 0});
+    area.gameObject().AddComponent<Engine::RectMask>();
+    auto& scroll = area.gameObject().AddComponent<Core::UI::CustomScrollView>();
+    scroll.SetAxes(false, true);
+    Engine::RectTransform& content = Engine::RectTransform::Create("Content", area);
+    content.SetAnchors({0, 1}, {1, 1});
+    content.SetPivot({0.5f, 1});
+    content.SetOffsets({0, -1400}, {0, 0});
+    scroll.SetContent(&content);
+    Engine::Label& body = CenteredLabel("Body", content, {860, 1400}, {0, 0}, 40);
+    body.rectTransform().Stretch();
+    body.SetWrapping(true);
+    body.SetRichText(true);
+    body.SetAlignment(Engine::LabelAlignment::Left);
+    body.SetColor(Engine::Color::FromBytes(0x26, 0x46, 0x53));
+    auto& legal = window.gameObject().AddComponent<LegalTextWindowBehavior>();
+    legal.bodyText = &body;
+    legal.scrollRect = &scroll;
+    legal.backButton = &MakeTextButton("Back Button", window, {420, 140}, {0, -830}, BACK_FACE, "Back");
+    return legal;
+}
+
+} // namespace
+
+SettingsWindowBehavior& BuildSettingsWindow(Engine::RectTransform& root) {
+    Engine::RectTransform& window = Engine::RectTransform::Create("Settings Window", root);
+    window.Stretch();
+    window.gameObject().SetActive(false);
+    window.gameObject().AddComponent<Engine::UiImage>().SetColor(BACKDROP);
+    CenteredLabel("Title", window, {900, 140}, {0, 820}, 96).SetText("SETTINGS");
+    Engine::RectTransform& panel = Centered("Panel", window, {860, 420}, {0, 380});
+    AddPanelImage(panel, Engine::Color::White()).SetRaycastTarget(false);
+
+    auto& settings = window.gameObject().AddComponent<SettingsWindowBehavior>();
+    settings.soundToggle = &Core::UI::MakeSwitch("Sound", panel, {-240, 30}, "Sound");
+    settings.musicToggle = &Core::UI::MakeSwitch("Music", panel, {0, 30}, "Music");
+    settings.vibrationToggle = &Core::UI::MakeSwitch("Vibration", panel, {240, 30}, "Vibration");
+    settings.privacyButton =
+        &MakeTextButton("Privacy Button", window, {600, 130}, {0, -20}, BACK_FACE, "Privacy Policy");
+    settings.termsButton =
+        &MakeTextButton("Terms Button", window, {600, 130}, {0, -180}, BACK_FACE, "Terms of Use");
+    settings.exitButton =
+        &MakeTextButton("Exit Button", window, {600, 130}, {0, -340}, BACK_FACE, "Exit Game");
+    settings.backButton = &MakeTextButton("Back Button", window, {420, 140}, {0, -830}, BACK_FACE, "Back");
+    settings.legalTextWindow = &BuildLegalTextWindow(root);
+    return settings;
 }
 
 } // namespace Quellhorn::Meta::Windows

@@ -2,9 +2,12 @@
 #include "core/currency/CurrenciesManager.h"
 #include "core/currency/CurrencySave.h"
 #include "core/input/IInputManager.h"
+#include "core/input/InputAsset.h"
 #include "core/ui/ScalingLabelBehavior.h"
+#include "core/ui/ToggleBehavior.h"
 #include "core/upgrades/UpgradesManager.h"
 #include "engine/GameObject.h"
+#include "engine/input/InputAction.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Label.h"
@@ -13,7 +16,10 @@
 #include "meta/lobby/MainMenuScreenBehavior.h"
 #include "meta/windows/CharacterItemBehavior.h"
 #include "meta/windows/CharactersWindowBehavior.h"
+#include "meta/windows/LegalTextWindowBehavior.h"
+#include "meta/windows/LegalTexts.h"
 #include "meta/windows/ListItemUtility.h"
+#include "meta/windows/SettingsWindowBehavior.h"
 #include "meta/windows/UpgradeItemBehavior.h"
 #include "meta/windows/UpgradesWindowBehavior.h"
 #include "run/characters/CharactersSave.h"
@@ -206,6 +212,38 @@ TEST_F(SideWindowsTest, AnEmptyListSelectsTheBackButton) {
     Step();
     Step();
     EXPECT_EQ(Selected(), &upgrades->backButton->gameObject());
+}
+
+TEST_F(SideWindowsTest, SettingsSwitchesActAtOnceAndOneBackLeavesTheLegalTextAndTheSettings) {
+    auto* settings = Engine::FindObjectOfType<Meta::Windows::SettingsWindowBehavior>(true);
+    ASSERT_NE(settings, nullptr);
+    Core::Audio::IAudioManager* audio = GameController::AudioManager();
+    audio->SetSoundVolume(0.5f);
+    screen->ShowSettings();
+    Step();
+    Step();
+    EXPECT_TRUE(settings->soundToggle->IsOn()) << "a volume of 0.5 shows as on";
+    EXPECT_FLOAT_EQ(audio->SoundVolume(), 0.5f) << "showing the switch wrote nothing back";
+    EXPECT_EQ(Selected(), &settings->soundToggle->gameObject());
+    EXPECT_FALSE(settings->exitButton->gameObject().activeSelf());
+
+    settings->soundToggle->SetToggle(false);
+    EXPECT_FLOAT_EQ(audio->SoundVolume(), 0);
+    settings->soundToggle->SetToggle(true);
+    EXPECT_FLOAT_EQ(audio->SoundVolume(), 1) << "on again is full volume, not the earlier one";
+    settings->musicToggle->SetToggle(false);
+    EXPECT_FLOAT_EQ(audio->MusicVolume(), 0);
+
+    Press(*settings->privacyButton);
+    Meta::Windows::LegalTextWindowBehavior& legal = *settings->legalTextWindow;
+    EXPECT_TRUE(legal.gameObject().activeSelf());
+    EXPECT_EQ(legal.bodyText->text().rfind("<b>Privacy Policy</b>\n\n", 0), 0u);
+    Step();
+    EXPECT_EQ(Selected(), &legal.backButton->gameObject());
+    // One "Back" closes the text and, as both listen to it, the settings too.
+    GameController::InputManager()->InputAsset().UI.Back->performed(Engine::InputActionContext{});
+    EXPECT_FALSE(legal.gameObject().activeSelf());
+    EXPECT_FALSE(settings->gameObject().activeSelf());
 }
 
 } // namespace
