@@ -12,6 +12,7 @@
 #include "run/field/EndlessFieldBehavior.h"
 #include "run/field/StageFieldManager.h"
 #include "run/stage/StageData.h"
+#include "run/stage/StagesDatabase.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -33,7 +34,7 @@ StageData Meadow() {
 }
 
 struct FieldScene {
-    explicit FieldScene(Engine& engine) {
+    explicit FieldScene(Engine& engine, const StageData& stage = Meadow()) {
         engine.Start();
         GameObject::Create("Easing Manager").AddComponent<Quellhorn::Core::Easing::EasingManager>();
         camera = &GameObject::Create("Main Camera").AddComponent<Camera>();
@@ -41,7 +42,7 @@ struct FieldScene {
         camera->SetAspect(16.0f / 9.0f);
         manager = &GameObject::Create("Stage Field Manager").AddComponent<StageFieldManager>();
         manager->SetPlayer(&camera->gameObject());
-        manager->Init(Meadow(), nullptr);
+        manager->Init(stage, nullptr);
         engine.StepFrames(10, 0.016);
     }
     // The tiles laid now; 0 when the field could not be built.
@@ -57,11 +58,14 @@ struct FieldScene {
     StageFieldManager* manager = nullptr;
 };
 
-// One standing test, over a ring of points so the compiler can't fold the calls.
+// One standing test on the shipped stage of each kind of field (0 endless meadow, 1 canyon
+// corridor, 2 bridge corridor, 3 walled arena), over a ring of points so the compiler can't fold
+// the calls.
 void BM_StageFieldValidatePosition(benchmark::State& state) {
     LogCapture quiet;
     Engine engine(MakeHeadlessBackend());
-    FieldScene scene(engine);
+    const Quellhorn::Core::StagesDatabase stages = Quellhorn::Core::StagesDatabase::Load();
+    FieldScene scene(engine, stages.stages.at(static_cast<size_t>(state.range(0))));
     std::vector<Vector2> points;
     for (int i = 0; i < 1024; ++i)
         points.push_back({static_cast<float>(i % 37) - 18.0f, static_cast<float>(i % 23) - 11.0f});
@@ -106,6 +110,6 @@ void BM_StageFieldFrameCameraStill(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_StageFieldValidatePosition);
+BENCHMARK(BM_StageFieldValidatePosition)->DenseRange(0, 3);
 BENCHMARK(BM_StageFieldFrameCameraMoving)->Arg(6)->Arg(60)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StageFieldFrameCameraStill)->Unit(benchmark::kMicrosecond);

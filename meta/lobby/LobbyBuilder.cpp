@@ -13,6 +13,10 @@
 #include "meta/lobby/LobbyInfoPopup.h"
 #include "meta/lobby/LobbyWindowBehavior.h"
 #include "meta/lobby/MainMenuScreenBehavior.h"
+#include "meta/windows/CharactersWindowBehavior.h"
+#include "meta/windows/SettingsWindowBehavior.h"
+#include "meta/windows/SideWindowsBuilder.h"
+#include "meta/windows/UpgradesWindowBehavior.h"
 #include "run/stage/StagesDatabase.h"
 #include "run/ui/ScreenLayout.h"
 
@@ -42,6 +46,9 @@ constexpr Engine::Vector2 ARROW_SIZE{110, 220};
 constexpr Engine::Vector2 PLAY_SIZE{600, 170};
 constexpr Engine::Vector2 PLAY_OFFSET{0, -540};
 constexpr Engine::Vector2 POPUP_SIZE{860, 620};
+constexpr Engine::Vector2 SIDE_BUTTON_SIZE{300, 130};
+constexpr float SIDE_BUTTON_STEP = 330;
+constexpr float SIDE_BUTTON_Y = -760;
 constexpr Engine::Vector2 POPUP_BUTTON_SIZE{340, 130};
 
 // A button on the panel sprite in `color` that takes part in keyboard and gamepad focus, with
@@ -203,12 +210,21 @@ MainMenuScreenBehavior& BuildMainMenuScreen() {
     price.gameObject().SetActive(false);
     lobby.purchaseLabel = &price;
 
+    // The side windows' buttons, in a row under the play button.
+    lobby.charactersButton = &MakeButton("Characters Button", window, SIDE_BUTTON_SIZE,
+                                         {-SIDE_BUTTON_STEP, SIDE_BUTTON_Y}, BUTTON_FACE, "Heroes", 52);
+    lobby.upgradesButton = &MakeButton("Upgrades Button", window, SIDE_BUTTON_SIZE, {0, SIDE_BUTTON_Y},
+                                       BUTTON_FACE, "Upgrades", 52);
+
     lobby.infoPopup = &BuildInfoPopup(card, info);
     lobby.infoPopup->gameObject().SetActive(false);
     BuildContinueOffer(root, lobby);
 
     auto& screen = root.gameObject().AddComponent<MainMenuScreenBehavior>();
     screen.lobbyWindow = &lobby;
+    screen.charactersWindow = &Windows::BuildCharactersWindow(root);
+    screen.upgradesWindow = &Windows::BuildUpgradesWindow(root);
+    screen.settingsWindow = &Windows::BuildSettingsWindow(root);
     root.gameObject().SetActive(true);
     return screen;
 }

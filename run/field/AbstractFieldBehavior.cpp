@@ -59,6 +59,17 @@ Engine::Transform* AbstractFieldBehavior::RootTransform() const {
     return holder ? &holder->transform() : nullptr;
 }
 
+bool AbstractFieldBehavior::ReadView(FieldView& view) {
+    const Engine::Camera* camera = Engine::Camera::main();
+    if (!camera)
+        return false;
+    const Engine::Vector3 at = camera->transform().position();
+    view.centre = {at.x, at.y};
+    view.halfHeight = camera->orthographicSize();
+    view.halfWidth = view.halfHeight * camera->aspect();
+    return true;
+}
+
 Engine::Vector2 AbstractFieldBehavior::PlayerPosition() const {
     if (const Engine::GameObject* standing = player.Get()) {
         const Engine::Vector3 at = standing->transform().position();

@@ -16,6 +16,7 @@ class GameObject;
 namespace Quellhorn::Core {
 
 class StageChunkBehavior;
+struct FieldView;
 
 // What every field shares: the stage look it was built from and the props strewn over its tiles,
 // one pool per prop kind of the look, in the look's order. Pooled objects are kept under `root`
@@ -38,6 +39,8 @@ public:
     const StageFieldData& Data() const { return data; }
 
 protected:
+    // The camera's view this frame; false when no camera is live.
+    static bool ReadView(FieldView& view);
     // Where the player stands (x, y), or the view's centre while there is no player.
     Engine::Vector2 PlayerPosition() const;
 

@@ -6,25 +6,8 @@
 #include "engine/Random.h"
 #include "engine/Templates.h"
 #include "engine/Transform.h"
-#include "engine/render/Camera.h"
 
 namespace Quellhorn::Core {
-
-namespace {
-
-// The camera's view this frame; false when no camera is live.
-bool ReadView(FieldView& view) {
-    const Engine::Camera* camera = Engine::Camera::main();
-    if (!camera)
-        return false;
-    const Engine::Vector3 at = camera->transform().position();
-    view.centre = {at.x, at.y};
-    view.halfHeight = camera->orthographicSize();
-    view.halfWidth = view.halfHeight * camera->aspect();
-    return true;
-}
-
-} // namespace
 
 EndlessFieldBehavior::~EndlessFieldBehavior() {
     Easing::EasingExtensions::StopIfExists(startWaiting);

@@ -9,7 +9,9 @@
 #include "engine/Templates.h"
 #include "engine/timeline/TimelinePlayer.h"
 #include "run/field/BossFenceBehavior.h"
+#include "run/field/CorridorFieldBehavior.h"
 #include "run/field/EndlessFieldBehavior.h"
+#include "run/field/RectFieldBehavior.h"
 #include "run/field/StageFieldTemplates.h"
 #include "run/player/PlayerBehavior.h"
 #include "run/stage/StageData.h"
@@ -59,11 +61,14 @@ bool StageFieldManager::Init(const StageData& stageData, Engine::TimelinePlayer*
         made = std::make_unique<EndlessFieldBehavior>(*fieldRoot);
         break;
     case StageType::VerticalEndless:
+        made = std::make_unique<VerticalFieldBehavior>(*fieldRoot);
+        break;
     case StageType::HorizontalEndless:
+        made = std::make_unique<HorizontalFieldBehavior>(*fieldRoot);
+        break;
     case StageType::Rect:
-        Engine::Log::Error("Stage '{}' can't be played: its kind of field ({}) is not built", stageData.Id(),
-                           static_cast<int>(stageData.stageType));
-        return false;
+        made = std::make_unique<RectFieldBehavior>(*fieldRoot);
+        break;
     default:
         Engine::Log::Error("Stage '{}' can't be played: it has no kind of field {}", stageData.Id(),
                            static_cast<int>(stageData.stageType));

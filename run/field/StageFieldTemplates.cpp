@@ -15,14 +15,27 @@ namespace Quellhorn::Core {
 
 namespace {
 
-void BuildTile(const StageTileTemplateData& tile, Engine::GameObject& root) {
+Engine::SpriteRenderer& BuildTiledSprite(const StageTileTemplateData& tile, Engine::GameObject& root) {
     Engine::SpriteLibrary::LoadDefaultSheet();
     auto& renderer = root.AddComponent<Engine::SpriteRenderer>();
     renderer.SetSprite(tile.sprite);
     renderer.SetDrawMode(Engine::SpriteDrawMode::Tiled);
     renderer.SetSize(tile.size);
     renderer.SetSortingOrder(tile.sortingOrder);
-    root.AddComponent<StageChunkBehavior>().sprite = &renderer;
+    return renderer;
+}
+
+void BuildTile(const StageTileTemplateData& tile, Engine::GameObject& root) {
+    root.AddComponent<StageChunkBehavior>().sprite = &BuildTiledSprite(tile, root);
+}
+
+// False (logged with file and key) when a tile-shaped record has no area.
+bool HasArea(const StageTileTemplateData& tile, std::string_view file, const char* list, size_t index) {
+    if (tile.size.x > 0 && tile.size.y > 0)
+        return true;
+    Engine::Log::Error("{}: {}[{}].size: a tile must be wider and taller than 0; '{}' is not made", file,
+                       list, index, tile.name);
+    return false;
 }
 
 void BuildProp(const StagePropTemplateData& prop, Engine::GameObject& root) {
@@ -41,14 +54,20 @@ int StageFieldTemplates::Register(const StageFieldTemplates& record, std::string
     int refused = 0;
     for (size_t i = 0; i < record.tiles.size(); ++i) {
         const StageTileTemplateData& tile = record.tiles[i];
-        if (!(tile.size.x > 0) || !(tile.size.y > 0)) {
-            Engine::Log::Error("{}: tiles[{}].size: a tile must be wider and taller than 0; '{}' is "
-                               "not made",
-                               file, i, tile.name);
+        if (!HasArea(tile, file, "tiles", i)) {
             ++refused;
             continue;
         }
         Engine::Template::Register(tile.name, [tile](Engine::GameObject& root) { BuildTile(tile, root); });
+    }
+    for (size_t i = 0; i < record.borders.size(); ++i) {
+        const StageTileTemplateData& piece = record.borders[i];
+        if (!HasArea(piece, file, "borders", i)) {
+            ++refused;
+            continue;
+        }
+        Engine::Template::Register(piece.name,
+                                   [piece](Engine::GameObject& root) { BuildTiledSprite(piece, root); });
     }
     for (const StagePropTemplateData& prop : record.props)
         Engine::Template::Register(prop.name, [prop](Engine::GameObject& root) { BuildProp(prop, root); });

@@ -78,11 +78,14 @@ struct StageFieldTemplates {
     std::vector<StageTileTemplateData> tiles;
     // The prop templates.
     std::vector<StagePropTemplateData> props;
+    // The wall and corner pieces of the bounded fields: plain sprites of a tile's shape.
+    std::vector<StageTileTemplateData> borders;
 
     // Lists the stored fields.
     void Visit(Engine::RecordVisitor& visitor) {
         visitor.Field("tiles", tiles);
         visitor.Field("props", props);
+        visitor.Field("borders", borders);
     }
 
     // Registers every valid template of `record`, read from `file` (named in the messages);

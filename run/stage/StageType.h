@@ -13,4 +13,9 @@ enum class StageType : int32_t {
     Rect = 3,
 };
 
+// True for the four kinds above; a stored number outside them names no field.
+constexpr bool IsKnownStageType(StageType type) {
+    return type >= StageType::Endless && type <= StageType::Rect;
+}
+
 } // namespace Quellhorn::Core

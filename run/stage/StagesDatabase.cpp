@@ -1,11 +1,17 @@
 #include "run/stage/StagesDatabase.h"
 
 #include "engine/DataRecords.h"
+#include "engine/Log.h"
 
 namespace Quellhorn::Core {
 
 StagesDatabase StagesDatabase::Load() {
-    return Engine::DataRecords::Load<StagesDatabase>(DATA_PATH);
+    StagesDatabase database = Engine::DataRecords::Load<StagesDatabase>(DATA_PATH);
+    for (size_t i = 0; i < database.stages.size(); ++i)
+        if (!IsKnownStageType(database.stages[i].stageType))
+            Engine::Log::Error("{}: stages[{}].stageType: no kind of field {}; the stage can't be played",
+                               DATA_PATH, i, static_cast<int>(database.stages[i].stageType));
+    return database;
 }
 
 const StageData* StagesDatabase::GetStage(int index) const {

@@ -7,6 +7,7 @@
 #include "core/input/IInputManager.h"
 #include "core/input/InputAsset.h"
 #include "core/save/ISaveManager.h"
+#include "core/ui/ServiceSwitches.h"
 #include "core/ui/ToggleBehavior.h"
 #include "core/vibration/IVibrationManager.h"
 #include "engine/GameObject.h"
@@ -62,14 +63,7 @@ void PauseWindowBehavior::SyncSwitches() {
     // Showing the services' state must not write it back: a sound volume of 0.5 shows as "on"
     // and stays 0.5 until the player flips the switch.
     switchesSynced = false;
-    Audio::IAudioManager* audio = GameController::AudioManager();
-    if (ToggleBehavior* toggle = soundToggle.Get(); toggle && audio)
-        toggle->SetToggle(audio->SoundVolume() != 0);
-    if (ToggleBehavior* toggle = musicToggle.Get(); toggle && audio)
-        toggle->SetToggle(audio->MusicVolume() != 0);
-    Vibration::IVibrationManager* vibration = GameController::VibrationManager();
-    if (ToggleBehavior* toggle = vibrationToggle.Get(); toggle && vibration)
-        toggle->SetToggle(vibration->IsVibrationEnabled());
+    ShowServiceSwitches(soundToggle.Get(), musicToggle.Get(), vibrationToggle.Get());
     switchesSynced = true;
 }
 
@@ -167,24 +161,18 @@ void PauseWindowBehavior::SelectSoundSwitch() {
 }
 
 void PauseWindowBehavior::OnSoundToggled(bool on) {
-    if (!switchesSynced)
-        return;
-    if (Audio::IAudioManager* audio = GameController::AudioManager())
-        audio->SetSoundVolume(on ? 1.0f : 0.0f);
+    if (switchesSynced)
+        ApplySoundSwitch(on);
 }
 
 void PauseWindowBehavior::OnMusicToggled(bool on) {
-    if (!switchesSynced)
-        return;
-    if (Audio::IAudioManager* audio = GameController::AudioManager())
-        audio->SetMusicVolume(on ? 1.0f : 0.0f);
+    if (switchesSynced)
+        ApplyMusicSwitch(on);
 }
 
 void PauseWindowBehavior::OnVibrationToggled(bool on) {
-    if (!switchesSynced)
-        return;
-    if (Vibration::IVibrationManager* vibration = GameController::VibrationManager())
-        vibration->SetIsVibrationEnabled(on);
+    if (switchesSynced)
+        ApplyVibrationSwitch(on);
 }
 
 void PauseWindowBehavior::ConnectBack(bool connect) {

@@ -60,6 +60,24 @@ Engine::Button& MakeButton(const char* name, Engine::RectTransform& parent, Engi
     return button;
 }
 
+// A full-screen window, inactive: a dimming image that catches the pointer, the fading group and
+// the centred panel with a title. Returns the panel.
+Engine::RectTransform& MakeWindow(const char* name, Engine::RectTransform& root, const char* title,
+                                  Engine::CanvasGroup*& group) {
+    Engine::RectTransform& window = Engine::RectTransform::Create(name, root);
+    window.gameObject().SetActive(false);
+    window.Stretch();
+    window.gameObject().AddComponent<Engine::UiImage>().SetColor(DIMMING);
+    group = &window.gameObject().AddComponent<Engine::CanvasGroup>();
+    Engine::RectTransform& panel = Centered("Panel", window, PANEL_SIZE, {0, 0});
+    AddPanelImage(panel, Engine::Color::White());
+    MakeLabel("Title", panel, {PANEL_SIZE.x - 80, 120}, {0, PANEL_SIZE.y / 2 - 110}, 80, title)
+        .SetColor(PANEL_TEXT);
+    return panel;
+}
+
+} // namespace
+
 // An on/off switch: a button face with a lamp inside that shows a lit square when on and a dark
 // bar when off, with its name under it.
 ToggleBehavior& MakeSwitch(const char* name, Engine::RectTransform& parent, Engine::Vector2 offset,
@@ -81,24 +99,6 @@ ToggleBehavior& MakeSwitch(const char* name, Engine::RectTransform& parent, Engi
     toggle.toggleButton = &button;
     return toggle;
 }
-
-// A full-screen window, inactive: a dimming image that catches the pointer, the fading group and
-// the centred panel with a title. Returns the panel.
-Engine::RectTransform& MakeWindow(const char* name, Engine::RectTransform& root, const char* title,
-                                  Engine::CanvasGroup*& group) {
-    Engine::RectTransform& window = Engine::RectTransform::Create(name, root);
-    window.gameObject().SetActive(false);
-    window.Stretch();
-    window.gameObject().AddComponent<Engine::UiImage>().SetColor(DIMMING);
-    group = &window.gameObject().AddComponent<Engine::CanvasGroup>();
-    Engine::RectTransform& panel = Centered("Panel", window, PANEL_SIZE, {0, 0});
-    AddPanelImage(panel, Engine::Color::White());
-    MakeLabel("Title", panel, {PANEL_SIZE.x - 80, 120}, {0, PANEL_SIZE.y / 2 - 110}, 80, title)
-        .SetColor(PANEL_TEXT);
-    return panel;
-}
-
-} // namespace
 
 RunWindows BuildRunWindows() {
     Engine::RectTransform& root = ScreenCanvas("Run Windows");

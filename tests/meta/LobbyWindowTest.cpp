@@ -378,6 +378,7 @@ TEST_F(LobbyWindowTest, TheMainMenuSwapsTheLobbyForAWindowOnlyWhenTheWindowExist
     auto* screen = Engine::FindObjectOfType<Meta::Lobby::MainMenuScreenBehavior>();
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->canvas);
+    screen->upgradesWindow = nullptr;
     screen->ShowUpgrades();
     EXPECT_TRUE(lobby->gameObject().activeSelf()) << "no upgrades window: the lobby stays";
 

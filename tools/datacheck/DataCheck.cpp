@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -135,6 +136,9 @@ int main(int argc, char** argv) {
         if (stage.Id().empty() || !stageIds.insert(stage.Id()).second)
             check.Report(stagesFile, Key("stages", i, "id"),
                          "the id \"" + stage.Id() + "\" is empty or repeated");
+        if (!Core::IsKnownStageType(stage.stageType))
+            check.Report(stagesFile, Key("stages", i, "stageType"),
+                         "no kind of field " + std::to_string(static_cast<int>(stage.stageType)));
         if (stage.useCustomMusic && !soundNames.contains(stage.musicName))
             check.Report(stagesFile, Key("stages", i, "musicName"),
                          "no sound is named \"" + stage.musicName + "\"");
@@ -184,23 +188,52 @@ int main(int argc, char** argv) {
     }
 
     // A tile without an area would be laid on top of itself for ever; the field refuses it.
-    std::set<std::string> tileNames, propNames;
+    std::map<std::string, Engine::Vector2> tileSizes;
+    std::set<std::string> borderNames, propNames;
     for (size_t i = 0; i < fieldTemplates.tiles.size(); ++i) {
         const Core::StageTileTemplateData& tile = fieldTemplates.tiles[i];
         if (!(tile.size.x > 0) || !(tile.size.y > 0))
             check.Report(fieldFile, Key("tiles", i, "size"), "a tile must be wider and taller than 0");
         else
-            tileNames.insert(tile.name);
+            tileSizes[tile.name] = tile.size;
+    }
+    for (size_t i = 0; i < fieldTemplates.borders.size(); ++i) {
+        const Core::StageTileTemplateData& piece = fieldTemplates.borders[i];
+        if (!(piece.size.x > 0) || !(piece.size.y > 0))
+            check.Report(fieldFile, Key("borders", i, "size"), "a piece must be wider and taller than 0");
+        else
+            borderNames.insert(piece.name);
     }
     for (const auto& prop : fieldTemplates.props)
         propNames.insert(prop.name);
     for (size_t i = 0; i < stages.stages.size(); ++i) {
         const Core::StageFieldData& look = stages.stages[i].stageFieldData;
         const std::vector<std::string> tiles = look.GetChunks();
-        for (size_t k = 0; k < tiles.size(); ++k)
-            if (!tileNames.contains(tiles[k]))
+        for (size_t k = 0; k < tiles.size(); ++k) {
+            auto tile = tileSizes.find(tiles[k]);
+            if (tile == tileSizes.end()) {
                 check.Report(stagesFile, Key("stages", i) + "." + Key("stageFieldData.chunks", k),
                              "no tile template is named \"" + tiles[k] + "\"");
+                continue;
+            }
+            // The walled fields' limits are the tile's bounds pushed out by the margins.
+            if (stages.stages[i].stageType == Core::StageType::Endless)
+                continue;
+            if (tile->second.x + look.leftMargin + look.rightMargin < 0)
+                check.Report(stagesFile, Key("stages", i) + ".stageFieldData.leftMargin",
+                             "the left and right margins make the walls cross");
+            if (tile->second.y + look.bottomMargin + look.topMargin < 0)
+                check.Report(stagesFile, Key("stages", i) + ".stageFieldData.bottomMargin",
+                             "the bottom and top margins make the walls cross");
+        }
+        const std::pair<const char*, const std::string*> pieces[] = {
+            {"top", &look.top},         {"bottom", &look.bottom},           {"left", &look.left},
+            {"right", &look.right},     {"topRight", &look.topRight},       {"topLeft", &look.topLeft},
+            {"bottomRight", &look.bottomRight}, {"bottomLeft", &look.bottomLeft}};
+        for (const auto& [key, name] : pieces)
+            if (!name->empty() && !borderNames.contains(*name))
+                check.Report(stagesFile, Key("stages", i) + ".stageFieldData." + key,
+                             "no border piece template is named \"" + *name + "\"");
         for (size_t k = 0; k < look.propChances.size(); ++k)
             if (!propNames.contains(look.propChances[k].prop))
                 check.Report(stagesFile,

@@ -279,9 +279,6 @@ TEST_F(StageFieldTest, StagesWhoseGroundCantBeLaidAreRefused) {
         const char* logged;
     };
     const Case cases[] = {
-        {StageType::VerticalEndless, "Meadow Tile", "Meadow Rock", true, "kind of field (1) is not built"},
-        {StageType::HorizontalEndless, "Meadow Tile", "Meadow Rock", true, "kind of field (2) is not built"},
-        {StageType::Rect, "Meadow Tile", "Meadow Rock", true, "kind of field (3) is not built"},
         {static_cast<StageType>(7), "Meadow Tile", "Meadow Rock", true, "no kind of field 7"},
         {StageType::Endless, "No Such Tile", "Meadow Rock", true, "no tile template 'No Such Tile'"},
         {StageType::Endless, "", "Meadow Rock", false, "no tile template ''"},
