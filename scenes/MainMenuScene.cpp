@@ -9,6 +9,8 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "meta/lobby/LobbyBuilder.h"
+#include "meta/relics/RelicsManager.h"
+#include "meta/session/GameSessionManager.h"
 #include "run/shell/GameController.h"
 #include "run/shell/ProjectSettings.h"
 #include "scenes/GameScenes.h"
@@ -43,6 +45,8 @@ void BuildMainMenuScene(Engine::Scene& scene) {
 
     scene.CreateObject("Easing Manager").AddComponent<Easing::EasingManager>();
     scene.CreateObject("Pools Manager").AddComponent<Pool::PoolsManager>();
+    scene.CreateObject("Game Session Manager").AddComponent<Meta::Session::GameSessionManager>();
+    scene.CreateObject("Relics Manager").AddComponent<Meta::Relics::RelicsManager>();
 
     Meta::Lobby::BuildMainMenuScreen();
 }

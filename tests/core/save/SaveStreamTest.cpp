@@ -3,6 +3,12 @@
 #include "core/save/ISave.h"
 #include "core/save/NameHash.h"
 #include "core/save/SaveDatabase.h"
+#include "meta/records/CodexSave.h"
+#include "meta/records/DailyChallengeSave.h"
+#include "meta/records/LifetimeStatsSave.h"
+#include "meta/records/RunSessionSave.h"
+#include "meta/records/TalentTreeSave.h"
+#include "meta/records/TutorialSave.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -400,4 +406,91 @@ TEST(SaveStream, RejectsDamagedStreamsWithTheirOwnMessage) {
     std::vector<StoredCell> cells;
     std::string error;
     EXPECT_TRUE(SaveStream::Read(valid.data, cells, error)) << error;
+}
+
+namespace {
+
+// A text with its 7-bit length prefix, however long.
+Bytes LengthPrefixed(std::string_view text) {
+    Bytes b;
+    auto length = static_cast<uint32_t>(text.size());
+    do {
+        uint8_t unit = length & 0x7F;
+        length >>= 7;
+        b.B({uint8_t(length ? unit | 0x80 : unit)});
+    } while (length);
+    return std::move(b.Raw(text));
+}
+
+} // namespace
+
+TEST(SaveStream, TheSixMetaRecordsAreCellsOfTheSameStream) {
+    using namespace Quellhorn::Meta::Records;
+    using namespace Quellhorn::Meta::Session;
+    RunSessionSave run;
+    run.TryAddRelic("glass_soul", 3);
+    run.TryAddRelic("time_shard", 3);
+    run.comboBurstCount = 4;
+    run.rerollsRemaining = 2;
+    run.adReviveUsed = true;
+    run.CaptureSessionContext(RunMode::DailyChallenge, DifficultyTier::Normal, 0, -764374771, true);
+    run.TakeUncreditedKills(12);
+    LifetimeStatsSave lifetime;
+    lifetime.AddKills(120);
+    lifetime.IncrementRunsFailed();
+    lifetime.UpdateEndlessLoopsBest(3);
+    DailyChallengeSave daily;
+    daily.RecordScore("20260101", 345);
+    CodexSave codex;
+    codex.DiscoverRelic("glass_soul");
+    codex.MarkFirstCombo();
+    TalentTreeSave talents;
+    talents.AddPoints(9);
+    talents.TryUnlock("talent_reroll", 3);
+    TutorialSave tutorial;
+    tutorial.lastStepIndex = 2;
+
+    // The records' texts, key for key in declaration order.
+    const std::pair<const char*, std::string> cells[] = {
+        {RunSessionSave::SAVE_NAME,
+         "{\"activeRelicIds\":[\"glass_soul\",\"time_shard\"],\"comboBurstCount\":4,\"banishUsed\":false,"
+         "\"rerollsRemaining\":2,\"adReviveUsed\":true,\"upgradeReviveUsed\":false,\"phoenixReviveUsed\":false,"
+         "\"hasSessionContext\":true,\"runMode\":1,\"difficulty\":1,\"endlessLoopCount\":0,"
+         "\"dailySeed\":-764374771,\"isDailyScoredRun\":true,\"lifetimeKillsCredited\":12}"},
+        {LifetimeStatsSave::SAVE_NAME,
+         "{\"totalEnemiesKilled\":120,\"totalRunsCompleted\":0,\"totalRunsFailed\":1,\"endlessLoopsBest\":3,"
+         "\"dailyStreak\":0,\"lastDailyDate\":\"\"}"},
+        {DailyChallengeSave::SAVE_NAME, "{\"lastScoredDate\":\"20260101\",\"bestDailyScore\":345,\"todayBestScore\":345}"},
+        {CodexSave::SAVE_NAME,
+         "{\"discoveredEvolutions\":[],\"discoveredRelics\":[\"glass_soul\"],\"discoveredFirstCombo\":true}"},
+        {TalentTreeSave::SAVE_NAME, "{\"unlockedNodeIds\":[\"talent_reroll\"],\"talentPoints\":6}"},
+        {TutorialSave::SAVE_NAME, "{\"completed\":false,\"lastStepIndex\":2}"},
+    };
+    EXPECT_EQ(Quellhorn::Engine::Json::ToText(run), cells[0].second);
+    EXPECT_EQ(Quellhorn::Engine::Json::ToText(lifetime), cells[1].second);
+    EXPECT_EQ(Quellhorn::Engine::Json::ToText(daily), cells[2].second);
+    EXPECT_EQ(Quellhorn::Engine::Json::ToText(codex), cells[3].second);
+    EXPECT_EQ(Quellhorn::Engine::Json::ToText(talents), cells[4].second);
+    EXPECT_EQ(Quellhorn::Engine::Json::ToText(tutorial), cells[5].second);
+
+    SaveStreamImage image;
+    image.cells.push_back({NameHash("Stage"), "{}", true});
+    for (const auto& [name, json] : cells)
+        image.cells.push_back({NameHash(name), json, true});
+    image.capacity = 8;
+    image.version = 7;
+
+    // The same record sequence as every save: the first cell names the class, the others refer to
+    // it, and each JSON text takes the next free id after the cells.
+    Bytes expected = Header();
+    expected.Add(LibraryRecord()).Add(DatabaseRecord(Bytes().Ref(3)));
+    expected.Add(CellArray(3, 7, Refs({5, 6, 7, 8, 9, 10, 11})));
+    expected.Add(ListRecord(12, 7, 7));
+    expected.Add(CellRecord(5, NameHash("Stage"), Bytes().String(13, "{}"), true));
+    int32_t id = 6, textId = 14;
+    for (const auto& [name, json] : cells)
+        expected.Add(CellWithId(id++, NameHash(name), Bytes().B({6}).I(textId++).Add(LengthPrefixed(json)), true));
+    expected.Add(CellArray(12, 8, Refs({5, 6, 7, 8, 9, 10, 11}).Null()));
+    expected.Add(End());
+    EXPECT_EQ(Written(image), expected.data);
 }
