@@ -14,8 +14,11 @@
 #include "meta/lobby/LobbyWindowBehavior.h"
 #include "meta/lobby/MainMenuScreenBehavior.h"
 #include "meta/windows/CharactersWindowBehavior.h"
+#include "meta/windows/CodexWindowBehavior.h"
 #include "meta/windows/SettingsWindowBehavior.h"
 #include "meta/windows/SideWindowsBuilder.h"
+#include "meta/windows/TalentTreeWindowBehavior.h"
+#include "meta/windows/TutorialOverlayBehavior.h"
 #include "meta/windows/UpgradesWindowBehavior.h"
 #include "run/stage/StagesDatabase.h"
 #include "run/ui/ScreenLayout.h"
@@ -49,6 +52,9 @@ constexpr Engine::Vector2 POPUP_SIZE{860, 620};
 constexpr Engine::Vector2 SIDE_BUTTON_SIZE{300, 130};
 constexpr float SIDE_BUTTON_STEP = 330;
 constexpr float SIDE_BUTTON_Y = -760;
+constexpr Engine::Vector2 SMALL_BUTTON_SIZE{300, 100};
+constexpr float SMALL_BUTTON_STEP = 165;
+constexpr float SMALL_BUTTON_Y = -900;
 constexpr Engine::Vector2 POPUP_BUTTON_SIZE{340, 130};
 
 // A button on the panel sprite in `color` that takes part in keyboard and gamepad focus, with
@@ -225,6 +231,24 @@ MainMenuScreenBehavior& BuildMainMenuScreen() {
     screen.charactersWindow = &Windows::BuildCharactersWindow(root);
     screen.upgradesWindow = &Windows::BuildUpgradesWindow(root);
     screen.settingsWindow = &Windows::BuildSettingsWindow(root);
+
+    // The talent tree and the codex open over the lobby from their own buttons.
+    Engine::Ref<Windows::TalentTreeWindowBehavior> talents = &Windows::BuildTalentTreeWindow(root);
+    Engine::Ref<Windows::CodexWindowBehavior> codex = &Windows::BuildCodexWindow(root);
+    MakeButton("Talents Button", window, SMALL_BUTTON_SIZE, {-SMALL_BUTTON_STEP, SMALL_BUTTON_Y}, BUTTON_FACE,
+               "Talents", 44)
+        .onClick.Add(talents, [talents] {
+            if (Windows::TalentTreeWindowBehavior* shown = talents.Get())
+                shown->Open();
+        });
+    MakeButton("Codex Button", window, SMALL_BUTTON_SIZE, {SMALL_BUTTON_STEP, SMALL_BUTTON_Y}, BUTTON_FACE,
+               "Codex", 44)
+        .onClick.Add(codex, [codex] {
+            if (Windows::CodexWindowBehavior* shown = codex.Get())
+                shown->Open();
+        });
+    // Hidden until the start-up offers it.
+    Windows::BuildTutorialOverlay(root);
     root.gameObject().SetActive(true);
     return screen;
 }

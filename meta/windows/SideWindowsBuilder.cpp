@@ -10,7 +10,10 @@
 #include "engine/StartupHooks.h"
 #include "engine/Templates.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/BoxLayoutGroup.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectMask.h"
@@ -18,8 +21,11 @@
 #include "engine/ui/UiImage.h"
 #include "meta/windows/CharacterItemBehavior.h"
 #include "meta/windows/CharactersWindowBehavior.h"
+#include "meta/windows/CodexWindowBehavior.h"
 #include "meta/windows/LegalTextWindowBehavior.h"
 #include "meta/windows/SettingsWindowBehavior.h"
+#include "meta/windows/TalentTreeWindowBehavior.h"
+#include "meta/windows/TutorialOverlayBehavior.h"
 #include "meta/windows/UpgradeItemBehavior.h"
 #include "meta/windows/UpgradesWindowBehavior.h"
 #include "run/characters/CharactersDatabase.h"
@@ -44,6 +50,8 @@ const Engine::Color STAT_TEXT = Engine::Color::FromBytes(200, 196, 220);
 
 constexpr const char* CHARACTER_ITEM = "Character Item";
 constexpr const char* UPGRADE_ITEM = "Upgrade Item";
+constexpr const char* TALENT_NODE = "Talent Node Button";
+constexpr Engine::Vector2 TALENT_NODE_SIZE{760, 140};
 constexpr Engine::Vector2 CHARACTER_CELL{470, 600};
 constexpr Engine::Vector2 UPGRADE_CELL{470, 440};
 constexpr Engine::Vector2 ITEM_BUTTON{400, 120};
@@ -132,9 +140,22 @@ void BuildUpgradeItem(Engine::GameObject& root) {
     item.disabledButtonSprite = Engine::SpriteLibrary::Find("healthbar_background");
 }
 
+// A talent's button: the button face with its label, laid out by the node list.
+void BuildTalentNode(Engine::GameObject& root) {
+    Engine::SpriteLibrary::LoadDefaultSheet();
+    auto& rect = root.AddComponent<Engine::RectTransform>();
+    rect.SetSizeDelta(TALENT_NODE_SIZE);
+    Engine::UiImage& face = AddPanelImage(rect, BUTTON_FACE);
+    auto& button = root.AddComponent<Engine::Button>();
+    button.SetTargetGraphic(&face);
+    root.AddComponent<Core::Input::HighlightableButtonUI>();
+    CenteredLabel("Text", rect, TALENT_NODE_SIZE, {0, 0}, 48);
+}
+
 Engine::StartupHook registerItems{Engine::StartupPhase::ProcessStart, [] {
                                       Engine::Template::Register(CHARACTER_ITEM, &BuildCharacterItem);
                                       Engine::Template::Register(UPGRADE_ITEM, &BuildUpgradeItem);
+                                      Engine::Template::Register(TALENT_NODE, &BuildTalentNode);
                                   }};
 
 // The parts both windows share: the hidden window over `root` with its backdrop and title, the
@@ -258,6 +279,76 @@ SettingsWindowBehavior& BuildSettingsWindow(Engine::RectTransform& root) {
     settings.backButton = &MakeTextButton("Back Button", window, {420, 140}, {0, -830}, BACK_FACE, "Back");
     settings.legalTextWindow = &BuildLegalTextWindow(root);
     return settings;
+}
+
+namespace {
+
+// A hidden full-screen overlay over `root` with the backdrop and a title, and a close button at the
+// bottom that hides it again; `closeButton` gets the button.
+Engine::RectTransform& MakeOverlay(Engine::RectTransform& root, const char* name, const char* title,
+                                   Engine::Button*& closeButton) {
+    Engine::RectTransform& window = Engine::RectTransform::Create(name, root);
+    window.Stretch();
+    window.gameObject().SetActive(false);
+    window.gameObject().AddComponent<Engine::UiImage>().SetColor(BACKDROP);
+    CenteredLabel("Title", window, {900, 140}, {0, 820}, 96).SetText(title);
+    closeButton = &MakeTextButton("Close Button", window, {420, 140}, {0, -830}, BACK_FACE, "Back");
+    return window;
+}
+
+} // namespace
+
+TalentTreeWindowBehavior& BuildTalentTreeWindow(Engine::RectTransform& root) {
+    Engine::Button* close = nullptr;
+    Engine::RectTransform& window = MakeOverlay(root, "Talent Tree Window", "TALENTS", close);
+    Engine::Label& points = CenteredLabel("Points", window, {900, 90}, {0, 660}, 56);
+    Engine::RectTransform& list = Centered("Nodes", window, {TALENT_NODE_SIZE.x, 700}, {0, 200});
+    auto& layout = list.gameObject().AddComponent<Engine::VerticalLayoutGroup>();
+    layout.SetSpacing(40);
+    auto& talents = window.gameObject().AddComponent<TalentTreeWindowBehavior>();
+    talents.pointsLabel = &points;
+    talents.nodesContainer = &list;
+    talents.nodeButtonTemplate = Engine::Template::Named(TALENT_NODE);
+    Engine::Ref<TalentTreeWindowBehavior> self = &talents;
+    close->onClick.Add(self, [self] {
+        if (TalentTreeWindowBehavior* shown = self.Get())
+            shown->Close();
+    });
+    return talents;
+}
+
+CodexWindowBehavior& BuildCodexWindow(Engine::RectTransform& root) {
+    Engine::Button* close = nullptr;
+    Engine::RectTransform& window = MakeOverlay(root, "Codex Window", "CODEX", close);
+    Engine::Label& body = CenteredLabel("Body", window, {900, 1300}, {0, 40}, 48);
+    body.SetWrapping(true);
+    auto& codex = window.gameObject().AddComponent<CodexWindowBehavior>();
+    codex.bodyText = &body;
+    Engine::Ref<CodexWindowBehavior> self = &codex;
+    close->onClick.Add(self, [self] {
+        if (CodexWindowBehavior* shown = self.Get())
+            shown->Close();
+    });
+    return codex;
+}
+
+TutorialOverlayBehavior& BuildTutorialOverlay(Engine::RectTransform& root) {
+    Engine::RectTransform& overlay = Engine::RectTransform::Create("Tutorial Overlay", root);
+    overlay.Stretch();
+    overlay.gameObject().SetActive(false);
+    overlay.gameObject().AddComponent<Engine::UiImage>().SetColor(Engine::Color::FromBytes(0, 0, 0, 170));
+    auto& group = overlay.gameObject().AddComponent<Engine::CanvasGroup>();
+    Engine::RectTransform& panel = Centered("Panel", overlay, {860, 620}, {0, 0});
+    AddPanelImage(panel, Engine::Color::White());
+    Engine::Label& body = CenteredLabel("Body", panel, {760, 360}, {0, 90}, 52);
+    body.SetWrapping(true);
+    body.SetColor(Engine::Color::FromBytes(0x26, 0x46, 0x53));
+    auto& tutorial = overlay.gameObject().AddComponent<TutorialOverlayBehavior>();
+    tutorial.canvasGroup = &group;
+    tutorial.bodyText = &body;
+    tutorial.skipButton = &MakeTextButton("Skip Button", panel, {340, 130}, {-190, -200}, BACK_FACE, "Skip");
+    tutorial.nextButton = &MakeTextButton("Next Button", panel, {340, 130}, {190, -200}, BUTTON_FACE, "Next");
+    return tutorial;
 }
 
 } // namespace Quellhorn::Meta::Windows

@@ -7,6 +7,9 @@ class RectTransform;
 namespace Quellhorn::Meta::Windows {
 
 class CharactersWindowBehavior;
+class CodexWindowBehavior;
+class TalentTreeWindowBehavior;
+class TutorialOverlayBehavior;
 class SettingsWindowBehavior;
 class UpgradesWindowBehavior;
 
@@ -17,5 +20,10 @@ CharactersWindowBehavior& BuildCharactersWindow(Engine::RectTransform& root);
 UpgradesWindowBehavior& BuildUpgradesWindow(Engine::RectTransform& root);
 // The settings window over the whole of `root`, hidden, with its legal text window above it.
 SettingsWindowBehavior& BuildSettingsWindow(Engine::RectTransform& root);
+// The talent tree and the codex over the whole of `root`, hidden, each with a close button.
+TalentTreeWindowBehavior& BuildTalentTreeWindow(Engine::RectTransform& root);
+CodexWindowBehavior& BuildCodexWindow(Engine::RectTransform& root);
+// The first-run tutorial over everything else on `root`, hidden until it is offered.
+TutorialOverlayBehavior& BuildTutorialOverlay(Engine::RectTransform& root);
 
 } // namespace Quellhorn::Meta::Windows
