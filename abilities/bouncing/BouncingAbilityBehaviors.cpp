@@ -159,7 +159,7 @@ Engine::Routine IceShardAbilityBehavior::Volleys() {
         lifetimeTimers.push_back(StartRoutine(
             VolleyLifetime(std::move(volley),
                            level.projectileLifetime * IPlayerProjectileStats::CurrentDurationMultiplier())));
-        co_await Engine::WaitSeconds(level.abilityCooldown * WeaponSupport::CooldownMultiplier());
+        co_await Engine::WaitSeconds(WeaponSupport::Cooldown(level.abilityCooldown));
     }
 }
 
@@ -231,7 +231,7 @@ template <class TData, class TLevel> void AuraAbilityBehavior<TData, TLevel>::On
     if (!this->abilityLevel)
         return;
     const float now = Engine::Time::time();
-    const float cooldown = this->abilityLevel->damageCooldown * WeaponSupport::CooldownMultiplier();
+    const float cooldown = WeaponSupport::Cooldown(this->abilityLevel->damageCooldown);
     walking = true;
     // By index: a hit that kills may end a contact, and the enemy is then only marked.
     for (size_t i = 0; i < enemies.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "abilities/bouncing/BouncingTemplates.h"
 
+#include "abilities/AbilityTemplateKinds.h"
 #include "abilities/bouncing/BouncingAbilityBehaviors.h"
 #include "abilities/weapons/WeaponSupport.h"
 #include "engine/DataRecords.h"
@@ -34,6 +35,7 @@ Engine::GameObject& AddPicture(const std::string& sprite, int32_t sortingOrder, 
 }
 
 template <class Ability> void RegisterBoulder(const BoulderTemplateData& data) {
+    AbilityTemplateKinds::Note<Ability>(data.name);
     Engine::Template::Register(data.name, [data](Engine::GameObject& root) {
         auto& ability = root.AddComponent<Ability>();
         Engine::GameObject& boulder = Engine::GameObject::Create("Boulder");
@@ -64,6 +66,7 @@ void RegisterShard(const ShardTemplateData& data) {
 }
 
 template <class Ability> void RegisterShards(const ThrownAbilityTemplateData& data, const char* pool) {
+    AbilityTemplateKinds::Note<Ability>(data.name);
     Engine::Template::Register(data.name, [data, pool](Engine::GameObject& root) {
         auto& ability = root.AddComponent<Ability>();
         ability.projectileTemplate = Engine::Template::Named(data.projectile);
@@ -72,6 +75,7 @@ template <class Ability> void RegisterShards(const ThrownAbilityTemplateData& da
 }
 
 template <class Ability> void RegisterAura(const AuraTemplateData& data) {
+    AbilityTemplateKinds::Note<Ability>(data.name);
     Engine::Template::Register(data.name, [data](Engine::GameObject& root) {
         root.SetLayer(WeaponSupport::ATTACK_LAYER);
         auto& collider = root.AddComponent<Engine::CircleCollider2D>();

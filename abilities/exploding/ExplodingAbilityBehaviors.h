@@ -28,10 +28,9 @@ protected:
                 this->Throw();
                 co_await Engine::WaitSeconds(BurstGap());
             }
-            // No lower bound: a burst longer than the cooldown is followed by the next one on the
-            // next frame.
-            co_await Engine::WaitSeconds(this->abilityLevel->abilityCooldown *
-                                             WeaponSupport::CooldownMultiplier() -
+            // A burst longer than the cooldown is followed by the next one on the next frame; the
+            // cooldown itself keeps its floor however many reductions the hero holds.
+            co_await Engine::WaitSeconds(WeaponSupport::Cooldown(this->abilityLevel->abilityCooldown) -
                                          BurstGap() * static_cast<float>(BurstCount()));
         }
     }

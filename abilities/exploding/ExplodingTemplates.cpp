@@ -1,5 +1,6 @@
 #include "abilities/exploding/ExplodingTemplates.h"
 
+#include "abilities/AbilityTemplateKinds.h"
 #include "abilities/exploding/ExplodingAbilityBehaviors.h"
 #include "abilities/weapons/WeaponSupport.h"
 #include "engine/DataRecords.h"
@@ -68,6 +69,7 @@ Engine::ParticleSystem* AddExplosion(const std::optional<Engine::ParticleSetting
 }
 
 template <class Ability> void RegisterAbility(const ThrownAbilityTemplateData& data, const char* pool) {
+    AbilityTemplateKinds::Note<Ability>(data.name);
     Engine::Template::Register(data.name, [data, pool](Engine::GameObject& root) {
         auto& ability = root.AddComponent<Ability>();
         ability.projectileTemplate = Engine::Template::Named(data.projectile);

@@ -32,7 +32,8 @@ Engine::Vector2 Turned(float degrees) {
 
 template <class TData, class TLevel> void OrbitAbilityBehavior<TData, TLevel>::OnCreate() {
     WeaponSupport::ConfineAttackLayer();
-    projectilesPool = std::make_unique<Pool::PoolComponent<ShootingStarProjectile>>(poolName, starTemplate, POOL_SIZE);
+    projectilesPool =
+        std::make_unique<Pool::PoolComponent<ShootingStarProjectile>>(poolName, starTemplate, POOL_SIZE);
 }
 
 template <class TData, class TLevel> void OrbitAbilityBehavior<TData, TLevel>::OnLateUpdate() {
@@ -89,12 +90,12 @@ void OrbitAbilityBehavior<TData, TLevel>::SpawnStars(int32_t count, float damage
     }
 }
 
-template <class TData, class TLevel> void OrbitAbilityBehavior<TData, TLevel>::TweenRadius(float from, float to) {
+template <class TData, class TLevel>
+void OrbitAbilityBehavior<TData, TLevel>::TweenRadius(float from, float to) {
     Easing::EasingExtensions::StopIfExists(radiusTween);
     radiusMultiplier = from;
-    radiusTween = Easing::EasingManager::DoFloat(from, to, RADIUS_DURATION, [this](float value) {
-        radiusMultiplier = value;
-    });
+    radiusTween = Easing::EasingManager::DoFloat(from, to, RADIUS_DURATION,
+                                                 [this](float value) { radiusMultiplier = value; });
     // Ends with the ability's object, whose field it writes.
     radiusTween->SetEasing(Easing::EasingType::SineOut)->SetTarget(this->gameObject());
 }
@@ -111,8 +112,9 @@ void ShootingStarsAbilityBehavior::SetAbilityLevel(int level) {
 
 Engine::Routine ShootingStarsAbilityBehavior::StarRoutine() {
     while (true) {
-        const float lifetime = abilityLevel->projectileLifetime * IPlayerProjectileStats::CurrentDurationMultiplier();
-        const float cooldown = abilityLevel->abilityCooldown * WeaponSupport::CooldownMultiplier();
+        const float lifetime =
+            abilityLevel->projectileLifetime * IPlayerProjectileStats::CurrentDurationMultiplier();
+        const float cooldown = WeaponSupport::Cooldown(abilityLevel->abilityCooldown);
         SpawnStars(abilityLevel->projectilesCount, abilityLevel->damage);
         TweenRadius(0, 1);
         co_await Engine::WaitSeconds(lifetime - RADIUS_DURATION);
@@ -153,7 +155,8 @@ Engine::Routine SolarMagnifierAbilityBehavior::AttackRoutine() {
                 ray->DamageInterval = 1 / level.damageRate;
                 ray->AdditionalDamagePerSecond = level.additionalDamagePerSecond;
                 ray->AdditionalDamageRadius = level.additionalDamageRadius;
-                ray->Lifetime = level.projectileLifetime * IPlayerProjectileStats::CurrentDurationMultiplier();
+                ray->Lifetime =
+                    level.projectileLifetime * IPlayerProjectileStats::CurrentDurationMultiplier();
                 ray->Speed = level.projectileSpeed;
                 ray->Spawn(target);
             }
@@ -162,8 +165,9 @@ Engine::Routine SolarMagnifierAbilityBehavior::AttackRoutine() {
         }
         const SolarMagnifierAbilityLevel& level = *abilityLevel;
         // No lower bound: a burst longer than the cooldown is followed by the next on the next frame.
-        co_await Engine::WaitSeconds(level.abilityCooldown * WeaponSupport::CooldownMultiplier() -
-                                     level.timeBetweenProjectiles * static_cast<float>(level.projectileCount));
+        co_await Engine::WaitSeconds(WeaponSupport::Cooldown(level.abilityCooldown) -
+                                     level.timeBetweenProjectiles *
+                                         static_cast<float>(level.projectileCount));
     }
 }
 
@@ -183,7 +187,7 @@ Engine::Routine LunarProjectorAbilityBehavior::AttackRoutine() {
             ray->Spawn(360.0f / static_cast<float>(count) * static_cast<float>(i));
         }
         PlaySound(LUNAR_PROJECTOR_LAUNCH_HASH);
-        co_await Engine::WaitSeconds(abilityLevel->abilityCooldown * WeaponSupport::CooldownMultiplier());
+        co_await Engine::WaitSeconds(WeaponSupport::Cooldown(abilityLevel->abilityCooldown));
     }
 }
 

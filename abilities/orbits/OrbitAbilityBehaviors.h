@@ -72,7 +72,8 @@ private:
 // The shooting stars: a set of stars comes out of the hero, circles him for the lifetime and draws
 // back in during its last half second; a new set comes when the cooldown allows, from the pool
 // "Shooting Star Ability Projectile". Every level change brings a new set at once.
-class ShootingStarsAbilityBehavior : public OrbitAbilityBehavior<ShootingStarAbilityData, ShootingStartAbilityLevel> {
+class ShootingStarsAbilityBehavior
+    : public OrbitAbilityBehavior<ShootingStarAbilityData, ShootingStartAbilityLevel> {
 public:
     // The hash of the sound played when the stars withdraw.
     inline static const int32_t SHOOTING_STARS_LAUNCH_HASH = Save::NameHash("Shooting Stars Launch");
@@ -102,7 +103,8 @@ public:
 // The solar magnifier: bursts of sun rays, each locking onto a random visible enemy (or waiting
 // at the hero's side for one), from the pool "Sun Ray Ability Projectile".
 class SolarMagnifierAbilityBehavior
-    : public ThrownAbilityBehavior<SolarMagnifierAbilityData, SolarMagnifierAbilityLevel, SunRayProjectileBehavior> {
+    : public ThrownAbilityBehavior<SolarMagnifierAbilityData, SolarMagnifierAbilityLevel,
+                                   SunRayProjectileBehavior> {
 public:
     // The hash of the sound played at every ray.
     inline static const int32_t SOLAR_MAGNIFIER_LAUNCH_HASH = Save::NameHash("Solar Magnifier Launch");

@@ -67,7 +67,9 @@ struct VoidStartAbilityLevel : AbilityLevel {
     float Radius() const { return radius; }
     float AngularSpeed() const { return angularSpeed; }
 
-    std::string Problem() const override { return LevelChecks::AtLeastOne("projectilesCount", projectilesCount); }
+    std::string Problem() const override {
+        return LevelChecks::AtLeastOne("projectilesCount", projectilesCount);
+    }
 
     // Lists the stored fields.
     void Visit(Engine::RecordVisitor& visitor) {

@@ -50,7 +50,8 @@ void ShootingStarProjectile::Spawn() {
     Easing::EasingExtensions::StopIfExists(scaleTween);
     transform().SetLocalScale(Engine::Vector3());
     scaleTween = Easing::EasingExtensions::DoLocalScale(
-        transform(), Engine::Vector3::One() * IPlayerProjectileStats::CurrentSizeMultiplier(), SCALE_DURATION);
+        transform(), Engine::Vector3::One() * IPlayerProjectileStats::CurrentSizeMultiplier(),
+        SCALE_DURATION);
     scaleTween->SetEasing(Easing::EasingType::SineOut);
 }
 
@@ -105,7 +106,8 @@ void SunRayProjectileBehavior::MoveToTarget() {
     const Engine::Vector3 to = enemy->transform().position();
     const float distance = (Engine::Vector2(to.x, to.y) - Engine::Vector2(from.x, from.y)).Magnitude();
     const float speed = Speed * IPlayerProjectileStats::CurrentProjectileSpeedMultiplier();
-    movement = Easing::EasingExtensions::DoPosition(transform(), enemy->transform(), speed > 0 ? distance / speed : 0);
+    movement = Easing::EasingExtensions::DoPosition(transform(), enemy->transform(),
+                                                    speed > 0 ? distance / speed : 0);
     movement->SetEasing(Easing::EasingType::SineIn)->SetOnFinish([this] {
         movement.reset();
         IsTargetLocked = true;
@@ -161,7 +163,8 @@ void SunRayProjectileBehavior::OnUpdate() {
             enemy->TakeDamage(DamageInterval * DamagePerSecond * damage);
         if (Enemy::EnemiesSpawner* spawner = Enemy::EnemiesSpawner::Instance()) {
             const Engine::Vector3 at = transform().position();
-            for (Enemy::EnemyBehavior* other : spawner->GetEnemiesInRadius({at.x, at.y}, AdditionalDamageRadius))
+            for (Enemy::EnemyBehavior* other :
+                 spawner->GetEnemiesInRadius({at.x, at.y}, AdditionalDamageRadius))
                 if (other != target.Get())
                     other->TakeDamage(DamageInterval * AdditionalDamagePerSecond * damage);
         }
@@ -173,7 +176,9 @@ void SunRayProjectileBehavior::OnUpdate() {
     }
 }
 
-void SunRayProjectileBehavior::OnDestroy() { Unfollow(); }
+void SunRayProjectileBehavior::OnDestroy() {
+    Unfollow();
+}
 
 void SunRayProjectileBehavior::StartWaiting() {
     waiting.Stop();

@@ -1,5 +1,6 @@
 #include "abilities/orbits/OrbitTemplates.h"
 
+#include "abilities/AbilityTemplateKinds.h"
 #include "abilities/orbits/OrbitAbilityBehaviors.h"
 #include "abilities/strikes/StrikeTemplates.h"
 #include "abilities/weapons/WeaponSupport.h"
@@ -36,8 +37,8 @@ public:
 };
 
 template <class T>
-T& BuildProjectile(const OrbitProjectileTemplateData& data, Engine::GameObject& root, const std::string& source,
-                   const std::string& key) {
+T& BuildProjectile(const OrbitProjectileTemplateData& data, Engine::GameObject& root,
+                   const std::string& source, const std::string& key) {
     root.SetLayer(WeaponSupport::ATTACK_LAYER);
     if (data.colliderRadius > 0) {
         auto& collider = root.AddComponent<Engine::CircleCollider2D>();
@@ -64,6 +65,7 @@ T& BuildProjectile(const OrbitProjectileTemplateData& data, Engine::GameObject& 
 }
 
 template <class Ability> void RegisterAbility(const OrbitAbilityTemplateData& data, const char* pool) {
+    AbilityTemplateKinds::Note<Ability>(data.name);
     Engine::Template::Register(data.name, [data, pool](Engine::GameObject& root) {
         auto& ability = root.AddComponent<Ability>();
         if constexpr (requires { ability.starTemplate; })
@@ -74,7 +76,8 @@ template <class Ability> void RegisterAbility(const OrbitAbilityTemplateData& da
     });
 }
 
-Engine::StartupHook registerTemplates{Engine::StartupPhase::ProcessStart, [] { OrbitTemplates::RegisterDefault(); }};
+Engine::StartupHook registerTemplates{Engine::StartupPhase::ProcessStart,
+                                      [] { OrbitTemplates::RegisterDefault(); }};
 
 } // namespace
 

@@ -33,8 +33,10 @@ const PassiveTemplate TEMPLATES[] = {
     {"XP Ability", &Build<XPAbilityBehavior>, XPAbilityBehavior::DataType::KIND},
     {"Cooldown Ability", &Build<CooldownAbilityBehavior>, CooldownAbilityBehavior::DataType::KIND},
     {"Restore HP Ability", &Build<RestoreHPAbilityBehavior>, RestoreHPAbilityBehavior::DataType::KIND},
-    {"Damage Reduction Ability", &Build<DamageReductionAbilityBehavior>, DamageReductionAbilityBehavior::DataType::KIND},
-    {"Projectile Speed Ability", &Build<ProjectileSpeedAbilityBehavior>, ProjectileSpeedAbilityBehavior::DataType::KIND},
+    {"Damage Reduction Ability", &Build<DamageReductionAbilityBehavior>,
+     DamageReductionAbilityBehavior::DataType::KIND},
+    {"Projectile Speed Ability", &Build<ProjectileSpeedAbilityBehavior>,
+     ProjectileSpeedAbilityBehavior::DataType::KIND},
     {"Size Ability", &Build<SizeAbilityBehavior>, SizeAbilityBehavior::DataType::KIND},
     {"Duration Ability", &Build<DurationAbilityBehavior>, DurationAbilityBehavior::DataType::KIND},
     {"Gold Ability", &Build<GoldAbilityBehavior>, GoldAbilityBehavior::DataType::KIND},
@@ -109,8 +111,7 @@ int32_t GoldEndgameAbilityBehavior::RoundedGold(int32_t goldAmount, float goldMu
 }
 
 void PassiveTemplates::Register() {
-    for (const PassiveTemplate& entry : TEMPLATES)
-    {
+    for (const PassiveTemplate& entry : TEMPLATES) {
         Engine::Template::Register(entry.name, entry.build);
         AbilityTemplateKinds::Set(entry.name, entry.kind);
     }

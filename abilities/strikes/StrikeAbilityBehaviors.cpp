@@ -53,8 +53,8 @@ Engine::Vector2 Turned(float degrees) {
 }
 
 // An even star of `count` projectiles from `from`, turned by a random angle in [0, 180].
-void ReleaseStar(Pool::PoolComponent<SimplePlayerProjectileBehavior>& pool, int32_t count, Engine::Vector2 from,
-                 float damageMultiplier) {
+void ReleaseStar(Pool::PoolComponent<SimplePlayerProjectileBehavior>& pool, int32_t count,
+                 Engine::Vector2 from, float damageMultiplier) {
     if (count <= 0)
         return;
     float r = Engine::Random::Range(0.0f, 180.0f);
@@ -96,8 +96,8 @@ Engine::Vector3 MinePlace(float radius) {
 } // namespace
 
 template <class TData, class TLevel> void StrikeAbilityBehavior<TData, TLevel>::OnCreate() {
-    lightningPool =
-        std::make_unique<Pool::PoolComponent<Engine::ParticleSystem>>(lightningPoolName, lightningTemplate, POOL_SIZE);
+    lightningPool = std::make_unique<Pool::PoolComponent<Engine::ParticleSystem>>(
+        lightningPoolName, lightningTemplate, POOL_SIZE);
 }
 
 template <class TData, class TLevel>
@@ -126,7 +126,8 @@ Engine::ParticleSystem* StrikeAbilityBehavior<TData, TLevel>::ShowEffect(Enemy::
     Engine::ParticleSystem* effect = lightningPool->GetEntity();
     if (!effect)
         return nullptr;
-    effect->transform().SetPosition(target ? target->transform().position() : HeroPosition() + NO_TARGET_OFFSET);
+    effect->transform().SetPosition(target ? target->transform().position()
+                                           : HeroPosition() + NO_TARGET_OFFSET);
     effect->Play();
     Engine::Ref<Engine::GameObject> shown(&effect->gameObject());
     const uint64_t id = ++lastTimerId;
@@ -149,7 +150,7 @@ template <class TData, class TLevel> Engine::Routine StrikeAbilityBehavior<TData
             Strike();
         }
         // No lower bound: a cooldown shorter than one gap starts the next cycle on the next frame.
-        co_await Engine::WaitSeconds(this->abilityLevel->abilityCooldown * WeaponSupport::CooldownMultiplier() -
+        co_await Engine::WaitSeconds(WeaponSupport::Cooldown(this->abilityLevel->abilityCooldown) -
                                      this->abilityLevel->durationBetweenHits);
     }
 }
@@ -163,12 +164,13 @@ void LightningAmuletAbilityBehavior::Strike() {
     if (target) {
         const LightningAmuletAbilityLevel& level = *abilityLevel;
         const Engine::Vector3 at = target->transform().position();
-        Gameplay::ElementDamageUtility::DealDamage(target, HeroDamage() * level.damage, Gameplay::ElementType::Shock,
-                                                   STRUCK_SHOCK_DURATION);
+        Gameplay::ElementDamageUtility::DealDamage(target, HeroDamage() * level.damage,
+                                                   Gameplay::ElementType::Shock, STRUCK_SHOCK_DURATION);
         for (Enemy::EnemyBehavior* enemy : EnemiesAround({at.x, at.y}, level.additionalDamageRadius))
             if (enemy != target)
                 Gameplay::ElementDamageUtility::DealDamage(enemy, HeroDamage() * level.additionalDamage,
-                                                           Gameplay::ElementType::Shock, SPLASH_SHOCK_DURATION);
+                                                           Gameplay::ElementType::Shock,
+                                                           SPLASH_SHOCK_DURATION);
     }
     PlaySound(LIGHTNING_AMULET_HASH);
 }
@@ -176,8 +178,8 @@ void LightningAmuletAbilityBehavior::Strike() {
 void ThunderRingAbilityBehavior::OnCreate() {
     WeaponSupport::ConfineAttackLayer();
     StrikeAbilityBehavior::OnCreate();
-    ballLightningPool =
-        std::make_unique<Pool::PoolComponent<SimplePlayerProjectileBehavior>>(ballPoolName, ballTemplate, POOL_SIZE);
+    ballLightningPool = std::make_unique<Pool::PoolComponent<SimplePlayerProjectileBehavior>>(
+        ballPoolName, ballTemplate, POOL_SIZE);
 }
 
 void ThunderRingAbilityBehavior::Strike() {
@@ -188,7 +190,8 @@ void ThunderRingAbilityBehavior::Strike() {
     const Engine::Vector3 from =
         effect ? effect->transform().position()
                : (target ? target->transform().position() : HeroPosition() + NO_TARGET_OFFSET);
-    ReleaseStar(*ballLightningPool, abilityLevel->ballLightningCount, {from.x, from.y}, abilityLevel->ballDamage);
+    ReleaseStar(*ballLightningPool, abilityLevel->ballLightningCount, {from.x, from.y},
+                abilityLevel->ballDamage);
     PlaySound(THUNDER_RING_STRIKE_HASH);
 }
 
@@ -264,7 +267,9 @@ void MagicRuneMineBehavior::OnTriggerEnter(Engine::Collider2D& other) {
         Explode();
 }
 
-void MagicRuneMineBehavior::OnDisable() { StopTimers(); }
+void MagicRuneMineBehavior::OnDisable() {
+    StopTimers();
+}
 
 void MagicRuneMineBehavior::StopTimers() {
     for (std::shared_ptr<Easing::IEasingCoroutine>* timer : {&lifetimeTimer, &armTimer, &returnTimer}) {
@@ -273,8 +278,9 @@ void MagicRuneMineBehavior::StopTimers() {
     }
 }
 
-void SpikyTrapBehavior::SetData(const SpikyTrapAbilityLevel& level,
-                                const std::shared_ptr<Pool::PoolComponent<SimplePlayerProjectileBehavior>>& spikes) {
+void SpikyTrapBehavior::SetData(
+    const SpikyTrapAbilityLevel& level,
+    const std::shared_ptr<Pool::PoolComponent<SimplePlayerProjectileBehavior>>& spikes) {
     spikesPool = spikes;
     spikesCount = level.spikesCount;
     spikeDamageMultiplier = level.spikeDamage;
@@ -290,7 +296,8 @@ void SpikyTrapBehavior::OnExploded() {
 
 void MagicRuneAbilityBehavior::OnCreate() {
     WeaponSupport::ConfineAttackLayer();
-    minePool = std::make_unique<Pool::PoolComponent<MagicRuneMineBehavior>>(minePoolName, mineTemplate, POOL_SIZE);
+    minePool =
+        std::make_unique<Pool::PoolComponent<MagicRuneMineBehavior>>(minePoolName, mineTemplate, POOL_SIZE);
 }
 
 void MagicRuneAbilityBehavior::Init(const std::shared_ptr<AbilityData>& abilityData, int level) {
@@ -309,15 +316,16 @@ Engine::Routine MagicRuneAbilityBehavior::MineRoutine() {
             mine->SetData(*abilityLevel);
         }
         PlaySound(MAGIC_RUNE_SETUP_HASH);
-        co_await Engine::WaitSeconds(abilityLevel->abilityCooldown * WeaponSupport::CooldownMultiplier());
+        co_await Engine::WaitSeconds(WeaponSupport::Cooldown(abilityLevel->abilityCooldown));
     }
 }
 
 void SpikyTrapAbilityBehavior::OnCreate() {
     WeaponSupport::ConfineAttackLayer();
-    trapPool = std::make_unique<Pool::PoolComponent<SpikyTrapBehavior>>(trapPoolName, trapTemplate, POOL_SIZE);
-    spikePool =
-        std::make_shared<Pool::PoolComponent<SimplePlayerProjectileBehavior>>(spikePoolName, spikeBehavior, POOL_SIZE);
+    trapPool =
+        std::make_unique<Pool::PoolComponent<SpikyTrapBehavior>>(trapPoolName, trapTemplate, POOL_SIZE);
+    spikePool = std::make_shared<Pool::PoolComponent<SimplePlayerProjectileBehavior>>(
+        spikePoolName, spikeBehavior, POOL_SIZE);
 }
 
 void SpikyTrapAbilityBehavior::Init(const std::shared_ptr<AbilityData>& abilityData, int level) {
@@ -336,7 +344,7 @@ Engine::Routine SpikyTrapAbilityBehavior::MineRoutine() {
             trap->SetData(*abilityLevel, spikePool);
         }
         PlaySound(SPIKY_TRAP_SET_UP_HASH);
-        co_await Engine::WaitSeconds(abilityLevel->abilityCooldown * WeaponSupport::CooldownMultiplier());
+        co_await Engine::WaitSeconds(WeaponSupport::Cooldown(abilityLevel->abilityCooldown));
     }
 }
 

@@ -6,8 +6,8 @@
 #include "core/save/NameHash.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/Templates.h"
+#include "engine/render/ParticleSystem.h"
 #include "run/projectiles/SimplePlayerProjectileBehavior.h"
 
 #include <cstdint>
@@ -97,7 +97,8 @@ protected:
 
 // The thunder ring: the amulet's evolution. Each strike hurts a random visible enemy without an
 // element and releases an even star of ball lightnings, turned at random, from where it fell.
-class ThunderRingAbilityBehavior : public StrikeAbilityBehavior<ThunderRingAbilityData, ThunderRingAbilityLevel> {
+class ThunderRingAbilityBehavior
+    : public StrikeAbilityBehavior<ThunderRingAbilityData, ThunderRingAbilityLevel> {
 public:
     // The hash of the strike sound.
     inline static const int32_t THUNDER_RING_STRIKE_HASH = Save::NameHash("Thunder Ring Strike");
@@ -108,7 +109,9 @@ public:
 
     void OnCreate() override;
     // The balls' pool.
-    const Pool::PoolComponent<SimplePlayerProjectileBehavior>& BallLightningPool() const { return *ballLightningPool; }
+    const Pool::PoolComponent<SimplePlayerProjectileBehavior>& BallLightningPool() const {
+        return *ballLightningPool;
+    }
 
 protected:
     void Strike() override;

@@ -16,7 +16,8 @@ public:
 };
 
 // The thunder ring's record: the amulet's evolution.
-class ThunderRingAbilityData : public FixedAbilityData<ThunderRingAbilityLevel, Core::AbilityType::ThunderRing> {
+class ThunderRingAbilityData
+    : public FixedAbilityData<ThunderRingAbilityLevel, Core::AbilityType::ThunderRing> {
 public:
     static constexpr std::string_view KIND = "ThunderRingAbilityData";
     std::string_view KindName() const override { return KIND; }

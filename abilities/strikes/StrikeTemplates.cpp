@@ -1,5 +1,6 @@
 #include "abilities/strikes/StrikeTemplates.h"
 
+#include "abilities/AbilityTemplateKinds.h"
 #include "abilities/strikes/StrikeAbilityBehaviors.h"
 #include "abilities/weapons/WeaponSupport.h"
 #include "engine/DataRecords.h"
@@ -27,7 +28,8 @@ constexpr const char* RUNE_POOL = "Magic Rune Ability";
 constexpr const char* TRAP_POOL = "Spiky Trap Mine";
 constexpr const char* SPIKE_POOL = "Spiky Trap Mine Spike";
 
-Engine::GameObject* AddSprite(const StrikeLookTemplateData& data, Engine::GameObject& root, const char* name) {
+Engine::GameObject* AddSprite(const StrikeLookTemplateData& data, Engine::GameObject& root,
+                              const char* name) {
     if (data.sprite.empty())
         return nullptr;
     Engine::SpriteLibrary::LoadDefaultSheet();
@@ -69,7 +71,8 @@ Mine& BuildMine(const StrikeLookTemplateData& data, Engine::GameObject& root, st
     return mine;
 }
 
-Engine::StartupHook registerTemplates{Engine::StartupPhase::ProcessStart, [] { StrikeTemplates::RegisterDefault(); }};
+Engine::StartupHook registerTemplates{Engine::StartupPhase::ProcessStart,
+                                      [] { StrikeTemplates::RegisterDefault(); }};
 
 } // namespace
 
@@ -119,14 +122,15 @@ std::vector<std::pair<std::string, std::string>> StrikeTemplates::Particles() co
             {"trapMine.particle", trapMine.particle}};
 }
 
-void StrikeTemplates::LoadParticles(Engine::ParticleSystem& system, const std::string& file, std::string_view source,
-                                    std::string_view key) {
+void StrikeTemplates::LoadParticles(Engine::ParticleSystem& system, const std::string& file,
+                                    std::string_view source, std::string_view key) {
     Engine::ParticleSettings settings;
     if (!file.empty()) {
         const std::filesystem::path path = Engine::DataRecords::Folder() / file;
         if (!std::filesystem::exists(path) || !Engine::ParticleSettings::Load(path.string(), settings))
-            Engine::Log::Error("{}: {}: the particle file \"{}\" can't be read; the effect shows no particles",
-                               source, key, file);
+            Engine::Log::Error(
+                "{}: {}: the particle file \"{}\" can't be read; the effect shows no particles", source, key,
+                file);
     }
     settings.playOnAwake = false;
     system.SetSettings(settings);
@@ -143,11 +147,11 @@ void StrikeTemplates::Register(const StrikeTemplates& record, std::string_view s
         BuildEffect(ballEffect, root, file, "ballLightningEffect.particle");
     });
     const WeaponProjectileTemplateData ball = record.ballLightning;
-    Engine::Template::Register(ball.name,
-                               [ball](Engine::GameObject& root) { WeaponTemplates::BuildProjectile(ball, root); });
+    Engine::Template::Register(
+        ball.name, [ball](Engine::GameObject& root) { WeaponTemplates::BuildProjectile(ball, root); });
     const WeaponProjectileTemplateData spike = record.trapSpike;
-    Engine::Template::Register(spike.name,
-                               [spike](Engine::GameObject& root) { WeaponTemplates::BuildProjectile(spike, root); });
+    Engine::Template::Register(
+        spike.name, [spike](Engine::GameObject& root) { WeaponTemplates::BuildProjectile(spike, root); });
     const StrikeLookTemplateData rune = record.runeMine;
     Engine::Template::Register(rune.name, [rune, file](Engine::GameObject& root) {
         BuildMine<MagicRuneMineBehavior>(rune, root, file, "runeMine.particle");
@@ -158,12 +162,14 @@ void StrikeTemplates::Register(const StrikeTemplates& record, std::string_view s
     });
 
     const StrikeAbilityTemplateData amulet = record.lightningAmulet;
+    AbilityTemplateKinds::Note<LightningAmuletAbilityBehavior>(amulet.name);
     Engine::Template::Register(amulet.name, [amulet](Engine::GameObject& root) {
         auto& ability = root.AddComponent<LightningAmuletAbilityBehavior>();
         ability.lightningTemplate = Engine::Template::Named(amulet.look);
         ability.lightningPoolName = LIGHTNING_POOL;
     });
     const StrikeAbilityTemplateData ring = record.thunderRing;
+    AbilityTemplateKinds::Note<ThunderRingAbilityBehavior>(ring.name);
     Engine::Template::Register(ring.name, [ring](Engine::GameObject& root) {
         auto& ability = root.AddComponent<ThunderRingAbilityBehavior>();
         ability.lightningTemplate = Engine::Template::Named(ring.look);
@@ -172,12 +178,14 @@ void StrikeTemplates::Register(const StrikeTemplates& record, std::string_view s
         ability.ballPoolName = BALL_LIGHTNING_POOL;
     });
     const StrikeAbilityTemplateData runes = record.magicRune;
+    AbilityTemplateKinds::Note<MagicRuneAbilityBehavior>(runes.name);
     Engine::Template::Register(runes.name, [runes](Engine::GameObject& root) {
         auto& ability = root.AddComponent<MagicRuneAbilityBehavior>();
         ability.mineTemplate = Engine::Template::Named(runes.look);
         ability.minePoolName = RUNE_POOL;
     });
     const StrikeAbilityTemplateData traps = record.spikyTrap;
+    AbilityTemplateKinds::Note<SpikyTrapAbilityBehavior>(traps.name);
     Engine::Template::Register(traps.name, [traps](Engine::GameObject& root) {
         auto& ability = root.AddComponent<SpikyTrapAbilityBehavior>();
         ability.trapTemplate = Engine::Template::Named(traps.look);

@@ -75,9 +75,10 @@ struct StrikeTemplates {
     static void RegisterDefault();
 
     // Gives `system` the settings of `file` (relative to the data folder), never playing on its
-    // own (its owner plays it); a file that can't be read is logged with `source` and `key` and leaves it empty.
-    static void LoadParticles(Engine::ParticleSystem& system, const std::string& file, std::string_view source,
-                              std::string_view key);
+    // own (its owner plays it); a file that can't be read is logged with `source` and `key` and leaves it
+    // empty.
+    static void LoadParticles(Engine::ParticleSystem& system, const std::string& file,
+                              std::string_view source, std::string_view key);
 };
 
 } // namespace Quellhorn::Core::Abilities

@@ -231,11 +231,13 @@ Core::UI::Chest::ChestWindowBehavior& BuildChestWindow(Engine::RectTransform& ro
                                    {0, -CHEST_PANEL_SIZE.y / 2 + 205}, 64, "0", PANEL_TEXT);
     // Tier by tier the lines turn from silver through green to gold, and their stops climb in pitch.
     window.colorsTier1 = {Engine::Color::FromBytes(0xe3, 0xe8, 0xef)};
-    window.colorsTier2 = {Engine::Color::FromBytes(0xc8, 0xf0, 0xc8), Engine::Color::FromBytes(0xa8, 0xe6, 0xb4),
+    window.colorsTier2 = {Engine::Color::FromBytes(0xc8, 0xf0, 0xc8),
+                          Engine::Color::FromBytes(0xa8, 0xe6, 0xb4),
                           Engine::Color::FromBytes(0x8c, 0xdc, 0xa0)};
-    window.colorsTier3 = {Engine::Color::FromBytes(0xff, 0xf1, 0xb8), Engine::Color::FromBytes(0xff, 0xe6, 0x94),
-                          Engine::Color::FromBytes(0xff, 0xda, 0x70), Engine::Color::FromBytes(0xff, 0xcc, 0x4d),
-                          Engine::Color::FromBytes(0xff, 0xbd, 0x2e)};
+    window.colorsTier3 = {
+        Engine::Color::FromBytes(0xff, 0xf1, 0xb8), Engine::Color::FromBytes(0xff, 0xe6, 0x94),
+        Engine::Color::FromBytes(0xff, 0xda, 0x70), Engine::Color::FromBytes(0xff, 0xcc, 0x4d),
+        Engine::Color::FromBytes(0xff, 0xbd, 0x2e)};
     window.pitchTier1 = {1};
     window.pitchTier2 = {1, 1.12f, 1.25f};
     window.pitchTier3 = {1, 1.12f, 1.25f, 1.4f, 1.6f};

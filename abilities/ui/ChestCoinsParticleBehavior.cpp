@@ -50,7 +50,8 @@ void ChestCoinsParticleBehavior::StopParticle() {
 }
 
 int ChestCoinsParticleBehavior::CoinsInTheAir() const {
-    return static_cast<int>(std::count_if(coins.begin(), coins.end(), [](const Coin& coin) { return coin.alive; }));
+    return static_cast<int>(
+        std::count_if(coins.begin(), coins.end(), [](const Coin& coin) { return coin.alive; }));
 }
 
 void ChestCoinsParticleBehavior::Launch(Coin& coin) {

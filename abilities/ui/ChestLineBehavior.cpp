@@ -38,9 +38,10 @@ void ChestLineBehavior::OnCreate() {
             iconPool.emplace_back(&icon);
         }
     const float speed = abilitiesSpeed > 0 ? abilitiesSpeed : 1;
-    const float distance = lineStartPosition && lineEndPositon
-                               ? (lineEndPositon->anchoredPosition() - lineStartPosition->anchoredPosition()).Magnitude()
-                               : 0;
+    const float distance =
+        lineStartPosition && lineEndPositon
+            ? (lineEndPositon->anchoredPosition() - lineStartPosition->anchoredPosition()).Magnitude()
+            : 0;
     abilityMoveDuration = distance / speed;
     abilitySpawnDelay = std::max(0.01f, abilitiesSpacing / speed);
 }
@@ -75,12 +76,13 @@ void ChestLineBehavior::Launch(const std::vector<Abilities::AbilityData*>& abili
     if (lineRect) {
         const Engine::Vector2 size = lineRect->sizeDelta();
         lineRect->SetSizeDelta({size.x, 0});
-        heightTween = EasingExtensions::DoSizeDelta(*lineRect, {size.x, lineHeight}, GROW_DURATION, startDelay)
-                          ->SetUnscaledTime(true)
-                          ->SetOnFinish([self] {
-                              if (ChestLineBehavior* line = self.Get(); line && line->running)
-                                  line->StartScrolling();
-                          });
+        heightTween =
+            EasingExtensions::DoSizeDelta(*lineRect, {size.x, lineHeight}, GROW_DURATION, startDelay)
+                ->SetUnscaledTime(true)
+                ->SetOnFinish([self] {
+                    if (ChestLineBehavior* line = self.Get(); line && line->running)
+                        line->StartScrolling();
+                });
     } else {
         StartScrolling();
     }
@@ -115,14 +117,14 @@ void ChestLineBehavior::SpawnIcon() {
             return !EasingExtensions::ExistsAndActive(tween);
         });
         Engine::Ref<Engine::UiImage> moving = &icon;
-        iconTweens.push_back(EasingExtensions::DoAnchorPosition(rect, lineEndPositon->anchoredPosition(),
-                                                                abilityMoveDuration)
-                                 ->SetEasing(Easing::EasingType::Linear)
-                                 ->SetUnscaledTime(true)
-                                 ->SetOnFinish([moving] {
-                                     if (Engine::UiImage* arrived = moving.Get())
-                                         arrived->gameObject().SetActive(false);
-                                 }));
+        iconTweens.push_back(
+            EasingExtensions::DoAnchorPosition(rect, lineEndPositon->anchoredPosition(), abilityMoveDuration)
+                ->SetEasing(Easing::EasingType::Linear)
+                ->SetUnscaledTime(true)
+                ->SetOnFinish([moving] {
+                    if (Engine::UiImage* arrived = moving.Get())
+                        arrived->gameObject().SetActive(false);
+                }));
     }
     Engine::Ref<ChestLineBehavior> self = this;
     scrolling = Easing::EasingManager::DoAfter(
@@ -188,9 +190,10 @@ bool ChestLineBehavior::IsRewardShown() const {
 }
 
 int ChestLineBehavior::ScrollingIconCount() const {
-    return static_cast<int>(std::count_if(iconPool.begin(), iconPool.end(), [](const Engine::Ref<Engine::UiImage>& icon) {
-        return icon && icon->gameObject().activeSelf();
-    }));
+    return static_cast<int>(
+        std::count_if(iconPool.begin(), iconPool.end(), [](const Engine::Ref<Engine::UiImage>& icon) {
+            return icon && icon->gameObject().activeSelf();
+        }));
 }
 
 void ChestLineBehavior::OnDestroy() {

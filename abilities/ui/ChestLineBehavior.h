@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Math.h"
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
 
 #include <functional>
@@ -58,8 +58,9 @@ public:
     // Shows the line for `selectedAbility` (a catalogue record), scrolling the icons of
     // `abilities` (catalogue records) from `startDelay` real seconds on, in `color`, to stop
     // `animationDuration` real seconds after this call and sound at `pitch`.
-    void Launch(const std::vector<Abilities::AbilityData*>& abilities, const Abilities::AbilityData& selectedAbility,
-                float animationDuration, float startDelay, Engine::Color color, float pitch);
+    void Launch(const std::vector<Abilities::AbilityData*>& abilities,
+                const Abilities::AbilityData& selectedAbility, float animationDuration, float startDelay,
+                Engine::Color color, float pitch);
     // Ends the growth and, while the line still turns, stops it at once.
     void ForceFinish();
     // Clears the icons, flashes the spark, shows the reward and plays its sound.

@@ -38,14 +38,13 @@ void ChestPictureBehavior::SetTrigger(int hash) {
     Engine::Ref<ChestPictureBehavior> self = this;
     Easing::EasingExtensions::StopIfExists(pop);
     // A pop: up to 1.2 times its size and back, the lid already up.
-    pop = Easing::EasingManager::DoFloat(
-              0, 1, OPEN_DURATION,
-              [self](float t) {
-                  if (ChestPictureBehavior* picture = self.Get()) {
-                      const float scale = 1 + 0.2f * std::sin(t * 3.14159265f);
-                      picture->transform().SetLocalScale({scale, scale, 1});
-                  }
-              })
+    pop = Easing::EasingManager::DoFloat(0, 1, OPEN_DURATION,
+                                         [self](float t) {
+                                             if (ChestPictureBehavior* picture = self.Get()) {
+                                                 const float scale = 1 + 0.2f * std::sin(t * 3.14159265f);
+                                                 picture->transform().SetLocalScale({scale, scale, 1});
+                                             }
+                                         })
               ->SetEasing(Easing::EasingType::Linear)
               ->SetUnscaledTime(true);
 }

@@ -73,7 +73,8 @@ void ChestWindowBehavior::Init() {
         windowRect->SetAnchoredPosition(closedPosition);
 }
 
-bool ChestWindowBehavior::OpenWindow(int tierId, const std::vector<Abilities::AbilityData*>& availableAbilities,
+bool ChestWindowBehavior::OpenWindow(int tierId,
+                                     const std::vector<Abilities::AbilityData*>& availableAbilities,
                                      const std::vector<Abilities::AbilityData*>& selectedAbilities) {
     // The rewards of a second chest are already granted by the manager; the reveal on show is kept.
     if (isOpen)
@@ -127,8 +128,9 @@ bool ChestWindowBehavior::OpenWindow(int tierId, const std::vector<Abilities::Ab
         }
         const float pitch = i < pitches.size() ? pitches[i] : 1.0f;
         const Engine::Color color = i < colors.size() ? colors[i] : Engine::Color::White();
-        line->Launch(availableAbilities, *reward, linesAnimationDuration + abilityAppearDelay * static_cast<float>(i),
-                     LINE_START_DELAY, color, pitch);
+        line->Launch(availableAbilities, *reward,
+                     linesAnimationDuration + abilityAppearDelay * static_cast<float>(i), LINE_START_DELAY,
+                     color, pitch);
     }
 
     coinsReward = baseRewardAmount + tierId * tierRewardAmount +
