@@ -67,7 +67,12 @@ public:
     int Count() const { return handlers ? static_cast<int>(handlers->size()) : 0; }
 
     // Calls every handler of the snapshot in order.
-    void Invoke(Args... args) const { InvokeSnapshot(handlers, args...); }
+    void Invoke(Args... args) const {
+        // Held for the call, so a handler that changes the list makes a copy instead of changing
+        // the list being walked.
+        Snapshot snapshot = handlers;
+        InvokeSnapshot(snapshot, args...);
+    }
     void operator()(Args... args) const { Invoke(args...); }
 
     // The current handler list, for a later `InvokeSnapshot`.

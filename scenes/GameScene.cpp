@@ -258,7 +258,6 @@ void BuildGameScene(Engine::Scene&) {
         screen.abilitiesLists.emplace_back(row);
         windows.pauseWindow->abilitiesLists.emplace_back(row);
     }
-    controller.worldSpaceTextManager = &BuildDamageNumbers();
 }
 
 } // namespace Quellhorn::Core

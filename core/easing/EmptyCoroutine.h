@@ -3,6 +3,7 @@
 #include "core/easing/EasingCurve.h"
 #include "core/easing/IEasingCoroutine.h"
 #include "engine/Object.h"
+#include "engine/Recycler.h"
 #include "engine/Routine.h"
 
 #include <functional>
@@ -21,7 +22,8 @@ class EmptyCoroutine : public IEasingCoroutine, public std::enable_shared_from_t
 public:
     // Makes a routine of kind R and starts it on the host; its first step has run on return.
     template <class R, class... Args> static std::shared_ptr<R> Create(Args&&... args) {
-        auto routine = std::make_shared<R>(std::forward<Args>(args)...);
+        // Hits start and end tweens by the thousand: their blocks are recycled.
+        auto routine = std::allocate_shared<R>(Engine::RecyclingAllocator<R>{}, std::forward<Args>(args)...);
         routine->Start();
         return routine;
     }

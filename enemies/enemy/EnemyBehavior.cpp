@@ -10,6 +10,7 @@
 #include "engine/StartupHooks.h"
 #include "engine/Time.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Animator.h"
 #include "run/player/PlayerBehavior.h"
@@ -59,6 +60,9 @@ void EnemyBehavior::SetRushDirection(Engine::Vector2 direction) {
 }
 
 void EnemyBehavior::OnCreate() {
+    // Nothing handles an enemy touching an enemy, and the crowd packs around the hero: pairs
+    // among enemies would be most of the world's work for nothing.
+    Engine::PhysicsWorld::Current().SetLayersCollide(LAYER, LAYER, false);
     if (!rb)
         rb = gameObject().GetComponent<Engine::Rigidbody2D>();
     if (!enemyCollider)
