@@ -51,7 +51,7 @@ int64_t AllocationCount() {
 }
 
 void TraceAllocations(bool armed, int count) {
-    if (armed) {
+    if (count >= 0) {
         // The first stack walk loads the unwinder, which allocates: done here, before arming.
         void* frames[4];
         backtrace(frames, 4);

@@ -8,7 +8,8 @@ namespace Quellhorn::Bench {
 
 // Allocations made by the whole program so far, on every thread.
 int64_t AllocationCount();
-// While `armed`, the next `count` allocations print their call stacks to the error stream.
-void TraceAllocations(bool armed, int count = 0);
+// While `armed`, the next `count` allocations print their call stacks to the error stream; a
+// negative count arms again with what is left of the last one.
+void TraceAllocations(bool armed, int count = -1);
 
 } // namespace Quellhorn::Bench

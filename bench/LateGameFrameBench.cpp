@@ -16,6 +16,7 @@
 
 #include "abilities/AbilityType.h"
 #include "bench/AllocationCounter.h"
+#include "enemies/enemy/EnemiesDatabase.h"
 #include "enemies/enemy/EnemyBehavior.h"
 #include "enemies/spawner/EnemiesSpawner.h"
 #include "enemies/waves/WaveClips.h"
@@ -103,6 +104,7 @@ public:
     static constexpr double FrameSeconds = 1.0 / 120;
     static constexpr int Drops = 1500;
     static constexpr int WarmFrames = 1800;
+    static constexpr float DropChanceScale = 0.1f;
 
     LateRun(Loadout loadout, int enemyCount) : enemies(enemyCount), preset(PresetOf(loadout)) {
         Engine::Storage::SetDataFolder(folder.Path());
@@ -118,10 +120,21 @@ public:
         stage->isPlaying = true;
         stage->resetAbilities = true;
         stage->time = 0;
-        // The preset is set between the scene's creation and its controller's start.
+        // The preset is set between the scene's creation and its controller's start. Kills
+        // drop a tenth as often as the catalogue says, and the bench keeps the drops lying
+        // around at the load it measures: at hundreds of kills a second the field would
+        // otherwise fill with tens of thousands of gems no hero walks over.
         Engine::SceneManager::sceneLoaded().Add([this](Engine::Scene&, Engine::LoadSceneMode) {
             if (Core::StageController* controller = Core::StageController::instance())
                 controller->testingPreset = preset;
+            if (Core::Enemy::EnemiesSpawner* made = Core::StageController::EnemiesSpawner();
+                made && made->database) {
+                auto rarer = std::make_shared<Core::Enemy::EnemiesDatabase>(*made->database);
+                for (Core::Enemy::EnemyData& kind : rarer->enemies)
+                    for (Core::Enemy::EnemyDropData& drop : kind.enemyDrop)
+                        drop.chance *= DropChanceScale;
+                made->database = rarer;
+            }
         });
         Core::GameController::LoadStage();
         for (int i = 0; i < 60 && !Core::StageController::EnemiesSpawner(); ++i)
@@ -266,6 +279,8 @@ void BM_LateGameFrame(benchmark::State& state, Loadout loadout) {
         return;
     }
     const char* traces = std::getenv("QH_BENCH_TRACE_ALLOCATIONS");
+    if (traces)
+        Bench::TraceAllocations(false, std::atoi(traces));
     constexpr size_t StepCount = static_cast<size_t>(Engine::FrameStep::Count);
     std::vector<double> frameSeconds;
     frameSeconds.reserve(static_cast<size_t>(FramesToMeasure()) + 1);
@@ -276,16 +291,14 @@ void BM_LateGameFrame(benchmark::State& state, Loadout loadout) {
     for (auto _ : state) {
         run.Prepare();
         if (traces)
-            Bench::TraceAllocations(true, std::atoi(traces));
+            Bench::TraceAllocations(true, -1);
         const int64_t allocationsBefore = Bench::AllocationCount();
         auto begin = std::chrono::steady_clock::now();
         run.Step();
         auto end = std::chrono::steady_clock::now();
         allocations += Bench::AllocationCount() - allocationsBefore;
-        if (traces) {
-            Bench::TraceAllocations(false);
-            traces = nullptr;
-        }
+        if (traces)
+            Bench::TraceAllocations(false, -1);
         double seconds = std::chrono::duration<double>(end - begin).count();
         state.SetIterationTime(seconds);
         frameSeconds.push_back(seconds);
