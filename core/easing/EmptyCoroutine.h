@@ -32,7 +32,7 @@ public:
     bool IsActive() const override { return isActive; }
     std::shared_ptr<IEasingCoroutine> SetEasing(EasingType type) override;
     std::shared_ptr<IEasingCoroutine> SetEasingCurve(const EasingCurve& curve) override;
-    std::shared_ptr<IEasingCoroutine> SetOnFinish(std::function<void()> action) override;
+    std::shared_ptr<IEasingCoroutine> SetOnFinish(Engine::InlineFunction<void()> action) override;
     std::shared_ptr<IEasingCoroutine> SetUnscaledTime(bool unscaledTime) override;
     std::shared_ptr<IEasingCoroutine> SetDelay(float seconds) override;
     std::shared_ptr<IEasingCoroutine> SetTarget(Engine::Object& target) override;
@@ -54,7 +54,7 @@ protected:
     // The host's handle of this routine's stepping, used to stop it.
     Engine::RoutineHandle coroutine;
     bool isActive = false;
-    std::function<void()> finishCallback;
+    Engine::InlineFunction<void()> finishCallback;
     EasingType easingType = EasingType::Linear;
     // Seconds before a tween moves; -1 means none.
     float delay = -1;

@@ -330,11 +330,13 @@ void EnemyBehavior::StartDissolve(bool flash) {
     Engine::SpriteRenderer* sprite = spriteRenderer.Get();
     if (sprite) {
         if (flash) {
-            FlashHit(false, [this, duration, darkest] {
+            // Only `this` is captured, so the action fits in place and a death allocates nothing;
+            // the settings don't change during a run.
+            FlashHit(false, [this] {
                 if (Engine::SpriteRenderer* flashed = spriteRenderer.Get()) {
                     flashed->SetColor(OVERLAY, Engine::Color::Clear());
-                    darkenTween =
-                        Easing::EasingExtensions::DoColor(*flashed, OVERLAY, darkest, duration - 0.1f);
+                    darkenTween = Easing::EasingExtensions::DoColor(*flashed, OVERLAY, dissolveSettings.dissolveColor,
+                                                                    dissolveSettings.duration - 0.1f);
                 }
             });
         } else {
