@@ -104,7 +104,7 @@ public:
     static constexpr double FrameSeconds = 1.0 / 120;
     static constexpr int Drops = 1500;
     static constexpr int WarmFrames = 1800;
-    static constexpr float DropChanceScale = 0.1f;
+    static constexpr float DropChanceScale = 0.03f;
 
     LateRun(Loadout loadout, int enemyCount) : enemies(enemyCount), preset(PresetOf(loadout)) {
         Engine::Storage::SetDataFolder(folder.Path());
@@ -121,7 +121,7 @@ public:
         stage->resetAbilities = true;
         stage->time = 0;
         // The preset is set between the scene's creation and its controller's start. Kills
-        // drop a tenth as often as the catalogue says, and the bench keeps the drops lying
+        // drop about a thirtieth as often as the catalogue says, and the bench keeps the drops lying
         // around at the load it measures: at hundreds of kills a second the field would
         // otherwise fill with tens of thousands of gems no hero walks over.
         Engine::SceneManager::sceneLoaded().Add([this](Engine::Scene&, Engine::LoadSceneMode) {

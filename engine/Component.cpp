@@ -41,12 +41,13 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 }
 
 void Component::StopAllRoutines() {
-    std::vector<std::weak_ptr<RoutineState>> running = std::move(routines);
+    // By index, and cleared after: the list keeps its room for the object's next life, and a
+    // routine ending may stop the others itself.
+    for (size_t i = 0; i < routines.size(); ++i)
+        if (auto state = routines[i].lock())
+            RoutineScheduler::Stop(*state);
     routines.clear();
     routineSweepAt = 8;
-    for (const std::weak_ptr<RoutineState>& weak : running)
-        if (auto state = weak.lock())
-            RoutineScheduler::Stop(*state);
 }
 
 } // namespace Quellhorn::Engine

@@ -205,6 +205,8 @@ public:
     uint64_t NextSequence() { return ++sequenceCounter; }
     // Lists of objects for a hierarchy change, lent for the length of the change.
     ScratchLists<GameObject*>& objectLists() { return objectScratch; }
+    // Lists of components, lent the same way.
+    ScratchLists<Component*>& componentLists() { return componentScratch; }
     size_t updatingCount() const { return updateList.size(); }
 
 private:
