@@ -3,6 +3,7 @@
 // field. Past 3,000 enemies the field grows with the crowd, so the cost should grow about
 // linearly with it.
 
+#include "bench/AllocationCounter.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -19,26 +20,6 @@
 #include <random>
 #include <vector>
 
-// Every allocation of the program is counted, so the step can show that a warm world makes none.
-namespace {
-std::atomic<int64_t> allocations{0};
-}
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size ? size : 1))
-        return memory;
-    throw std::bad_alloc();
-}
-// These frees pair with the malloc above, which the compiler cannot see through operator new.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-#pragma GCC diagnostic pop
 
 using namespace Quellhorn::Engine;
 
@@ -106,7 +87,7 @@ void FixedStep(benchmark::State& state) {
 
     int64_t steps = 0;
     double contacts = 0;
-    int64_t allocationsBefore = allocations.load();
+    int64_t allocationsBefore = Quellhorn::Bench::AllocationCount();
     for (auto _ : state) {
         // Turning everyone back now and then keeps the crowd inside its field.
         if (++steps % 100 == 0)
@@ -116,7 +97,7 @@ void FixedStep(benchmark::State& state) {
         contacts += world.contactCount();
     }
     state.counters["allocations_per_step"] =
-        static_cast<double>(allocations.load() - allocationsBefore) / static_cast<double>(steps);
+        static_cast<double>(Quellhorn::Bench::AllocationCount() - allocationsBefore) / static_cast<double>(steps);
     state.counters["enemies"] = enemies;
     state.counters["colliders"] = world.colliderCount();
     state.counters["contacts"] = contacts / static_cast<double>(steps);

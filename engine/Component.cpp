@@ -27,20 +27,27 @@ RoutineHandle Component::StartRoutine(Routine routine) {
         Log::Error("Routine on '{}' couldn't be started because the object is inactive", owner->name());
         return {};
     }
-    std::erase_if(routines, [](const std::weak_ptr<RoutineState>& r) {
-        auto state = r.lock();
-        return !state || state->finished;
-    });
+    // Ended routines are swept when the list has doubled since the last sweep, so a component
+    // starting thousands of routines pays a constant share for each, not a walk of all of them.
+    if (routines.size() >= routineSweepAt) {
+        std::erase_if(routines, [](const std::weak_ptr<RoutineState>& r) {
+            auto state = r.lock();
+            return !state || state->finished;
+        });
+        routineSweepAt = std::max<size_t>(8, routines.size() * 2);
+    }
     RoutineHandle handle = Engine::Current().routines().Start(*this, std::move(routine));
     return handle;
 }
 
 void Component::StopAllRoutines() {
-    std::vector<std::weak_ptr<RoutineState>> running = std::move(routines);
-    routines.clear();
-    for (const std::weak_ptr<RoutineState>& weak : running)
-        if (auto state = weak.lock())
+    // By index, and cleared after: the list keeps its room for the object's next life, and a
+    // routine ending may stop the others itself.
+    for (size_t i = 0; i < routines.size(); ++i)
+        if (auto state = routines[i].lock())
             RoutineScheduler::Stop(*state);
+    routines.clear();
+    routineSweepAt = 8;
 }
 
 } // namespace Quellhorn::Engine

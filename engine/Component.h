@@ -84,6 +84,7 @@ private:
     bool startQueued = false;
     bool inUpdateLists = false;
     std::vector<std::weak_ptr<RoutineState>> routines;
+    size_t routineSweepAt = 8; // the size of `routines` at which ended ones are swept out
 };
 
 // Which callbacks `T` overrides: taking the member's address names the class that declares it.

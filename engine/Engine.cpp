@@ -6,6 +6,8 @@
 #include "engine/Time.h"
 
 #include <algorithm>
+#include <chrono>
+#include <iterator>
 
 namespace Quellhorn::Engine {
 
@@ -126,12 +128,30 @@ bool Engine::Start(const std::string& sceneName) {
     return loaded;
 }
 
+const char* FrameStepName(FrameStep step) {
+    static constexpr const char* names[] = {"events", "fixed", "input", "start", "update",
+                                            "routines", "animate", "late", "destroy", "render"};
+    size_t index = static_cast<size_t>(step);
+    return index < std::size(names) ? names[index] : "?";
+}
+
 void Engine::Step(double realDelta) {
+    // The clock is read between steps only when asked, so an unmeasured frame pays nothing.
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point mark = measureSteps ? Clock::now() : Clock::time_point{};
+    auto lap = [&](FrameStep step) {
+        if (!measureSteps)
+            return;
+        Clock::time_point now = Clock::now();
+        lastStepSeconds[static_cast<size_t>(step)] = std::chrono::duration<double>(now - mark).count();
+        mark = now;
+    };
     // 1. Platform events.
     platform->PollEvents(*this);
     ForEachSystem([](EngineSystem& s) { s.OnPlatformEvents(); });
     // 2. Clocks.
     Time::BeginFrame(realDelta);
+    lap(FrameStep::Events);
     // 3. Fixed steps, none while time is stopped.
     if (Time::timeScale() > 0) {
         fixedAccumulator += Time::scaledDelta;
@@ -144,24 +164,33 @@ void Engine::Step(double realDelta) {
             Time::fixedStepping = false;
         }
     }
+    lap(FrameStep::FixedSteps);
     // 4. Input actions and UI.
     ForEachSystem([](EngineSystem& s) { s.OnInput(); });
+    lap(FrameStep::Input);
     // 5. Scene activations, then the start pass.
     ProcessSceneOperations();
     RunStartPass();
+    lap(FrameStep::Start);
     // 6. Update.
     updateList.ForEach([](Component& c) { c.OnUpdate(); });
+    lap(FrameStep::Update);
     // 7. Routines.
     scheduler.ResumeFrame();
+    lap(FrameStep::Routines);
     // 8. Timelines, animators, particles, trails.
     ForEachSystem([](EngineSystem& s) { s.OnAnimate(); });
+    lap(FrameStep::Animate);
     // 9. After the frame.
     lateUpdateList.ForEach([](Component& c) { c.OnLateUpdate(); });
+    lap(FrameStep::LateUpdate);
     // 10. Deferred destruction.
     ProcessDestroyQueue();
+    lap(FrameStep::Destroy);
     // 11. Render and present.
     ForEachSystem([](EngineSystem& s) { s.OnRender(); });
     platform->Present(*this);
+    lap(FrameStep::Render);
 }
 
 void Engine::StepFrames(int count, double realDelta) {
@@ -211,7 +240,13 @@ void Engine::NotifyFocus(bool focus) {
 
 // ---- Lifecycle ----
 
-void Engine::RunCreationPass(std::vector<Component*> components) {
+void Engine::RunCreationPass(Component& component) {
+    ScratchLists<Component*>::Lease components(componentScratch);
+    components->push_back(&component);
+    RunCreationPass(*components);
+}
+
+void Engine::RunCreationPass(std::vector<Component*>& components) {
     SortByExecution(components);
     for (Component* component : components) {
         if (!component->owner->activeInHierarchy() || component->dying)
@@ -225,11 +260,11 @@ void Engine::RunCreationPass(std::vector<Component*> components) {
 }
 
 void Engine::ActivateObjects(const std::vector<GameObject*>& objects) {
-    std::vector<Component*> components;
+    ScratchLists<Component*>::Lease components(componentScratch);
     for (GameObject* object : objects)
         for (const auto& component : object->components)
-            components.push_back(component.get());
-    RunCreationPass(std::move(components));
+            components->push_back(component.get());
+    RunCreationPass(*components);
 }
 
 void Engine::DeactivateObjects(const std::vector<GameObject*>& objects) {
@@ -286,8 +321,10 @@ void Engine::SetLive(Component& component, bool live) {
 // Components join the update lists only once started, so no update ever precedes a start.
 void Engine::RunStartPass() {
     while (!startQueue.empty()) {
-        std::vector<Component*> batch = std::move(startQueue);
-        startQueue.clear();
+        // The two lists trade places, so both keep their room from frame to frame.
+        std::vector<Component*> batch = std::move(startBatch);
+        batch.clear();
+        std::swap(batch, startQueue);
         SortByExecution(batch);
         for (Component* component : batch) {
             if (!component->startQueued)
@@ -305,6 +342,7 @@ void Engine::RunStartPass() {
                 component->inUpdateLists = true;
             }
         }
+        startBatch = std::move(batch);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "engine/StartupHooks.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -78,6 +79,54 @@ private:
     int walking = 0;
 };
 
+// Lists lent for the length of a call and kept for the next, one per depth of nesting (a creation
+// callback may activate more objects), so the lifecycle passes allocate nothing once warm.
+template <class T> class ScratchLists {
+public:
+    class Lease {
+    public:
+        explicit Lease(ScratchLists& from) : owner(from) {
+            if (owner.depth == owner.lists.size())
+                owner.lists.push_back(std::make_unique<std::vector<T>>());
+            list = owner.lists[owner.depth++].get();
+            list->clear();
+        }
+        ~Lease() {
+            list->clear();
+            --owner.depth;
+        }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        std::vector<T>& operator*() { return *list; }
+        std::vector<T>* operator->() { return list; }
+
+    private:
+        ScratchLists& owner;
+        std::vector<T>* list;
+    };
+
+private:
+    std::vector<std::unique_ptr<std::vector<T>>> lists;
+    size_t depth = 0;
+};
+
+// The frame's steps as `Engine::Step` runs them, for measuring where a frame's time goes.
+enum class FrameStep {
+    Events,
+    FixedSteps,
+    Input,
+    Start,
+    Update,
+    Routines,
+    Animate,
+    LateUpdate,
+    Destroy,
+    Render,
+    Count
+};
+// The name of a frame step, as benchmarks print it.
+const char* FrameStepName(FrameStep step);
+
 // The engine: the scenes, the component lists, the routines, the systems and the frame loop.
 // One exists at a time; the window and the tests each make one with their backend.
 class Engine {
@@ -97,6 +146,12 @@ public:
     void Step(double realDelta);
     // Runs `count` frames of `realDelta` seconds each.
     void StepFrames(int count, double realDelta);
+    // While set, every frame records the seconds each of its steps took (off until asked).
+    void SetMeasureSteps(bool measure) { measureSteps = measure; }
+    // The seconds each step of the last measured frame took, by `FrameStep`.
+    const std::array<double, static_cast<size_t>(FrameStep::Count)>& stepSeconds() const {
+        return lastStepSeconds;
+    }
     // Runs frames until a quit is requested or `options.frames` have run, then shuts down.
     int Run(const EngineOptions& options);
     // Asks the loop to end after the current frame.
@@ -141,11 +196,17 @@ public:
     Scene& persistentScene();
 
     // Lifecycle hooks used by game objects and components.
-    void RunCreationPass(std::vector<Component*> components);
+    // Creates and brings live `components`, sorted here by execution order.
+    void RunCreationPass(std::vector<Component*>& components);
+    void RunCreationPass(Component& component);
     void ActivateObjects(const std::vector<GameObject*>& objects);
     void DeactivateObjects(const std::vector<GameObject*>& objects);
     void RefreshLiveness(Component& component);
     uint64_t NextSequence() { return ++sequenceCounter; }
+    // Lists of objects for a hierarchy change, lent for the length of the change.
+    ScratchLists<GameObject*>& objectLists() { return objectScratch; }
+    // Lists of components, lent the same way.
+    ScratchLists<Component*>& componentLists() { return componentScratch; }
     size_t updatingCount() const { return updateList.size(); }
 
 private:
@@ -187,9 +248,14 @@ private:
 
     ComponentList updateList, lateUpdateList, focusList, quitList;
     std::vector<Component*> startQueue;
+    std::vector<Component*> startBatch;
+    ScratchLists<Component*> componentScratch;
+    ScratchLists<GameObject*> objectScratch;
     std::vector<Ref<GameObject>> objectDestroyQueue;
     std::vector<Ref<Component>> componentDestroyQueue;
 
+    std::array<double, static_cast<size_t>(FrameStep::Count)> lastStepSeconds{};
+    bool measureSteps = false;
     double fixedAccumulator = 0;
     uint64_t sequenceCounter = 0;
     bool quitRequested = false;

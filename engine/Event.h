@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/InlineFunction.h"
 #include "engine/Object.h"
 
 #include <algorithm>
@@ -21,14 +22,18 @@ using EventToken = uint64_t;
 // they stood when the call began: a handler added during the call is not called, one removed
 // during it still is. Handlers whose owner (a scene object or component) has been destroyed are
 // skipped. The same handler may be added twice; each remove takes one. Main thread only.
+// A handler removed during a call is only marked, and swept once the calls end, so the common
+// case (a handler that unsubscribes itself, as every death does) copies nothing; a handler
+// added during a call makes the list copy itself, leaving the call its own.
 template <class... Args> class Event {
     struct Handler;
+    struct List;
 
 public:
     // The handler list as it stood when taken. Calling it later reaches exactly those handlers
     // (still skipping destroyed owners), so several events raised for one cause can all be
     // called with the lists from before any of their handlers ran.
-    using Snapshot = std::shared_ptr<const std::vector<Handler>>;
+    using Snapshot = std::shared_ptr<const List>;
 
     Event() = default;
     Event(const Event&) = delete;
@@ -42,14 +47,14 @@ public:
     // Subscribes a callable that lives as long as `owner` does; remove it by its token.
     template <class C, class F> EventToken Add(const Ref<C>& owner, F&& handler) {
         C* target = owner.Get();
-        return Insert(std::function<void(Args...)>(std::forward<F>(handler)), LifeOf(target), target, {});
+        return Insert(Call(std::forward<F>(handler)), LifeOf(target), target, {});
     }
     // Subscribes a plain function; `Remove(function)` finds it again.
     EventToken Add(void (*function)(Args...)) { return Insert(function, nullptr, nullptr, KeyOf(function)); }
     // Subscribes a callable with no owner; remove it by its token.
     template <class F>
     requires std::is_invocable_v<F, Args...> EventToken Add(F&& handler) {
-        return Insert(std::function<void(Args...)>(std::forward<F>(handler)), nullptr, nullptr, {});
+        return Insert(Call(std::forward<F>(handler)), nullptr, nullptr, {});
     }
 
     // Removes one subscription of `owner->method`, the earliest; unknown handlers are ignored.
@@ -64,19 +69,44 @@ public:
     }
     void Clear() { handlers.reset(); }
     // The number of subscriptions, those of destroyed owners included.
-    int Count() const { return handlers ? static_cast<int>(handlers->size()) : 0; }
+    int Count() const { return handlers ? static_cast<int>(handlers->items.size() - handlers->marked) : 0; }
 
-    // Calls every handler of the snapshot in order.
-    void Invoke(Args... args) const { InvokeSnapshot(handlers, args...); }
+    // Calls every handler in order, as the list stood when the call began.
+    void Invoke(Args... args) const {
+        if (!handlers)
+            return;
+        // Held for the call: a handler that clears the event or adds to it leaves this list be.
+        std::shared_ptr<List> list = handlers;
+        const uint64_t call = ++list->lastCall;
+        ++list->calls;
+        const size_t count = list->items.size();
+        for (size_t i = 0; i < count; ++i) {
+            const Handler& handler = list->items[i];
+            // Removed during an earlier call that is still running: this call began after.
+            if (handler.removedIn != 0 && call > handler.removedIn)
+                continue;
+            if (handler.ownerLife && !handler.ownerLife->target)
+                continue;
+            handler.call(args...);
+        }
+        if (--list->calls == 0 && list->marked > 0 && list == handlers && list.use_count() == 2) {
+            std::erase_if(list->items, [](const Handler& h) { return h.removedIn != 0; });
+            list->marked = 0;
+        }
+    }
     void operator()(Args... args) const { Invoke(args...); }
 
     // The current handler list, for a later `InvokeSnapshot`.
-    Snapshot TakeSnapshot() const { return handlers; }
+    Snapshot TakeSnapshot() const {
+        if (handlers && handlers->marked > 0)
+            return std::make_shared<const List>(LiveCopy(*handlers));
+        return handlers;
+    }
     // Calls the handlers of an earlier snapshot in order.
     static void InvokeSnapshot(const Snapshot& snapshot, Args... args) {
         if (!snapshot)
             return;
-        for (const Handler& handler : *snapshot) {
+        for (const Handler& handler : snapshot->items) {
             if (handler.ownerLife && !handler.ownerLife->target)
                 continue;
             handler.call(args...);
@@ -85,14 +115,32 @@ public:
 
 private:
     using Key = std::array<unsigned char, 16>;
+    // Room in place for an owner and a member function, or a lambda capturing a reference.
+    using Call = InlineFunction<void(Args...), 48>;
     struct Handler {
-        std::function<void(Args...)> call;
+        Call call;
         std::shared_ptr<ObjectLife> ownerLife;
         const void* owner = nullptr;
         Key key{};
         bool hasKey = false;
         EventToken token = 0;
+        uint64_t removedIn = 0; // the latest call running when it was removed; 0 while listed
     };
+    struct List {
+        std::vector<Handler> items;
+        uint64_t lastCall = 0; // numbers the calls, so a mark tells which calls still see it
+        int calls = 0;         // calls walking this list now
+        size_t marked = 0;     // handlers removed during calls, swept when they end
+    };
+
+    static List LiveCopy(const List& from) {
+        List copy;
+        copy.items.reserve(from.items.size());
+        for (const Handler& handler : from.items)
+            if (handler.removedIn == 0)
+                copy.items.push_back(handler);
+        return copy;
+    }
 
     template <class M> static Key KeyOf(M member) {
         static_assert(sizeof(M) <= sizeof(Key));
@@ -110,17 +158,16 @@ private:
             return nullptr;
     }
 
-    // Copy-on-write: a call in progress keeps its snapshot while the list changes.
+    // Copy-on-write: a call in progress or a snapshot keeps its list while the event changes.
     std::vector<Handler>& Writable() {
         if (!handlers)
-            handlers = std::make_shared<std::vector<Handler>>();
+            handlers = std::make_shared<List>();
         else if (handlers.use_count() > 1)
-            handlers = std::make_shared<std::vector<Handler>>(*handlers);
-        return *handlers;
+            handlers = std::make_shared<List>(LiveCopy(*handlers));
+        return handlers->items;
     }
 
-    EventToken Insert(std::function<void(Args...)> call, std::shared_ptr<ObjectLife> life, const void* owner,
-                      std::optional<Key> key) {
+    EventToken Insert(Call call, std::shared_ptr<ObjectLife> life, const void* owner, std::optional<Key> key) {
         std::vector<Handler>& list = Writable();
         std::erase_if(list, [](const Handler& h) { return h.ownerLife && !h.ownerLife->target; });
         Handler handler{std::move(call),     std::move(life), owner,
@@ -136,17 +183,29 @@ private:
     template <class P> void EraseIf(P predicate, bool firstOnly) {
         if (!handlers)
             return;
-        auto found = std::find_if(handlers->begin(), handlers->end(), predicate);
-        if (found == handlers->end())
+        auto listed = [&predicate](const Handler& h) { return h.removedIn == 0 && predicate(h); };
+        auto found = std::find_if(handlers->items.begin(), handlers->items.end(), listed);
+        if (found == handlers->items.end())
             return;
+        // Only calls of this event walk the list: mark instead of copying it from under them.
+        if (handlers->calls > 0 && handlers.use_count() == 1 + handlers->calls) {
+            for (auto at = found; at != handlers->items.end(); ++at)
+                if (listed(*at)) {
+                    at->removedIn = handlers->lastCall;
+                    ++handlers->marked;
+                    if (firstOnly)
+                        break;
+                }
+            return;
+        }
         std::vector<Handler>& list = Writable();
         if (firstOnly)
-            list.erase(std::find_if(list.begin(), list.end(), predicate));
+            list.erase(std::find_if(list.begin(), list.end(), listed));
         else
-            std::erase_if(list, predicate);
+            std::erase_if(list, listed);
     }
 
-    std::shared_ptr<std::vector<Handler>> handlers;
+    std::shared_ptr<List> handlers;
     EventToken lastToken = 0;
 };
 

@@ -51,14 +51,15 @@ void GameObject::RefreshActiveTree(std::vector<GameObject*>& changed) {
 }
 
 void GameObject::ApplyHierarchyChange() {
-    std::vector<GameObject*> changed;
-    RefreshActiveTree(changed);
-    if (changed.empty())
+    Engine& engine = Engine::Current();
+    ScratchLists<GameObject*>::Lease changed(engine.objectLists());
+    RefreshActiveTree(*changed);
+    if (changed->empty())
         return;
     if (activeTree)
-        Engine::Current().ActivateObjects(changed);
+        engine.ActivateObjects(*changed);
     else
-        Engine::Current().DeactivateObjects(changed);
+        engine.DeactivateObjects(*changed);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component, int order, uint32_t callbacks) {
@@ -69,7 +70,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, int order, uint32_
     added.sequence = Engine::Current().NextSequence();
     components.push_back(std::move(component));
     if (activeTree)
-        Engine::Current().RunCreationPass({&added});
+        Engine::Current().RunCreationPass(added);
 }
 
 std::vector<Transform*>& GameObject::SceneRootTransforms() const {

@@ -84,6 +84,16 @@ public:
         CollectInChildren(found, includeInactive);
         return found;
     }
+    // The same search, appending to a list the caller keeps (so a hot path allocates nothing).
+    template <class T> void AppendComponentsInChildren(std::vector<Component*>& found, bool includeInactive) const {
+        if (!includeInactive && !activeTree)
+            return;
+        for (const auto& component : components)
+            if (dynamic_cast<T*>(component.get()))
+                found.push_back(component.get());
+        for (Transform* child : place.children())
+            child->gameObject().AppendComponentsInChildren<T>(found, includeInactive);
+    }
     // Searches this object, then its ancestors.
     template <class T> T* GetComponentInParent() const {
         for (const Transform* t = &place; t; t = t->parent())

@@ -1,6 +1,7 @@
 #include "engine/Jobs.h"
 
 #include "engine/Log.h"
+#include "engine/Recycler.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,10 +12,14 @@
 
 namespace Quellhorn::Engine {
 
+// Made and ended on the scheduling thread every frame by several systems: its block is recycled.
 struct JobHandle::Work {
     std::function<void(int, int)> body;
     tbb::task_group group;
     std::atomic<bool> done{false};
+
+    static void* operator new(std::size_t size) { return Recycler::Take(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { Recycler::Give(block, size); }
 };
 
 JobHandle::JobHandle() noexcept = default;

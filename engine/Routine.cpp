@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Log.h"
+#include "engine/Recycler.h"
 #include "engine/Time.h"
 
 #include <algorithm>
@@ -39,6 +40,14 @@ void Routine::promise_type::unhandled_exception() noexcept {
     } catch (...) {
         Log::Write(LogLevel::Exception, "unknown exception in a routine");
     }
+}
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    return Recycler::Take(size);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    Recycler::Give(frame, size);
 }
 
 Routine& Routine::operator=(Routine&& other) noexcept {
@@ -98,7 +107,7 @@ void RoutineScheduler::Stop(RoutineState& state) {
 }
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
-    auto state = std::make_shared<RoutineState>();
+    auto state = std::allocate_shared<RoutineState>(RecyclingAllocator<RoutineState>{});
     Routine::Handle top = routine.Release();
     top.promise().state = state.get();
     state->top = top;
@@ -114,7 +123,8 @@ template <class Ready> void RoutineScheduler::ResumeWhere(Ready ready) {
     // Routines started during the pass are appended and wait from this frame, so they are not
     // resumed again here; indexes stay valid while the list grows.
     for (size_t i = 0; i < active.size(); ++i) {
-        std::shared_ptr<RoutineState> state = active[i];
+        // The list holds the state until the pass ends, even if the list grows meanwhile.
+        RoutineState* state = active[i].get();
         if (!state->finished && !state->running && ready(*state))
             Resume(*state);
     }

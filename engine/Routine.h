@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -98,6 +99,9 @@ public:
         void return_void() noexcept {}
         void unhandled_exception() noexcept;
         WaitAwaiter await_transform(Wait wait) noexcept { return {std::move(wait)}; }
+        // Frames come from the recycler: thousands of short routines a second allocate nothing.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
         NestedAwaiter await_transform(Routine nested) noexcept { return {nested.Release()}; }
     };
 

@@ -5,7 +5,7 @@
 namespace Quellhorn::Core::Abilities {
 
 // What the weapons read of the hero and the field, each with the value of a run without a hero:
-// the cooldown multiplier (1), the look direction ((1, 0)), the closest living enemy.
+// the cooldown multiplier (1), the look direction ((1, 0)), the closest enemy (none).
 namespace WeaponSupport {
 
 // The physics layer of the weapons' projectiles and slashes: it meets only the enemies' layer,
@@ -24,11 +24,8 @@ constexpr float MIN_ABILITY_COOLDOWN = 0.01f;
 float Cooldown(float seconds);
 // The live hero's look direction, or (1, 0).
 Engine::Vector2 LookDirection();
-// World units around a point searched for enemies; beyond it a shot finds none.
-constexpr float SEARCH_RADIUS = 64;
-
-// The centre of the living enemy closest to `point`, among those with a touch area within
-// SEARCH_RADIUS; false when there is none.
+// The centre of the enemy the run's spawner finds closest to `point`; false when there is none
+// (or no spawner).
 bool FindClosestEnemy(Engine::Vector2 point, Engine::Vector2& center);
 
 } // namespace WeaponSupport

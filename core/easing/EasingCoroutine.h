@@ -2,6 +2,7 @@
 
 #include "core/easing/EasingFunctions.h"
 #include "core/easing/EmptyCoroutine.h"
+#include "engine/InlineFunction.h"
 
 #include <functional>
 #include <utility>
@@ -16,7 +17,7 @@ namespace Quellhorn::Core::Easing {
 template <class T> class EasingCoroutine : public EmptyCoroutine {
 public:
     // `action` receives every step's value and may be empty; `startDelay` in seconds (0: none).
-    EasingCoroutine(T start, T end, float seconds, std::function<void(T)> action, float startDelay)
+    EasingCoroutine(T start, T end, float seconds, Engine::InlineFunction<void(T)> action, float startDelay)
         : from(std::move(start)), to(std::move(end)), duration(seconds), callback(std::move(action)) {
         delay = startDelay;
     }
@@ -57,7 +58,7 @@ protected:
     T from;
     T to;
     float duration;
-    std::function<void(T)> callback;
+    Engine::InlineFunction<void(T)> callback;
 
 private:
     // Delivers `to` exactly, then completes, unless the callback stopped the routine.

@@ -11,18 +11,24 @@ void EasingKeyframe::Visit(Engine::RecordVisitor& visitor) {
     visitor.Field("outTangent", outTangent);
 }
 
-EasingCurve::EasingCurve(std::vector<EasingKeyframe> keys) : keyframes(std::move(keys)) {
-    SortKeys();
+EasingCurve::EasingCurve(std::vector<EasingKeyframe> keys) {
+    Take(std::move(keys));
+}
+
+const std::vector<EasingKeyframe>& EasingCurve::None() {
+    static const std::vector<EasingKeyframe> none;
+    return none;
 }
 
 float EasingCurve::Evaluate(float t) const {
-    if (keyframes.empty())
+    const std::vector<EasingKeyframe>& sorted = keys();
+    if (sorted.empty())
         return 0;
-    if (!(t > keyframes.front().time))
-        return keyframes.front().value;
-    if (!(t < keyframes.back().time))
-        return keyframes.back().value;
-    auto after = std::upper_bound(keyframes.begin(), keyframes.end(), t,
+    if (!(t > sorted.front().time))
+        return sorted.front().value;
+    if (!(t < sorted.back().time))
+        return sorted.back().value;
+    auto after = std::upper_bound(sorted.begin(), sorted.end(), t,
                                   [](float value, const EasingKeyframe& key) { return value < key.time; });
     const EasingKeyframe& right = *after;
     const EasingKeyframe& left = *(after - 1);
@@ -40,14 +46,16 @@ float EasingCurve::Evaluate(float t) const {
 }
 
 void EasingCurve::Visit(Engine::RecordVisitor& visitor) {
-    visitor.Field("keys", keyframes);
+    std::vector<EasingKeyframe> visited = keys();
+    visitor.Field("keys", visited);
     if (visitor.IsReading())
-        SortKeys();
+        Take(std::move(visited));
 }
 
-void EasingCurve::SortKeys() {
-    std::stable_sort(keyframes.begin(), keyframes.end(),
+void EasingCurve::Take(std::vector<EasingKeyframe> keys) {
+    std::stable_sort(keys.begin(), keys.end(),
                      [](const EasingKeyframe& a, const EasingKeyframe& b) { return a.time < b.time; });
+    keyframes = std::make_shared<const std::vector<EasingKeyframe>>(std::move(keys));
 }
 
 } // namespace Quellhorn::Core::Easing

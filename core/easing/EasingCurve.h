@@ -2,6 +2,7 @@
 
 #include "engine/Json.h"
 
+#include <memory>
 #include <vector>
 
 namespace Quellhorn::Core::Easing {
@@ -20,7 +21,8 @@ struct EasingKeyframe {
 // An authored easing shape from design-time data, used by a routine in place of a named curve.
 // It owns its keys, kept in ascending time; between two keys the value follows the cubic Hermite
 // segment given by their values and tangents, and outside the keys it holds the nearest key's
-// value. A curve without keys reads 0 everywhere.
+// value. A curve without keys reads 0 everywhere. Copies share the keys, which never change once
+// read, so a routine taking a copy of a curve (every enemy's death dissolve) allocates nothing.
 class EasingCurve {
 public:
     EasingCurve() = default;
@@ -30,14 +32,15 @@ public:
     // The curve's value at `t` (same unit as the keys' times).
     float Evaluate(float t) const;
     // The keys, in ascending time.
-    const std::vector<EasingKeyframe>& keys() const { return keyframes; }
+    const std::vector<EasingKeyframe>& keys() const { return keyframes ? *keyframes : None(); }
 
     void Visit(Engine::RecordVisitor& visitor);
 
 private:
-    void SortKeys();
+    static const std::vector<EasingKeyframe>& None();
+    void Take(std::vector<EasingKeyframe> keys);
 
-    std::vector<EasingKeyframe> keyframes;
+    std::shared_ptr<const std::vector<EasingKeyframe>> keyframes;
 };
 
 } // namespace Quellhorn::Core::Easing

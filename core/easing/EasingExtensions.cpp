@@ -174,7 +174,8 @@ std::shared_ptr<IEasingCoroutine> EasingExtensions::DoVolume(Engine::AudioSource
 std::shared_ptr<EasingJobAnimation>
 EasingExtensions::DoPositionJob(Engine::Transform& transform, Engine::Transform& targetTransform,
                                 float duration, float delay, bool useUnscaledTime, EasingType easingType) {
-    auto animation = std::make_shared<PositionEasingJobAnimation>(transform, targetTransform, duration, delay,
+    auto animation = std::allocate_shared<PositionEasingJobAnimation>(
+        Engine::RecyclingAllocator<PositionEasingJobAnimation>{}, transform, targetTransform, duration, delay,
                                                                   useUnscaledTime, easingType);
     EasingManager* host = EasingManager::instance();
     if (!host) {

@@ -13,13 +13,13 @@ EasingJobAnimation::EasingJobAnimation(float duration, float delay, bool unscale
     endTime = startTime + duration;
 }
 
-void EasingJobAnimation::SetOnFinish(std::function<void()> action) {
+void EasingJobAnimation::SetOnFinish(Engine::InlineFunction<void()> action) {
     finishCallback = std::move(action);
 }
 
 void EasingJobAnimation::Finish() {
     // Moved out first so the action runs once even if it sets a new one on this record.
-    std::function<void()> action = std::move(finishCallback);
+    Engine::InlineFunction<void()> action = std::move(finishCallback);
     finishCallback = {};
     if (action)
         action();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/easing/EasingType.h"
+#include "engine/InlineFunction.h"
 
 #include <functional>
 
@@ -37,7 +38,7 @@ public:
     void SetValid(bool value) { isValid = value; }
 
     // Stores the action run once when the tween lands; an empty action clears it.
-    virtual void SetOnFinish(std::function<void()> action);
+    virtual void SetOnFinish(Engine::InlineFunction<void()> action);
     // Runs the finish action, when one is set; the runner calls it once, after the last placement.
     virtual void Finish();
 
@@ -49,7 +50,7 @@ private:
     float endTime;
     bool useUnscaledTime;
     Easing::EasingType easingType;
-    std::function<void()> finishCallback;
+    Engine::InlineFunction<void()> finishCallback;
     bool isValid = true;
 };
 

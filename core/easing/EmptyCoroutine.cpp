@@ -18,7 +18,7 @@ std::shared_ptr<IEasingCoroutine> EmptyCoroutine::SetEasingCurve(const EasingCur
     return Self();
 }
 
-std::shared_ptr<IEasingCoroutine> EmptyCoroutine::SetOnFinish(std::function<void()> action) {
+std::shared_ptr<IEasingCoroutine> EmptyCoroutine::SetOnFinish(Engine::InlineFunction<void()> action) {
     finishCallback = std::move(action);
     return Self();
 }
@@ -76,7 +76,7 @@ bool EmptyCoroutine::RunStep() {
 
 void EmptyCoroutine::Complete() {
     // Moved out first: the action runs once even if it restarts or stops this routine.
-    std::function<void()> action = std::move(finishCallback);
+    Engine::InlineFunction<void()> action = std::move(finishCallback);
     finishCallback = {};
     if (action)
         action();

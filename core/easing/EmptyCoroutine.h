@@ -3,6 +3,7 @@
 #include "core/easing/EasingCurve.h"
 #include "core/easing/IEasingCoroutine.h"
 #include "engine/Object.h"
+#include "engine/Recycler.h"
 #include "engine/Routine.h"
 
 #include <functional>
@@ -21,7 +22,8 @@ class EmptyCoroutine : public IEasingCoroutine, public std::enable_shared_from_t
 public:
     // Makes a routine of kind R and starts it on the host; its first step has run on return.
     template <class R, class... Args> static std::shared_ptr<R> Create(Args&&... args) {
-        auto routine = std::make_shared<R>(std::forward<Args>(args)...);
+        // Hits start and end tweens by the thousand: their blocks are recycled.
+        auto routine = std::allocate_shared<R>(Engine::RecyclingAllocator<R>{}, std::forward<Args>(args)...);
         routine->Start();
         return routine;
     }
@@ -30,7 +32,7 @@ public:
     bool IsActive() const override { return isActive; }
     std::shared_ptr<IEasingCoroutine> SetEasing(EasingType type) override;
     std::shared_ptr<IEasingCoroutine> SetEasingCurve(const EasingCurve& curve) override;
-    std::shared_ptr<IEasingCoroutine> SetOnFinish(std::function<void()> action) override;
+    std::shared_ptr<IEasingCoroutine> SetOnFinish(Engine::InlineFunction<void()> action) override;
     std::shared_ptr<IEasingCoroutine> SetUnscaledTime(bool unscaledTime) override;
     std::shared_ptr<IEasingCoroutine> SetDelay(float seconds) override;
     std::shared_ptr<IEasingCoroutine> SetTarget(Engine::Object& target) override;
@@ -52,7 +54,7 @@ protected:
     // The host's handle of this routine's stepping, used to stop it.
     Engine::RoutineHandle coroutine;
     bool isActive = false;
-    std::function<void()> finishCallback;
+    Engine::InlineFunction<void()> finishCallback;
     EasingType easingType = EasingType::Linear;
     // Seconds before a tween moves; -1 means none.
     float delay = -1;

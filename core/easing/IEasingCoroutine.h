@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/easing/EasingType.h"
+#include "engine/InlineFunction.h"
 
 #include <functional>
 #include <memory>
@@ -28,7 +29,7 @@ public:
     // Uses a copy of the authored `curve` from the next step on.
     virtual std::shared_ptr<IEasingCoroutine> SetEasingCurve(const EasingCurve& curve) = 0;
     // Replaces the action run once on normal completion (never after `Stop`).
-    virtual std::shared_ptr<IEasingCoroutine> SetOnFinish(std::function<void()> action) = 0;
+    virtual std::shared_ptr<IEasingCoroutine> SetOnFinish(Engine::InlineFunction<void()> action) = 0;
     // Counts real time (true) or game time (false) from the next step on.
     virtual std::shared_ptr<IEasingCoroutine> SetUnscaledTime(bool unscaledTime) = 0;
     // Sets the wait before a tween starts moving, in seconds of its time kind.

@@ -10,6 +10,7 @@
 #include "engine/StartupHooks.h"
 #include "engine/Time.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Animator.h"
 #include "meta/relics/RelicsManager.h"
@@ -56,6 +57,9 @@ void EnemyBehavior::SetRushDirection(Engine::Vector2 direction) {
 }
 
 void EnemyBehavior::OnCreate() {
+    // Nothing handles an enemy touching an enemy, and the crowd packs around the hero: pairs
+    // among enemies would be most of the world's work for nothing.
+    Engine::PhysicsWorld::Current().SetLayersCollide(LAYER, LAYER, false);
     if (!rb)
         rb = gameObject().GetComponent<Engine::Rigidbody2D>();
     if (!enemyCollider)
@@ -328,11 +332,13 @@ void EnemyBehavior::StartDissolve(bool flash) {
     Engine::SpriteRenderer* sprite = spriteRenderer.Get();
     if (sprite) {
         if (flash) {
-            FlashHit(false, [this, duration, darkest] {
+            // Only `this` is captured, so the action fits in place and a death allocates nothing;
+            // the settings don't change during a run.
+            FlashHit(false, [this] {
                 if (Engine::SpriteRenderer* flashed = spriteRenderer.Get()) {
                     flashed->SetColor(OVERLAY, Engine::Color::Clear());
-                    darkenTween =
-                        Easing::EasingExtensions::DoColor(*flashed, OVERLAY, darkest, duration - 0.1f);
+                    darkenTween = Easing::EasingExtensions::DoColor(*flashed, OVERLAY, dissolveSettings.dissolveColor,
+                                                                    dissolveSettings.duration - 0.1f);
                 }
             });
         } else {

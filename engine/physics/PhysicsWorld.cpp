@@ -89,14 +89,141 @@ uint64_t PhysicsWorld::KeyOf(const Collider2D& a, const Collider2D& b) {
     return lo << 32 | hi;
 }
 
+// ---- The contact table ----
+
+uint32_t PhysicsWorld::ContactTable::Find(uint64_t key) const {
+    if (count == 0)
+        return NoContact;
+    for (uint64_t at = (key * 0x9e3779b97f4a7c15ull) >> 20 & mask;; at = (at + 1) & mask) {
+        if (keys[at] == key)
+            return values[at];
+        if (keys[at] == 0)
+            return NoContact;
+    }
+}
+
+void PhysicsWorld::ContactTable::Insert(uint64_t key, uint32_t contact) {
+    if ((count + 1) * 2 > keys.size())
+        Grow();
+    uint64_t at = (key * 0x9e3779b97f4a7c15ull) >> 20 & mask;
+    while (keys[at] != 0 && keys[at] != key)
+        at = (at + 1) & mask;
+    if (keys[at] == 0)
+        ++count;
+    keys[at] = key;
+    values[at] = contact;
+}
+
+void PhysicsWorld::ContactTable::Erase(uint64_t key) {
+    if (count == 0)
+        return;
+    uint64_t at = (key * 0x9e3779b97f4a7c15ull) >> 20 & mask;
+    while (keys[at] != key) {
+        if (keys[at] == 0)
+            return;
+        at = (at + 1) & mask;
+    }
+    --count;
+    // Backward shift: later keys of the run move up into the gap unless they sit at home already.
+    for (uint64_t next = (at + 1) & mask;; next = (next + 1) & mask) {
+        if (keys[next] == 0)
+            break;
+        uint64_t home = (keys[next] * 0x9e3779b97f4a7c15ull) >> 20 & mask;
+        if (((next - home) & mask) >= ((next - at) & mask)) {
+            keys[at] = keys[next];
+            values[at] = values[next];
+            at = next;
+        }
+    }
+    keys[at] = 0;
+}
+
+void PhysicsWorld::ContactTable::Grow() {
+    std::vector<uint64_t> oldKeys = std::move(keys);
+    std::vector<uint32_t> oldValues = std::move(values);
+    size_t size = std::max<size_t>(64, oldKeys.size() * 2);
+    keys.assign(size, 0);
+    values.assign(size, 0);
+    mask = size - 1;
+    count = 0;
+    for (size_t i = 0; i < oldKeys.size(); ++i)
+        if (oldKeys[i] != 0)
+            Insert(oldKeys[i], oldValues[i]);
+}
+
+// ---- Contacts ----
+
+uint32_t PhysicsWorld::AddContact(uint64_t key, Collider2D* a, Collider2D* b) {
+    uint32_t index;
+    if (!freeContacts.empty()) {
+        index = freeContacts.back();
+        freeContacts.pop_back();
+    } else {
+        index = static_cast<uint32_t>(contacts.size());
+        contacts.emplace_back();
+    }
+    Contact& c = contacts[index];
+    c.key = key;
+    c.a = a;
+    c.b = b;
+    c.seen = stepSerial;
+    c.announced = false;
+    c.live = true;
+    Link(index, *a);
+    Link(index, *b);
+    contactTable.Insert(key, index);
+    return index;
+}
+
+void PhysicsWorld::Link(uint32_t index, Collider2D& collider) {
+    Contact& c = contacts[index];
+    int side = SideOf(c, collider);
+    c.prev[side] = NoContact;
+    c.next[side] = collider.firstContact;
+    if (collider.firstContact != NoContact) {
+        Contact& head = contacts[collider.firstContact];
+        head.prev[SideOf(head, collider)] = index;
+    }
+    collider.firstContact = index;
+}
+
+void PhysicsWorld::Unlink(uint32_t index, Collider2D& collider) {
+    Contact& c = contacts[index];
+    int side = SideOf(c, collider);
+    if (c.prev[side] != NoContact) {
+        Contact& before = contacts[c.prev[side]];
+        before.next[SideOf(before, collider)] = c.next[side];
+    } else {
+        collider.firstContact = c.next[side];
+    }
+    if (c.next[side] != NoContact) {
+        Contact& after = contacts[c.next[side]];
+        after.prev[SideOf(after, collider)] = c.prev[side];
+    }
+}
+
+void PhysicsWorld::FreeContact(uint32_t index) {
+    Contact& c = contacts[index];
+    Unlink(index, *c.a);
+    Unlink(index, *c.b);
+    contactTable.Erase(c.key);
+    c.live = false;
+    freeContacts.push_back(index);
+}
+
+const PhysicsWorld::Contact* PhysicsWorld::FindContact(uint64_t key) const {
+    uint32_t index = contactTable.Find(key);
+    return index == NoContact ? nullptr : &contacts[index];
+}
+
 // ---- Membership ----
 
 void PhysicsWorld::AddCollider(Collider2D& collider) {
     if (collider.serial == 0)
         collider.serial = ++nextSerial;
     collider.worldSlot = static_cast<uint32_t>(colliders.size());
+    collider.firstContact = NoContact;
     colliders.push_back(&collider);
-    touching.push_back(0);
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D& collider, bool announce) {
@@ -107,18 +234,22 @@ void PhysicsWorld::RemoveCollider(Collider2D& collider, bool announce) {
     colliders[slot] = nullptr;
     collider.worldSlot = Collider2D::NoSlot;
     ++holes;
-    if (touching[slot] > 0) {
-        std::erase_if(contacts, [&](const Contact& c) {
-            if (c.a != &collider && c.b != &collider)
-                return false;
-            Collider2D& other = c.a == &collider ? *c.b : *c.a;
-            if (other.worldSlot != Collider2D::NoSlot && touching[other.worldSlot] > 0)
-                --touching[other.worldSlot];
+    if (collider.firstContact != NoContact) {
+        // Its own contacts, ended in the order of their pairs as every delivery is.
+        exited.clear();
+        for (uint32_t at = collider.firstContact; at != NoContact;) {
+            exited.push_back(at);
+            at = contacts[at].next[SideOf(contacts[at], collider)];
+        }
+        std::sort(exited.begin(), exited.end(),
+                  [this](uint32_t x, uint32_t y) { return contacts[x].key < contacts[y].key; });
+        for (uint32_t index : exited) {
+            const Contact& c = contacts[index];
             if (announce && c.announced)
                 notices.push_back({false, c.key, Ref<Collider2D>(c.a), Ref<Collider2D>(c.b)});
-            return true;
-        });
-        touching[slot] = 0;
+            FreeContact(index);
+        }
+        exited.clear();
     }
     if (announce && !delivering)
         Deliver();
@@ -168,7 +299,6 @@ void PhysicsWorld::Compact() {
             colliders[kept++] = collider;
         }
     colliders.resize(kept);
-    touching.resize(kept);
 }
 
 PhysicsWorld::Proxy PhysicsWorld::MakeProxy(const Collider2D& collider) const {
@@ -190,9 +320,9 @@ PhysicsWorld::Proxy PhysicsWorld::MakeProxy(const Collider2D& collider) const {
 
 void PhysicsWorld::BuildProxies() {
     proxies.resize(colliders.size());
-    std::fill(touching.begin(), touching.end(), 0u);
     gridMinX = gridMinY = INT32_MAX;
     gridMaxX = gridMaxY = INT32_MIN;
+    gridLayers = 0;
     triggerSlots.clear();
     bigSlots.clear();
     for (size_t i = 0; i < colliders.size(); ++i) {
@@ -205,12 +335,16 @@ void PhysicsWorld::BuildProxies() {
             gridMinY = std::min(gridMinY, p.minY);
             gridMaxX = std::max(gridMaxX, p.maxX);
             gridMaxY = std::max(gridMaxY, p.maxY);
+            gridLayers |= p.layerBit;
         }
         if (p.trigger)
             triggerSlots.push_back(static_cast<uint32_t>(i));
         if (p.big)
             bigSlots.push_back(static_cast<uint32_t>(i));
     }
+    layerSlotCount = 0;
+    for (uint32_t layers = gridLayers; layers; layers &= layers - 1)
+        layerSlot[std::countr_zero(layers)] = static_cast<uint8_t>(layerSlotCount++);
     builtCount = colliders.size();
 }
 
@@ -228,26 +362,28 @@ void PhysicsWorld::CellRange(const Rect& box, int32_t& minX, int32_t& minY, int3
     maxY = toCell(box.y + box.height);
 }
 
-uint32_t PhysicsWorld::Bucket(int32_t x, int32_t y) const {
+uint32_t PhysicsWorld::Bucket(int32_t x, int32_t y, uint32_t slot) const {
     if (dense) {
         // Queries may reach past the occupied rectangle; those cells hold nothing.
         if (x < gridMinX || x > gridMaxX || y < gridMinY || y > gridMaxY)
             return bucketMask + 1;
-        return static_cast<uint32_t>(x - gridMinX) + static_cast<uint32_t>(y - gridMinY) * gridWidth;
+        return (static_cast<uint32_t>(x - gridMinX) + static_cast<uint32_t>(y - gridMinY) * gridWidth) *
+                   layerSlotCount +
+               slot;
     }
-    uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u;
+    uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u ^ slot * 83492791u;
     return (h ^ (h >> 15)) & bucketMask;
 }
 
-// A counting sort of (slot, cell) entries into hashed buckets: two passes, no per-cell lists.
+// A counting sort of (slot, cell, layer) entries into buckets: two passes, no per-cell lists.
 void PhysicsWorld::BuildGrid() {
     size_t total = 0;
     for (const Proxy& p : proxies)
         if (p.valid && !p.big)
             total += static_cast<size_t>(Span(p.minX, p.minY, p.maxX, p.maxY));
-    // A crowd packed in a modest rectangle gets one bucket per cell; a sparse or far-flung one
-    // hashes its cells into a table sized by the entries instead.
-    int64_t area = total == 0 ? 0 : Span(gridMinX, gridMinY, gridMaxX, gridMaxY);
+    // A crowd packed in a modest rectangle gets one bucket per cell and layer; a sparse or
+    // far-flung one hashes its cells into a table sized by the entries instead.
+    int64_t area = total == 0 ? 0 : Span(gridMinX, gridMinY, gridMaxX, gridMaxY) * layerSlotCount;
     dense = total > 0 && area <= std::max<int64_t>(4 * static_cast<int64_t>(total), 4096);
     size_t buckets = 64;
     if (dense) {
@@ -262,10 +398,12 @@ void PhysicsWorld::BuildGrid() {
     cellStart.assign(buckets + 2, 0);
     entries.resize(total);
     for (const Proxy& p : proxies)
-        if (p.valid && !p.big)
+        if (p.valid && !p.big) {
+            uint32_t slot = layerSlot[std::countr_zero(p.layerBit)];
             for (int32_t y = p.minY; y <= p.maxY; ++y)
                 for (int32_t x = p.minX; x <= p.maxX; ++x)
-                    ++cellStart[Bucket(x, y)];
+                    ++cellStart[Bucket(x, y, slot)];
+        }
     uint32_t running = 0;
     for (size_t b = 0; b < buckets; ++b) {
         running += cellStart[b];
@@ -273,14 +411,15 @@ void PhysicsWorld::BuildGrid() {
     }
     cellStart[buckets] = running;
     cellStart[buckets + 1] = running;
-    for (uint32_t slot = 0; slot < proxies.size(); ++slot) {
-        const Proxy& p = proxies[slot];
+    for (uint32_t index = 0; index < proxies.size(); ++index) {
+        const Proxy& p = proxies[index];
         if (!p.valid || p.big)
             continue;
+        uint8_t layer = static_cast<uint8_t>(std::countr_zero(p.layerBit));
+        uint32_t slot = layerSlot[layer];
         for (int32_t y = p.minY; y <= p.maxY; ++y)
             for (int32_t x = p.minX; x <= p.maxX; ++x)
-                entries[--cellStart[Bucket(x, y)]] = {
-                    slot, x, y, static_cast<uint8_t>(std::countr_zero(p.layerBit)), x == p.minX, y == p.minY};
+                entries[--cellStart[Bucket(x, y, slot)]] = {index, x, y, layer, x == p.minX, y == p.minY};
     }
 }
 
@@ -296,11 +435,24 @@ void PhysicsWorld::TestPair(uint32_t i, uint32_t j) {
     Collider2D* b = colliders[j];
     if (b->serial < a->serial)
         std::swap(a, b);
-    found.push_back({KeyOf(*a, *b), a, b, false});
+    uint64_t key = KeyOf(*a, *b);
+    uint32_t index = contactTable.Find(key);
+    if (index == NoContact) {
+        entered.push_back(AddContact(key, a, b));
+        return;
+    }
+    Contact& c = contacts[index];
+    if (c.seen == stepSerial)
+        return;
+    c.seen = stepSerial;
+    // A pair whose enter was never raised (its handler's object went away) is offered again.
+    if (!c.announced)
+        entered.push_back(index);
 }
 
 void PhysicsWorld::FindPairs() {
-    found.clear();
+    ++stepSerial;
+    entered.clear();
     for (uint32_t i : triggerSlots) {
         const Proxy& p = proxies[i];
         if (p.big) {
@@ -308,52 +460,49 @@ void PhysicsWorld::FindPairs() {
                 TestPair(i, j);
             continue;
         }
-        for (int32_t y = p.minY; y <= p.maxY; ++y)
-            for (int32_t x = p.minX; x <= p.maxX; ++x) {
-                uint32_t b = Bucket(x, y);
-                for (uint32_t e = cellStart[b]; e < cellStart[b + 1]; ++e) {
-                    const Entry& entry = entries[e];
-                    // A pair sharing several cells is taken only in the first cell of its overlap:
-                    // the cell whose column and row are the later of the two ranges' first ones.
-                    if (entry.x == x && entry.y == y && ((p.meets >> entry.layer) & 1u) &&
-                        (entry.firstColumn || x == p.minX) && (entry.firstRow || y == p.minY))
-                        TestPair(i, entry.slot);
+        for (uint32_t layers = p.meets & gridLayers; layers; layers &= layers - 1) {
+            uint32_t layer = static_cast<uint32_t>(std::countr_zero(layers));
+            uint32_t slot = layerSlot[layer];
+            for (int32_t y = p.minY; y <= p.maxY; ++y)
+                for (int32_t x = p.minX; x <= p.maxX; ++x) {
+                    uint32_t b = Bucket(x, y, slot);
+                    for (uint32_t e = cellStart[b]; e < cellStart[b + 1]; ++e) {
+                        const Entry& entry = entries[e];
+                        // A pair sharing several cells is taken only in the first cell of its
+                        // overlap: the cell whose column and row are the later of the two ranges'
+                        // first ones.
+                        if (entry.x == x && entry.y == y && entry.layer == layer &&
+                            (entry.firstColumn || x == p.minX) && (entry.firstRow || y == p.minY))
+                            TestPair(i, entry.slot);
+                    }
                 }
-            }
+        }
         for (uint32_t j : bigSlots)
             TestPair(i, j);
     }
-    std::sort(found.begin(), found.end(), [](const Contact& a, const Contact& b) { return a.key < b.key; });
-    found.erase(std::unique(found.begin(), found.end(),
-                            [](const Contact& a, const Contact& b) { return a.key == b.key; }),
-                found.end());
 }
 
-// Merges the sorted old and new contact lists: pairs only in the old one exit, pairs only in
-// the new one enter. Exits are queued first so that a handler sees a pair end before new ones
-// begin.
+// Pairs the step didn't find again exit, new ones enter; each kind is delivered in the order of
+// the pairs' keys, exits first so that a handler sees a pair end before new ones begin.
 void PhysicsWorld::Diff() {
-    size_t i = 0, j = 0;
-    while (i < contacts.size() || j < found.size()) {
-        if (j == found.size() || (i < contacts.size() && contacts[i].key < found[j].key)) {
-            notices.push_back(
-                {false, contacts[i].key, Ref<Collider2D>(contacts[i].a), Ref<Collider2D>(contacts[i].b)});
-            ++i;
-        } else if (i == contacts.size() || found[j].key < contacts[i].key) {
-            ++j;
-        } else {
-            found[j].announced = contacts[i].announced;
-            ++i;
-            ++j;
-        }
+    exited.clear();
+    for (uint32_t index = 0; index < contacts.size(); ++index)
+        if (contacts[index].live && contacts[index].seen != stepSerial)
+            exited.push_back(index);
+    auto byKey = [this](uint32_t x, uint32_t y) { return contacts[x].key < contacts[y].key; };
+    std::sort(exited.begin(), exited.end(), byKey);
+    for (uint32_t index : exited) {
+        const Contact& c = contacts[index];
+        notices.push_back({false, c.key, Ref<Collider2D>(c.a), Ref<Collider2D>(c.b)});
+        FreeContact(index);
     }
-    for (const Contact& c : found) {
-        ++touching[c.a->worldSlot];
-        ++touching[c.b->worldSlot];
-        if (!c.announced)
-            notices.push_back({true, c.key, Ref<Collider2D>(c.a), Ref<Collider2D>(c.b)});
+    exited.clear();
+    std::sort(entered.begin(), entered.end(), byKey);
+    for (uint32_t index : entered) {
+        const Contact& c = contacts[index];
+        notices.push_back({true, c.key, Ref<Collider2D>(c.a), Ref<Collider2D>(c.b)});
     }
-    contacts.swap(found);
+    entered.clear();
 }
 
 void PhysicsWorld::Deliver() {
@@ -369,11 +518,10 @@ void PhysicsWorld::Deliver() {
             continue;
         if (notice.enter) {
             // A collider that left earlier in this delivery took the pair with it: no enter.
-            auto at = std::lower_bound(contacts.begin(), contacts.end(), notice.key,
-                                       [](const Contact& c, uint64_t key) { return c.key < key; });
-            if (at == contacts.end() || at->key != notice.key || at->announced)
+            uint32_t index = contactTable.Find(notice.key);
+            if (index == NoContact || contacts[index].announced)
                 continue;
-            at->announced = true;
+            contacts[index].announced = true;
             a->gameObject().SendTriggerEnter(*b);
             // Both sides hear of the pair even when the first one's handler ended it.
             if ((a = notice.a.Get()) && (b = notice.b.Get()))
@@ -407,23 +555,26 @@ int PhysicsWorld::Query(const Shape2D& shape, uint32_t layerMask, std::vector<Co
         for (uint32_t slot = 0; slot < builtCount; ++slot)
             if (proxies[slot].valid)
                 consider(slot, proxies[slot].shape, proxies[slot].box);
-    } else {
-        for (int32_t y = minY; y <= maxY; ++y)
-            for (int32_t x = minX; x <= maxX; ++x) {
-                if (entries.empty())
-                    break;
-                uint32_t b = Bucket(x, y);
-                for (uint32_t e = cellStart[b]; e < cellStart[b + 1]; ++e) {
-                    const Entry& entry = entries[e];
-                    const Proxy& q = proxies[entry.slot];
-                    if (entry.x == x && entry.y == y && x == std::max(minX, q.minX) &&
-                        y == std::max(minY, q.minY))
-                        consider(entry.slot, q.shape, q.box);
+    } else if (!entries.empty()) {
+        for (uint32_t layers = layerMask & gridLayers; layers; layers &= layers - 1) {
+            uint32_t layer = static_cast<uint32_t>(std::countr_zero(layers));
+            uint32_t slot = layerSlot[layer];
+            for (int32_t y = minY; y <= maxY; ++y)
+                for (int32_t x = minX; x <= maxX; ++x) {
+                    uint32_t b = Bucket(x, y, slot);
+                    for (uint32_t e = cellStart[b]; e < cellStart[b + 1]; ++e) {
+                        const Entry& entry = entries[e];
+                        const Proxy& q = proxies[entry.slot];
+                        if (entry.x == x && entry.y == y && entry.layer == layer &&
+                            x == std::max(minX, q.minX) && y == std::max(minY, q.minY))
+                            consider(entry.slot, q.shape, q.box);
+                    }
                 }
-            }
+        }
+    }
+    if (Span(minX, minY, maxX, maxY) <= MaxCellsPerCollider)
         for (uint32_t slot : bigSlots)
             consider(slot, proxies[slot].shape, proxies[slot].box);
-    }
     for (size_t slot = builtCount; slot < colliders.size(); ++slot)
         if (colliders[slot]) {
             Shape2D now = colliders[slot]->WorldShape();
@@ -468,10 +619,8 @@ int PhysicsWorld::OverlapBoxAll(Vector2 center, Vector2 size, float degrees,
 bool PhysicsWorld::IsTouching(const Collider2D& a, const Collider2D& b) const {
     if (a.serial == 0 || b.serial == 0 || &a == &b)
         return false;
-    uint64_t key = KeyOf(a, b);
-    auto at = std::lower_bound(contacts.begin(), contacts.end(), key,
-                               [](const Contact& c, uint64_t k) { return c.key < k; });
-    return at != contacts.end() && at->key == key && at->announced;
+    const Contact* contact = FindContact(KeyOf(a, b));
+    return contact && contact->announced;
 }
 
 } // namespace Quellhorn::Engine

@@ -20,7 +20,10 @@ class Rigidbody2D;
 // (at least one a trigger, on layers that meet, not on the same body or object), compares them
 // with the previous step's contacts and delivers exits, then enters, to the components of both
 // objects in the order of the colliders' first arrival in the world. Nothing is pushed apart.
-// A collider that leaves the world ends its contacts with exits at once. Buffers keep their
+// A collider that leaves the world ends its contacts with exits at once. Contacts live in a
+// table by pair and in a list per collider, so finding, ending and comparing them costs in
+// proportion to the pairs that change, not to every contact; the grid keeps each layer apart,
+// so a crowd on a layer that doesn't meet itself is never paired within. Buffers keep their
 // capacity, so a warm world allocates nothing per step.
 class PhysicsWorld : public EngineSystem {
 public:
@@ -66,7 +69,7 @@ public:
     // True while `a` and `b` are in contact (their enter has been raised and no exit since).
     bool IsTouching(const Collider2D& a, const Collider2D& b) const;
     // The number of current contacts.
-    int contactCount() const { return static_cast<int>(contacts.size()); }
+    int contactCount() const { return static_cast<int>(contactTable.size()); }
     // The number of colliders taking part.
     int colliderCount() const;
     // The number of live bodies.
@@ -95,16 +98,37 @@ private:
         uint8_t layer;
         uint8_t firstColumn, firstRow;
     };
+    static constexpr uint32_t NoContact = 0xffffffffu;
+    // A pair in contact, in a slab with a free list, linked into a list per collider so that a
+    // collider leaving ends its own contacts without a walk over everybody's.
     struct Contact {
         uint64_t key;
         Collider2D* a; // the earlier arrival
         Collider2D* b;
-        bool announced; // its enter has been raised
+        uint32_t next[2], prev[2]; // the neighbours in a's list (0) and in b's list (1)
+        uint32_t seen;             // the last step that found the pair
+        bool announced;            // its enter has been raised
+        bool live;
     };
     struct Notice {
         bool enter;
         uint64_t key;
         Ref<Collider2D> a, b;
+    };
+    // Contacts by pair key: open addressing with linear probing, deletion by backward shift.
+    class ContactTable {
+    public:
+        uint32_t Find(uint64_t key) const;
+        void Insert(uint64_t key, uint32_t contact);
+        void Erase(uint64_t key);
+        size_t size() const { return count; }
+
+    private:
+        void Grow();
+        std::vector<uint64_t> keys; // 0 marks an empty place: no pair has the key 0
+        std::vector<uint32_t> values;
+        size_t count = 0;
+        uint64_t mask = 0;
     };
 
     void AddCollider(Collider2D& collider);
@@ -121,10 +145,17 @@ private:
     void Deliver();
     Proxy MakeProxy(const Collider2D& collider) const;
     void CellRange(const Rect& box, int32_t& minX, int32_t& minY, int32_t& maxX, int32_t& maxY) const;
-    uint32_t Bucket(int32_t x, int32_t y) const;
+    uint32_t Bucket(int32_t x, int32_t y, uint32_t layerSlot) const;
     void TestPair(uint32_t i, uint32_t j);
     int Query(const Shape2D& shape, uint32_t layerMask, std::vector<Collider2D*>& results);
     static uint64_t KeyOf(const Collider2D& a, const Collider2D& b);
+    // The contact list of `collider` and its links in it.
+    static int SideOf(const Contact& contact, const Collider2D& collider) { return contact.a == &collider ? 0 : 1; }
+    uint32_t AddContact(uint64_t key, Collider2D* a, Collider2D* b);
+    void Link(uint32_t index, Collider2D& collider);
+    void Unlink(uint32_t index, Collider2D& collider);
+    void FreeContact(uint32_t index);
+    const Contact* FindContact(uint64_t key) const;
 
     Vector2 gravityVector{0, -9.81f};
     float cell = 2.0f;
@@ -144,11 +175,19 @@ private:
     bool dense = false;
     uint32_t gridWidth = 0;
     int32_t gridMinX = 0, gridMinY = 0, gridMaxX = 0, gridMaxY = 0; // the occupied cells
-    std::vector<uint32_t> touching;                                 // contacts by slot
-    size_t holes = 0;                                               // empty slots
+    // The grid keeps each layer's colliders in buckets of their own, so that a collider scans
+    // only the layers it meets: a packed crowd on a layer that doesn't meet itself costs nothing.
+    std::array<uint8_t, 32> layerSlot{}; // a layer's place among the layers on the grid
+    uint32_t gridLayers = 0;             // the layers on the grid, one bit each
+    uint32_t layerSlotCount = 0;
+    size_t holes = 0; // empty slots
 
-    std::vector<Contact> contacts; // sorted by key
-    std::vector<Contact> found;
+    std::vector<Contact> contacts; // the slab; `live` marks the contacts in it
+    std::vector<uint32_t> freeContacts;
+    ContactTable contactTable;
+    uint32_t stepSerial = 0;
+    std::vector<uint32_t> entered; // this step's changes, ordered by key before delivery
+    std::vector<uint32_t> exited;
     std::vector<Notice> notices;
     std::vector<Collider2D*> queryScratch;
     bool delivering = false;

@@ -38,8 +38,11 @@ void Rigidbody2D::OnDisable() {
 
 // Colliders below pick the nearest live body, so one that came or went changes their owner.
 void Rigidbody2D::AttachColliders() {
-    for (Collider2D* collider : gameObject().GetComponentsInChildren<Collider2D>())
-        if (collider->isActiveAndEnabled()) {
+    // A lent list: the handlers of the contacts a refresh ends may change the hierarchy.
+    ScratchLists<Component*>::Lease found(Engine::Current().componentLists());
+    gameObject().AppendComponentsInChildren<Collider2D>(*found, false);
+    for (Component* component : *found)
+        if (auto* collider = static_cast<Collider2D*>(component); collider->isActiveAndEnabled()) {
             collider->Attach();
             collider->Refresh();
         }
@@ -58,8 +61,10 @@ void Rigidbody2D::SetSimulated(bool value) {
     if (simulating == value)
         return;
     simulating = value;
-    for (Collider2D* collider : gameObject().GetComponentsInChildren<Collider2D>(true))
-        if (collider->attachedRigidbody() == this)
+    ScratchLists<Component*>::Lease found(Engine::Current().componentLists());
+    gameObject().AppendComponentsInChildren<Collider2D>(*found, true);
+    for (Component* component : *found)
+        if (auto* collider = static_cast<Collider2D*>(component); collider->attachedRigidbody() == this)
             collider->Refresh();
 }
 

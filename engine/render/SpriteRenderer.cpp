@@ -148,6 +148,9 @@ int SpriteRenderer::PropertyToID(std::string_view property) {
 
 void SpriteRenderer::SetColor(int propertyId, Color value) {
     if (propertyId == overlayId) {
+        // Tweens and animations write every frame; an unchanged value leaves the record be.
+        if (overlayColor == value)
+            return;
         overlayColor = value;
         RecordChanged();
     } else
@@ -156,7 +159,10 @@ void SpriteRenderer::SetColor(int propertyId, Color value) {
 
 void SpriteRenderer::SetFloat(int propertyId, float value) {
     if (propertyId == dissolveId) {
-        dissolveAmount = Mathf::Clamp01(value);
+        float amount = Mathf::Clamp01(value);
+        if (dissolveAmount == amount)
+            return;
+        dissolveAmount = amount;
         RecordChanged();
     } else
         Log::Error("Sprites have no float property with id {}", propertyId);

@@ -27,6 +27,8 @@ public:
     // The sprite drawn; null draws nothing. Sprites live for the whole process.
     const Sprite* sprite() const { return shown; }
     void SetSprite(const Sprite* value) {
+        if (shown == value)
+            return;
         shown = value;
         RecordChanged();
     }
@@ -34,21 +36,29 @@ public:
     void SetSprite(std::string_view name);
     Color color() const { return tint; }
     void SetColor(Color value) {
+        if (tint == value)
+            return;
         tint = value;
         RecordChanged();
     }
     bool flipX() const { return mirrorX; }
     void SetFlipX(bool value) {
+        if (mirrorX == value)
+            return;
         mirrorX = value;
         RecordChanged();
     }
     bool flipY() const { return mirrorY; }
     void SetFlipY(bool value) {
+        if (mirrorY == value)
+            return;
         mirrorY = value;
         RecordChanged();
     }
     SpriteDrawMode drawMode() const { return mode; }
     void SetDrawMode(SpriteDrawMode value) {
+        if (mode == value)
+            return;
         mode = value;
         RecordChanged();
     }

@@ -186,11 +186,15 @@ void WorldSpaceTextManager::OnUpdate() {
     if (Engine::Camera* camera = MainCamera())
         indicatorJob.viewProjMatrix = camera->projectionMatrix() * camera->worldToCameraMatrix();
     indicatorJob.time = Engine::Time::time();
-    const IndicatorJob job = indicatorJob;
+    // The workers read a copy that stays put until the job is complete; they reach it through a
+    // pointer, so scheduling allocates nothing.
+    jobHandle.Complete();
+    scheduledJob = indicatorJob;
+    const IndicatorJob* job = &scheduledJob;
     jobHandle = Engine::Jobs::ScheduleParallelForBatch(static_cast<int>(indicators.size()), JOB_BATCH,
                                                        [job](int begin, int end) {
                                                            for (int i = begin; i < end; ++i)
-                                                               job.Execute(i);
+                                                               job->Execute(i);
                                                        });
     isJobRunning = true;
 }

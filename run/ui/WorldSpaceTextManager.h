@@ -138,6 +138,7 @@ private:
     size_t capacityCache = 0;
     bool isJobRunning = false;
     IndicatorJob indicatorJob;
+    IndicatorJob scheduledJob; // the copy the running job reads
     Engine::JobHandle jobHandle;
 };
 

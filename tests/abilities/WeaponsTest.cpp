@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "run/camera/CameraManager.h"
 #include "tests/run/player/PlayerTestFixture.h"
+#include "tests/support/ListedEnemiesSpawner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,10 +80,15 @@ protected:
         auto& enemy = object.AddComponent<Core::Enemy::EnemyBehavior>();
         object.SetActive(true);
         enemy.HP = hp;
+        if (!spawner)
+            spawner = &Testing::ListedEnemiesSpawner::Create();
+        spawner->List(enemy);
         return enemy;
     }
 
     std::shared_ptr<AbilitiesDatabase> database;
+    // The spawner that lists the enemies made here; made with the first of them.
+    Testing::ListedEnemiesSpawner* spawner = nullptr;
     AbilityManager* manager = nullptr;
 };
 
@@ -136,6 +142,27 @@ TEST_F(WeaponsTest, ShotsLeaveTheCentreAheadByTheirLatenessStraightUpWithoutEnem
         EXPECT_NEAR(at.y - center.y, expected[i], 1e-3);
         EXPECT_EQ(shots[i]->direction().y, 1);
     }
+}
+
+// Aim comes from the run's spawner, which knows every living enemy wherever it is: no search
+// radius cuts it off, and an enemy wider than the usual one is aimed at by its centre.
+TEST_F(WeaponsTest, AWandAimsAtTheSpawnersClosestEnemyHoweverFarAndNotWithoutASpawner) {
+    auto& level = Data<WoodenWandWeaponAbilityData>(AbilityType::WoodenWand).levels[0];
+    level.abilityCooldown = 0.1f;
+    level.projectileLifetime = 10;
+    const Vector2 center = Core::PlayerBehavior::CenterPosition();
+    Add<WandWeaponAbilityBehavior>(AbilityType::WoodenWand);
+    Step(0.02);
+    std::vector<Core::SimplePlayerProjectileBehavior*> shots = Live<Core::SimplePlayerProjectileBehavior>();
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0]->direction().y, 1) << "no spawner: straight up";
+
+    MakeEnemy(center + Vector2(-60, -80), 100);
+    Steps(6, 0.02);
+    shots = Live<Core::SimplePlayerProjectileBehavior>();
+    ASSERT_GE(shots.size(), 2u);
+    EXPECT_NEAR(shots.back()->direction().x, -0.6f, 1e-4);
+    EXPECT_NEAR(shots.back()->direction().y, -0.8f, 1e-4);
 }
 
 TEST_F(WeaponsTest, AWandShotHitsTheClosestEnemyForTheHerosDamageTimesTheLevel) {

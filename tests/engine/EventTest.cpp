@@ -4,6 +4,8 @@
 #include "tests/support/EngineFixture.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace Quellhorn::Engine;
 using Quellhorn::Testing::EngineTest;
@@ -80,6 +82,46 @@ TEST_F(EventTest, CallWalksTheSnapshotTakenWhenItBegan) {
     EXPECT_EQ(removedCalls, 1) << "a handler removed during the call still is";
     event.Invoke();
     EXPECT_EQ(added, 1);
+    EXPECT_EQ(removedCalls, 1);
+}
+
+// Removals during a call only mark the handler: a call that began earlier still reaches it, one
+// that begins later (nested inside the first) does not, and the count drops at once.
+TEST_F(EventTest, AHandlerRemovedDuringACallIsSkippedByCallsThatBeginAfter) {
+    Event<int> event;
+    std::vector<std::string> calls;
+    EventToken later = 0;
+    event.Add([&](int depth) {
+        calls.push_back("first " + std::to_string(depth));
+        if (depth == 0) {
+            event.Remove(later);
+            EXPECT_EQ(event.Count(), 1);
+            event.Invoke(1);
+        }
+    });
+    later = event.Add([&](int depth) { calls.push_back("later " + std::to_string(depth)); });
+    event.Invoke(0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 0", "first 1", "later 0"}));
+    calls.clear();
+    event.Invoke(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 2"}));
+    EXPECT_EQ(event.Count(), 1);
+}
+
+// A snapshot taken while a removal is marked holds only the handlers still subscribed.
+TEST_F(EventTest, ASnapshotTakenDuringACallLeavesOutHandlersRemovedInIt) {
+    Event<> event;
+    int removedCalls = 0;
+    Event<>::Snapshot snapshot;
+    EventToken removable = 0;
+    event.Add([&] {
+        event.Remove(removable);
+        snapshot = event.TakeSnapshot();
+    });
+    removable = event.Add([&] { ++removedCalls; });
+    event.Invoke();
+    EXPECT_EQ(removedCalls, 1);
+    Event<>::InvokeSnapshot(snapshot);
     EXPECT_EQ(removedCalls, 1);
 }
 

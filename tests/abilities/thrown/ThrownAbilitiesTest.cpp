@@ -10,6 +10,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "tests/abilities/passive/AbilityRunFixture.h"
+#include "tests/support/ListedEnemiesSpawner.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -37,6 +38,9 @@ protected:
         auto& enemy = object.AddComponent<Core::Enemy::EnemyBehavior>();
         object.SetActive(true);
         enemy.HP = hp;
+        if (!spawner)
+            spawner = &Testing::ListedEnemiesSpawner::Create();
+        spawner->List(enemy);
         return enemy;
     }
     // Game seconds from now at which `sound` played over `frames` steps of 0.01 s, one entry per play
@@ -52,6 +56,8 @@ protected:
         return times;
     }
     static Vector2 Planar(const Vector3& v) { return {v.x, v.y}; }
+    // The spawner that lists the enemies made here; made with the first of them.
+    Testing::ListedEnemiesSpawner* spawner = nullptr;
 };
 
 TEST_F(ThrownAbilitiesTest, BurstsThrowOneByOneAndWaitTheRestOfTheCooldown) {
