@@ -278,7 +278,7 @@ TEST_F(BouncingAbilitiesTest, TheGuardianEyeHitsOnEntryThenEveryCooldownAndChill
             EXPECT_NEAR(hits[i], c.hits[i], 0.011) << "hit " << i;
         EXPECT_EQ(ability.Enemies().size(), c.hits.empty() ? 0u : 1u);
         enemy.gameObject().SetActive(false);
-        spawner->listed.clear();
+        spawner->Forget();
         Step(0.01);
         EXPECT_TRUE(ability.Enemies().empty()) << "an enemy that leaves is forgotten";
         Remove(ability, AbilityType::GuardianEye);

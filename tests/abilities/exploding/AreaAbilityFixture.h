@@ -6,6 +6,7 @@
 #include "engine/Transform.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "tests/abilities/passive/AbilityRunFixture.h"
+#include "tests/support/ListedEnemiesSpawner.h"
 
 #include <vector>
 
@@ -17,29 +18,12 @@ public:
     float SpeedEffects() const { return EffectsModifier(Core::EffectType::Speed); }
 };
 
-// A spawner that answers the area queries from the enemies the test made, by the real rule
-// (distance at most the radius, in list order).
-class ListedSpawner : public Core::Enemy::EnemiesSpawner {
-public:
-    std::vector<Engine::Ref<Core::Enemy::EnemyBehavior>> listed;
-
-    std::vector<Core::Enemy::EnemyBehavior*> GetEnemiesInRadius(Engine::Vector2 point,
-                                                                float radius) override {
-        std::vector<Core::Enemy::EnemyBehavior*> found;
-        for (const auto& enemy : listed)
-            if (enemy && enemy->IsAlive() &&
-                (Engine::Vector2(enemy->transform().position()) - point).SqrMagnitude() <= radius * radius)
-                found.push_back(enemy.Get());
-        return found;
-    }
-};
-
 // The ability run with a spawner that lists the enemies the test makes.
 class AreaAbilityTest : public AbilityRunTest {
 protected:
     void SetUp() override {
         AbilityRunTest::SetUp();
-        spawner = &Engine::GameObject::Create("Spawner").AddComponent<ListedSpawner>();
+        spawner = &ListedEnemiesSpawner::Create();
     }
 
     // A living, listed enemy of `hp` with a touch circle of `radius` at `at`.
@@ -54,7 +38,7 @@ protected:
         auto& enemy = object.AddComponent<ProbeEnemy>();
         object.SetActive(true);
         enemy.HP = hp;
-        spawner->listed.emplace_back(&enemy);
+        spawner->List(enemy);
         return enemy;
     }
     // Takes the ability away again and steps once, so the next case starts clean.
@@ -65,7 +49,7 @@ protected:
     }
     static Engine::Vector2 Planar(const Engine::Vector3& v) { return {v.x, v.y}; }
 
-    ListedSpawner* spawner = nullptr;
+    ListedEnemiesSpawner* spawner = nullptr;
 };
 
 } // namespace Quellhorn::Testing

@@ -76,7 +76,7 @@ TEST_F(ExplodingAbilitiesTest, AFireballBurstsOnTouchAndBurnsEveryEnemyWithinIts
         EXPECT_TRUE(ability.Projectiles().empty());
         for (auto* enemy : {&target, &inside, &outside})
             enemy->gameObject().SetActive(false);
-        spawner->listed.clear();
+        spawner->Forget();
         Remove(ability, AbilityType::Fireball);
     }
 }
