@@ -76,7 +76,6 @@ struct Settings {
 // A headless engine whose data folder is a fresh folder of its own.
 class SaveManagerTest : public Testing::DataFolderTest {
 protected:
-
     // A save service with its design-time settings, woken as a scene would wake it.
     SaveManager& MakeManager(Settings settings = {}) {
         Engine::GameObject& object = Engine::GameObject::Create("Save Manager");
@@ -140,7 +139,6 @@ protected:
         ASSERT_TRUE(SaveStream::Write(image, bytes, error)) << error;
         ASSERT_TRUE(Engine::Storage::WriteFileAtomic(SavePath(), bytes));
     }
-
 };
 
 } // namespace
@@ -337,6 +335,11 @@ TEST_F(SaveManagerTest, ARecordWhoseJsonCannotBeReadStartsFromItsDefaults) {
     EXPECT_EQ(manager.GetSave<CounterSave>("Stage")->value, 0);
     EXPECT_EQ(manager.GetSave<CounterSave>("Input")->value, 0);
     EXPECT_EQ(log.Count(LogLevel::Error), 4);
+    // Asked for by name, the records are named in the log, not numbered by their hash.
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Save record \"Audio\" could not be read whole"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Save record \"Stage\" could not be read whole"));
+    for (const LogCapture::Entry& entry : log.Entries())
+        EXPECT_EQ(entry.message.find(std::to_string(NameHash("Stage"))), std::string::npos) << entry.message;
 }
 
 TEST_F(SaveManagerTest, NonFiniteFloatsAreStoredAsFiniteValuesThatReadBack) {
