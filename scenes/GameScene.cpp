@@ -4,6 +4,7 @@
 #include "abilities/ui/AbilitiesWindowBehavior.h"
 #include "abilities/ui/ChestWindowBehavior.h"
 #include "core/easing/EasingManager.h"
+#include "core/input/JoystickBehavior.h"
 #include "core/pool/PoolsManager.h"
 #include "enemies/enemy/EnemiesDatabase.h"
 #include "enemies/spawner/EnemiesSpawner.h"
@@ -116,14 +117,54 @@ Engine::UiImage& MakePanel(Engine::RectTransform& rect, Engine::Color color) {
     return image;
 }
 
+// Canvas units of the top bar, the on-screen stick's ring and handle, and the height of the ring's
+// resting place above the bottom edge.
+constexpr float TOP_BAR_HEIGHT = 220;
+constexpr float JOYSTICK_RING_SIZE = 300;
+constexpr float JOYSTICK_HANDLE_SIZE = 140;
+constexpr float JOYSTICK_REST_HEIGHT = 360;
+
+// The floating stick: an invisible area over the field below the top bar that takes every press,
+// with the ring and its handle resting low in the middle until a press brings them under the
+// finger.
+Input::JoystickBehavior& BuildJoystick(Engine::RectTransform& root, Engine::Canvas& canvas) {
+    Engine::RectTransform& area = Engine::RectTransform::Create("Joystick", root);
+    area.Stretch(0, 0, 0, TOP_BAR_HEIGHT);
+    area.gameObject().AddComponent<Engine::UiImage>().SetAlpha(0);
+    auto& group = area.gameObject().AddComponent<Engine::CanvasGroup>();
+
+    Engine::RectTransform& ring = Engine::RectTransform::Create("Background", area);
+    ring.SetAnchors({0.5f, 0}, {0.5f, 0});
+    ring.SetSizeDelta({JOYSTICK_RING_SIZE, JOYSTICK_RING_SIZE});
+    ring.SetAnchoredPosition({0, JOYSTICK_REST_HEIGHT});
+    auto& ringImage = ring.gameObject().AddComponent<Engine::UiImage>();
+    ringImage.SetSprite(Engine::SpriteLibrary::Find("joystick_ring"));
+    ringImage.SetRaycastTarget(false);
+    Engine::RectTransform& handle = Engine::RectTransform::Create("Handle", ring);
+    handle.SetSizeDelta({JOYSTICK_HANDLE_SIZE, JOYSTICK_HANDLE_SIZE});
+    auto& handleImage = handle.gameObject().AddComponent<Engine::UiImage>();
+    handleImage.SetSprite(Engine::SpriteLibrary::Find("joystick_handle"));
+    handleImage.SetRaycastTarget(false);
+
+    auto& stick = area.gameObject().AddComponent<Input::JoystickBehavior>();
+    stick.canvas = &canvas;
+    stick.canvasGroup = &group;
+    stick.backgroundImage = &ringImage;
+    stick.handleImage = &handleImage;
+    return stick;
+}
+
 // The in-run screen: the top bar with the experience bar, the level and the stage time, the pause
-// button, the boss warning banner and the place of the boss health bar, over the field.
+// button, the boss warning banner and the place of the boss health bar, over the field, and the
+// on-screen stick under all of them.
 GameScreenBehavior& BuildGameScreen(ExperienceUI*& experienceUI) {
     Engine::RectTransform& root = UI::ScreenCanvas("Game Screen");
     root.gameObject().SetActive(false);
-    root.gameObject().AddComponent<Engine::Canvas>().SetSortingOrder(10);
+    auto& canvas = root.gameObject().AddComponent<Engine::Canvas>();
+    canvas.SetSortingOrder(10);
+    Input::JoystickBehavior& joystick = BuildJoystick(root, canvas);
 
-    Engine::RectTransform& top = TopStrip("Top UI", root, 220, 0, 0);
+    Engine::RectTransform& top = TopStrip("Top UI", root, TOP_BAR_HEIGHT, 0, 0);
     auto& topGroup = top.gameObject().AddComponent<Engine::CanvasGroup>();
 
     Engine::RectTransform& bar = TopStrip("Experience Bar", top, 56, 24, 24);
@@ -170,6 +211,7 @@ GameScreenBehavior& BuildGameScreen(ExperienceUI*& experienceUI) {
     bossBar.gameObject().SetActive(false);
 
     auto& screen = root.gameObject().AddComponent<GameScreenBehavior>();
+    screen.joystick = &joystick;
     screen.topUI = &topGroup;
     screen.pauseButton = &pause;
     screen.bossfightWarning = &warning;
@@ -258,7 +300,6 @@ void BuildGameScene(Engine::Scene&) {
         screen.abilitiesLists.emplace_back(row);
         windows.pauseWindow->abilitiesLists.emplace_back(row);
     }
-    controller.worldSpaceTextManager = &BuildDamageNumbers();
 }
 
 } // namespace Quellhorn::Core
