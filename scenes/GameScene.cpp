@@ -6,6 +6,7 @@
 #include "core/easing/EasingManager.h"
 #include "core/input/JoystickBehavior.h"
 #include "core/pool/PoolsManager.h"
+#include "core/ui/BackgroundTintUI.h"
 #include "enemies/enemy/EnemiesDatabase.h"
 #include "enemies/spawner/EnemiesSpawner.h"
 #include "enemies/warning/WarningCircleBehavior.h"
@@ -63,7 +64,8 @@ constexpr float RUN_VIEW_HALF_HEIGHT = 5;
 // Where the run camera sits relative to the hero.
 constexpr Engine::Vector3 CAMERA_OFFSET{0, 0, -10};
 // Drawing order of the camera's light on the ground and of the shadow around it: the light over
-// the tiles and props, the shadow over the hero and the enemies but under a defeat's dimming.
+// the tiles and props, the shadow (in the hero's layer) over the hero and the enemies but under a
+// defeat's dimming.
 constexpr int SPOTLIGHT_ORDER = -800;
 constexpr int SPOTLIGHT_SHADOW_ORDER = 50;
 // Warning circles made up front: a boss's arrival and a few of its marked attacks at once.
@@ -93,6 +95,7 @@ CameraManager& BuildRunCamera(Engine::GameObject& hero) {
     Engine::SpriteRenderer& shadow =
         MakeSprite("Spotlight Shadow", object.transform(), "spotlight_shadow", SPOTLIGHT_SHADOW_ORDER);
     shadow.SetDrawMode(Engine::SpriteDrawMode::Sliced);
+    shadow.SetSortingLayerName(PlayerBehavior::SORTING_LAYER);
     auto& manager = object.AddComponent<CameraManager>();
     manager.SetTarget(&hero);
     manager.SetSpotlightRenderer(&light);
@@ -123,6 +126,9 @@ constexpr float TOP_BAR_HEIGHT = 220;
 constexpr float JOYSTICK_RING_SIZE = 300;
 constexpr float JOYSTICK_HANDLE_SIZE = 140;
 constexpr float JOYSTICK_REST_HEIGHT = 360;
+// How dark the dimming behind the pause and level-up windows gets, and its fade in real seconds.
+constexpr float TINT_ALPHA = 0.65f;
+constexpr float TINT_DURATION = 0.2f;
 
 // The floating stick: an invisible area over the field below the top bar that takes every press,
 // with the ring and its handle resting low in the middle until a press brings them under the
@@ -210,7 +216,20 @@ GameScreenBehavior& BuildGameScreen(ExperienceUI*& experienceUI) {
     MakePanel(bossBar, Engine::Color::FromBytes(150, 30, 40));
     bossBar.gameObject().SetActive(false);
 
+    // Over everything of this screen, under the rows of owned abilities and the windows.
+    Engine::RectTransform& tintRect = Engine::RectTransform::Create("Background Tint", root);
+    tintRect.Stretch();
+    auto& tintImage = tintRect.gameObject().AddComponent<Engine::UiImage>();
+    tintImage.SetColor(Engine::Color::FromBytes(0, 0, 0, 0));
+    tintImage.SetRaycastTarget(false);
+    tintImage.SetEnabled(false);
+    auto& tint = tintRect.gameObject().AddComponent<UI::BackgroundTintUI>();
+    tint.image = &tintImage;
+    tint.alpha = TINT_ALPHA;
+    tint.duration = TINT_DURATION;
+
     auto& screen = root.gameObject().AddComponent<GameScreenBehavior>();
+    screen.blackgroundTint = &tint;
     screen.joystick = &joystick;
     screen.topUI = &topGroup;
     screen.pauseButton = &pause;

@@ -27,10 +27,12 @@ using Core::UI::AddPanelImage;
 using Core::UI::Centered;
 using Core::UI::CenteredLabel;
 
-// The window sits under the result windows, so a defeat's screen shows over an open choice; the
-// rows sit over the pause window's dimming. Both stay below the loading screen and focus arrows.
+// The window sits under the result windows, so a defeat's screen shows over an open choice. The
+// rows sit under both windows (which draw over them where they meet) and over the run screen's
+// dimming, which both windows show behind themselves. All stay below the loading screen and focus
+// arrows.
 constexpr int WINDOW_SORTING_ORDER = 195;
-constexpr int ROWS_SORTING_ORDER = 205;
+constexpr int ROWS_SORTING_ORDER = 190;
 constexpr Engine::Vector2 PANEL_SIZE{960, 1320};
 constexpr Engine::Vector2 CARD_SIZE{880, 300};
 constexpr Engine::Vector2 ACTION_SIZE{400, 120};
@@ -215,8 +217,9 @@ AbilitiesScreen BuildAbilitiesScreen() {
     Engine::RectTransform& windowRect = Engine::RectTransform::Create("Abilities Window", root);
     windowRect.gameObject().SetActive(false);
     windowRect.Stretch();
-    // The dimming catches the pointer, so nothing behind the window can be pressed.
-    windowRect.gameObject().AddComponent<Engine::UiImage>().SetColor(DIMMING);
+    // A clear sheet catches the pointer, so nothing behind the window can be pressed; the run
+    // screen's dimming darkens the field under the rows.
+    windowRect.gameObject().AddComponent<Engine::UiImage>().SetColor(Engine::Color::Clear());
 
     Engine::RectTransform& panel = Centered("Panel", windowRect, PANEL_SIZE, {0, -200});
     AddPanelImage(panel, Engine::Color::White());
