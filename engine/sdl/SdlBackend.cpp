@@ -79,6 +79,13 @@ void SdlBackend::PollEvents(Engine& engine) {
     PumpSdlEvents(engine, *input);
 }
 
+void SdlBackend::ResizeWindow(int width, int height) {
+    SDL_SetWindowSize(sdlWindow, width, height);
+    int drawnWidth = 0, drawnHeight = 0;
+    if (SDL_GetRendererOutputSize(sdlRenderer, &drawnWidth, &drawnHeight) == 0)
+        Screen::SetSize(drawnWidth, drawnHeight);
+}
+
 double SdlBackend::RealSeconds() {
     return static_cast<double>(SDL_GetPerformanceCounter()) /
            static_cast<double>(SDL_GetPerformanceFrequency());
