@@ -15,6 +15,7 @@
 #include "tests/support/LayoutChecks.h"
 #include "tests/support/WeaponChoice.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -61,6 +62,9 @@ protected:
     }
 };
 
+// The game's own build headless at the default window size.
+class LevelUpPanelTest : public Testing::GameBuildTest {};
+
 } // namespace
 
 TEST_P(WindowShapesTest, TheLobbyTheLevelUpWindowAndTheFailedScreenFitWhole) {
@@ -98,3 +102,35 @@ INSTANTIATE_TEST_SUITE_P(Shapes, WindowShapesTest,
                              return std::to_string(shape.param.width) + "x" +
                                     std::to_string(shape.param.height);
                          });
+
+// The weapon choice offers two cards and no reroll or banish: its panel ends just below the
+// second card, and the level-up window's three cards and buttons fill theirs.
+TEST_F(LevelUpPanelTest, ThePanelIsAsTallAsTheCardsAndButtonsItShows) {
+    engine->StepFrames(10, 1.0 / 60);
+    StartRun();
+    ASSERT_TRUE(StepUntil(&Ready));
+    Core::Abilities::UI::AbilitiesWindowBehavior* window = nullptr;
+    ASSERT_TRUE(StepUntil([&] { return (window = Testing::AbilitiesWindow()) && window->IsOpen(); }));
+    engine->StepFrames(50, 1.0 / 60);
+    // Empty canvas units between the lowest card (or button) and the panel's bottom edge, as a
+    // share of the panel's height.
+    auto emptyBelow = [&] {
+        Engine::Canvas::ForceUpdateCanvases();
+        const Engine::Rect panel = window->panelRect->screenRect();
+        float lowest = panel.y + panel.height;
+        for (Engine::Button* button : window->gameObject().GetComponentsInChildren<Engine::Button>())
+            if (button->gameObject().activeInHierarchy())
+                lowest = std::min(lowest, button->rectTransform().screenRect().y);
+        return (lowest - panel.y) / panel.height;
+    };
+    ASSERT_EQ(window->Cards().size(), 2u);
+    EXPECT_LT(emptyBelow(), 0.1f) << "the weapon choice's panel";
+    EXPECT_TRUE(engine->backend().Screenshot(*engine, "layout-weapon-choice.png"));
+
+    ASSERT_TRUE(Testing::TakeFirstOffer([this] { engine->Step(1.0 / 60); }));
+    Core::StageController::ExperienceManager()->AddXP(Core::StageController::ExperienceManager()->TargetXP());
+    ASSERT_TRUE(StepUntil([&] { return window->IsOpen(); }));
+    engine->StepFrames(50, 1.0 / 60);
+    ASSERT_EQ(window->Cards().size(), 3u);
+    EXPECT_LT(emptyBelow(), 0.1f) << "the level-up panel";
+}
