@@ -45,10 +45,17 @@ protected:
         Core::Input::HighlightableButtonUI* button = arrows ? arrows->HighlightedButton() : nullptr;
         return button ? &button->gameObject() : nullptr;
     }
-    // The hero's health runs out; the failed screen shows half a second later and fades in.
+    // The hero falls; the failed screen shows and fades in.
     void Defeat() {
-        Core::PlayerBehavior* player = Core::PlayerBehavior::Player();
-        player->TakeDamage(1e9f);
+        // Gems gathered meanwhile may have opened the level-up window; its pick comes first.
+        if (Core::Abilities::UI::AbilitiesWindowBehavior* window = Testing::AbilitiesWindow();
+            window && window->IsOpen()) {
+            Testing::FirstInCatalogue(*window)->OnAbilitySelected();
+            Wait(0.5);
+        }
+        // The defeat as the hero raises it once its health has run out (enemies crowding the idle
+        // hero would keep it briefly untouchable to a blow from here).
+        Core::PlayerBehavior::Player()->onPlayerDied();
         Wait(1.0);
         ASSERT_TRUE(failed->gameObject().activeInHierarchy());
     }
@@ -84,7 +91,6 @@ TEST_F(FocusAfterReviveTest, AfterAClickedReviveTheNextDefeatStillFocusesAButton
     engine->Step(1.0 / 60);
     Wait(1.5);
     ASSERT_FALSE(failed->gameObject().activeInHierarchy()) << "the free revive closes the screen";
-    Wait(Core::PlayerBehavior::REVIVE_INVINCIBLE_DURATION + 0.5);
 
     Defeat();
     EXPECT_EQ(Selected(), &failed->exitButton->gameObject());
@@ -101,8 +107,6 @@ TEST_F(FocusAfterReviveTest, TheFirstUsableButtonHasTheFocusAtEachDefeat) {
     Wait(1.5);
     ASSERT_FALSE(failed->gameObject().activeInHierarchy()) << "the free revive closes the screen";
     EXPECT_EQ(Engine::Time::timeScale(), 1);
-    // Past the revived hero's untouchable seconds.
-    Wait(Core::PlayerBehavior::REVIVE_INVINCIBLE_DURATION + 0.5);
 
     Defeat();
     EXPECT_FALSE(failed->freeReviveButton->gameObject().activeSelf());
