@@ -19,7 +19,9 @@
 #include "tests/support/GameBuildTest.h"
 #include "tests/support/WeaponChoice.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace Quellhorn;
 using Engine::Vector2;
@@ -47,6 +49,32 @@ protected:
 };
 
 } // namespace
+
+// The headless picture of a run in progress, as `--screenshot` writes it: the field all over, the
+// hero in the middle.
+TEST_F(DrawOrderTest, AHeadlessPictureOfARunShowsTheHeroOnTheField) {
+    const std::string file = "run-headless.png";
+    ASSERT_TRUE(engine->backend().Screenshot(*engine, file));
+    Engine::Image picture;
+    ASSERT_TRUE(Engine::LoadImageFile(file, picture));
+    ASSERT_EQ(picture.width, 540);
+    const Engine::Pixel clear{24, 20, 36, 255};
+    auto same = [](Engine::Pixel a, Engine::Pixel b, int tolerance) {
+        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+               std::abs(a.b - b.b) <= tolerance;
+    };
+    for (int y = 0; y < picture.height; y += 60)
+        for (int x = 0; x < picture.width; x += 60)
+            EXPECT_FALSE(same(picture.At(x, y), clear, 2)) << "bare background at " << x << ", " << y;
+    // The hero's body differs from the ground a hero's width to the side.
+    const Engine::Vector3 middle =
+        Engine::Camera::main()->WorldToScreenPoint(Core::PlayerBehavior::Player()->transform().position());
+    const int cx = static_cast<int>(middle.x), cy = picture.height - 1 - static_cast<int>(middle.y) - 30;
+    int differing = 0;
+    for (int dy = -30; dy <= 30; dy += 5)
+        differing += same(picture.At(cx, cy + dy), picture.At(cx + 120, cy + dy), 24) ? 0 : 1;
+    EXPECT_GE(differing, 5) << "no hero in the middle of the picture";
+}
 
 // A horde standing on the hero leaves the hero in sight: with the hero drawn blue and every enemy
 // red, the middle of the hero's body shows blue.
