@@ -4,6 +4,7 @@
 #include "engine/render/Atlas.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -82,16 +83,46 @@ void FrameDrawer::ClipBatch(const DrawFrame& frame, const DrawBatch& batch, floa
             CutBy(cut, polygon, [width](const DrawVertex& v) { return width - v.x; });
             CutBy(polygon, cut, [](const DrawVertex& v) { return v.y; });
             CutBy(cut, polygon, [height](const DrawVertex& v) { return height - v.y; });
+            // A cut corner may land a rounding error outside.
+            for (int k = 0; k < polygon.count; ++k) {
+                polygon.corners[k].x = std::clamp(polygon.corners[k].x, 0.0f, width);
+                polygon.corners[k].y = std::clamp(polygon.corners[k].y, 0.0f, height);
+            }
         }
-        if (polygon.count < 3)
+        for (int k = 1; k + 1 < polygon.count; ++k)
+            AddTriangle(polygon.corners[0], polygon.corners[k], polygon.corners[k + 1]);
+    }
+}
+
+void FrameDrawer::AddTriangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c) {
+    // The filler's arithmetic overflows on triangles much larger than a few hundred pixels, so
+    // those are split at their edges' middles, which keeps the texture's mapping exact.
+    struct Pending {
+        DrawVertex a, b, c;
+    };
+    Pending stack[32];
+    int size = 0;
+    stack[size++] = {a, b, c};
+    while (size > 0) {
+        const Pending t = stack[--size];
+        const float extent = std::max({std::max({t.a.x, t.b.x, t.c.x}) - std::min({t.a.x, t.b.x, t.c.x}),
+                                       std::max({t.a.y, t.b.y, t.c.y}) - std::min({t.a.y, t.b.y, t.c.y})});
+        if (extent > MAX_TRIANGLE_EXTENT && size + 4 <= 32) {
+            const DrawVertex ab = Between(t.a, t.b, 0.5f), bc = Between(t.b, t.c, 0.5f),
+                             ca = Between(t.c, t.a, 0.5f);
+            stack[size++] = {t.a, ab, ca};
+            stack[size++] = {ab, t.b, bc};
+            stack[size++] = {ca, bc, t.c};
+            stack[size++] = {ab, bc, ca};
             continue;
-        const int first = static_cast<int>(clippedVertices.size());
-        clippedVertices.insert(clippedVertices.end(), polygon.corners, polygon.corners + polygon.count);
-        for (int k = 1; k + 1 < polygon.count; ++k) {
-            clippedIndices.push_back(first);
-            clippedIndices.push_back(first + k);
-            clippedIndices.push_back(first + k + 1);
         }
+        const int first = static_cast<int>(clippedVertices.size());
+        clippedVertices.push_back(t.a);
+        clippedVertices.push_back(t.b);
+        clippedVertices.push_back(t.c);
+        clippedIndices.push_back(first);
+        clippedIndices.push_back(first + 1);
+        clippedIndices.push_back(first + 2);
     }
 }
 

@@ -115,6 +115,19 @@ TEST(SoftwarePictureTest, TrianglesReachingPastTheEdgesAreCutToThePicture) {
     EXPECT_TRUE(Near(picture.At(270, 20), {255, 0, 255, 255}));
     EXPECT_TRUE(Near(picture.At(450, 550), {0, 0, 0, 255})) << "the triangle with no place is left out";
     EXPECT_TRUE(Near(picture.At(270, 400), {0, 0, 0, 255}));
+
+    // A desktop-sized picture under one textured quad: two triangles of over a thousand pixels.
+    frame.vertices.clear();
+    frame.indices.clear();
+    frame.batches.clear();
+    frame.passes.clear();
+    frame.width = 1920;
+    frame.height = 1080;
+    quad(0, 0, 1920, 1080, texture, 255);
+    frame.passes.push_back({0, 0, 1920, 1080, {0, 0, 0, 1}, 0, 1});
+    ASSERT_TRUE(RasteriseFrame(frame, picture));
+    for (auto [px, py] : {std::pair{0, 0}, {960, 540}, {1919, 1079}, {1919, 0}})
+        EXPECT_TRUE(Near(picture.At(px, py), {220, 40, 40, 255})) << px << ", " << py;
 }
 
 } // namespace
