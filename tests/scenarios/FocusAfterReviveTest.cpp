@@ -8,7 +8,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "run/experience/ExperienceManager.h"
 #include "run/player/PlayerBehavior.h"
+#include "run/stage/StageController.h"
 #include "run/ui/StageFailedScreen.h"
 #include "tests/support/GameBuildTest.h"
 #include "tests/support/WeaponChoice.h"
@@ -29,6 +31,8 @@ protected:
         StartRun();
         ASSERT_TRUE(StepUntil(&Ready));
         ASSERT_TRUE(Testing::TakeFirstOffer([this] { engine->Step(1.0 / 60); })) << "the starting weapon";
+        // No level-up window comes between the defeats: the gems won never fill the bar.
+        Core::StageController::ExperienceManager()->SetTargetXP(1e9f);
         failed = Engine::FindObjectOfType<Core::UI::StageFailedScreen>(true);
         ASSERT_NE(failed, nullptr);
     }
@@ -47,12 +51,6 @@ protected:
     }
     // The hero falls; the failed screen shows and fades in.
     void Defeat() {
-        // Gems gathered meanwhile may have opened the level-up window; its pick comes first.
-        if (Core::Abilities::UI::AbilitiesWindowBehavior* window = Testing::AbilitiesWindow();
-            window && window->IsOpen()) {
-            Testing::FirstInCatalogue(*window)->OnAbilitySelected();
-            Wait(0.5);
-        }
         // The defeat as the hero raises it once its health has run out (enemies crowding the idle
         // hero would keep it briefly untouchable to a blow from here).
         Core::PlayerBehavior::Player()->onPlayerDied();

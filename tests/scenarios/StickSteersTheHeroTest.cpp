@@ -3,8 +3,10 @@
 #include "engine/GameObject.h"
 #include "engine/headless/VirtualDevices.h"
 #include "engine/ui/CanvasGroup.h"
+#include "run/experience/ExperienceManager.h"
 #include "run/player/PlayerBehavior.h"
 #include "run/shell/GameController.h"
+#include "run/stage/StageController.h"
 #include "tests/support/GameBuildTest.h"
 #include "tests/support/WeaponChoice.h"
 
@@ -28,6 +30,8 @@ protected:
         StartRun();
         ASSERT_TRUE(StepUntil(&Ready));
         ASSERT_TRUE(Testing::TakeFirstOffer([this] { engine->Step(1.0 / 60); })) << "the starting weapon";
+        // No level-up window stops the walk: the gems the weapon wins never fill the bar.
+        Core::StageController::ExperienceManager()->SetTargetXP(1e9f);
         stick = Core::Input::JoystickBehavior::Instance();
         ASSERT_NE(stick, nullptr) << "the run screen has no stick";
         ASSERT_EQ(Core::GameController::InputManager()->Joystick(), stick);
