@@ -3,10 +3,13 @@
 #include "app/GameBuild.h"
 #include "engine/CommandLine.h"
 #include "engine/Engine.h"
+#include "engine/Scene.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/WindowBackend.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 using namespace Quellhorn::Engine;
 
@@ -17,6 +20,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quellhorn: %s\n%s", error.c_str(), EngineOptionsUsage());
         return 2;
     }
+    if (options.help) {
+        std::fputs(EngineOptionsUsage(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("quellhorn %s\n", QH_VERSION);
+        return 0;
+    }
+    Quellhorn::PrepareGame(options);
+    if (!options.scene.empty() && !SceneManager::SceneExistsInBuild(options.scene)) {
+        std::string names;
+        for (const std::string& name : SceneManager::ScenesInBuild())
+            names += "\n  " + name;
+        std::fprintf(stderr, "quellhorn: there is no scene '%s'; the scenes of this build are:%s\n",
+                     options.scene.c_str(), names.c_str());
+        return 2;
+    }
     std::unique_ptr<Backend> backend = options.headless ? MakeHeadlessBackend() : MakeWindowBackend(error);
     if (!backend) {
         std::fprintf(stderr,
@@ -25,7 +45,6 @@ int main(int argc, char** argv) {
                      error.c_str());
         return 1;
     }
-    Quellhorn::PrepareGame(options);
     Engine engine(std::move(backend));
     if (!engine.Start(options.scene))
         return 1;

@@ -18,7 +18,11 @@ bool ParseEngineOptions(int argc, const char* const* argv, EngineOptions& option
             return true;
         };
         std::string_view text;
-        if (flag == "--headless") {
+        if (flag == "--help" || flag == "-h") {
+            options.help = true;
+        } else if (flag == "--version") {
+            options.version = true;
+        } else if (flag == "--headless") {
             options.headless = true;
         } else if (flag == "--frames") {
             if (!value(text))
@@ -60,7 +64,16 @@ bool ParseEngineOptions(int argc, const char* const* argv, EngineOptions& option
 
 const char* EngineOptionsUsage() {
     return "usage: quellhorn [--headless] [--frames N] [--fixed-dt SECONDS] [--user-dir DIR]\n"
-           "                 [--scene NAME] [--screenshot FILE.png]\n";
+           "                 [--scene NAME] [--screenshot FILE.png] [--help] [--version]\n"
+           "\n"
+           "  --headless         no window, no sound device\n"
+           "  --frames N         quit after N frames\n"
+           "  --fixed-dt S       advance both clocks by S seconds each frame instead of real time\n"
+           "  --user-dir DIR     the folder for the save file\n"
+           "  --scene NAME       start in that scene instead of the first one\n"
+           "  --screenshot FILE  write the last frame as PNG before quitting\n"
+           "  -h, --help         print this and quit\n"
+           "  --version          print the version and quit\n";
 }
 
 } // namespace Quellhorn::Engine

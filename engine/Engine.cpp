@@ -209,6 +209,8 @@ int Engine::Run(const EngineOptions& options) {
             platform->Pace(frameStart, Time::targetFrameRate());
     }
     bool pictureWritten = options.screenshot.empty() || platform->Screenshot(*this, options.screenshot);
+    if (!pictureWritten)
+        Log::Error("The picture {} was not written", options.screenshot);
     Shutdown();
     return pictureWritten ? 0 : 1;
 }

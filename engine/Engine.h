@@ -44,6 +44,8 @@ struct EngineOptions {
     std::string userDir;   // the per-user data folder; empty keeps the default
     std::string scene;     // the first scene; empty takes the first of the build
     std::string screenshot;
+    bool help = false;    // --help or -h: print the usage and run nothing
+    bool version = false; // --version: print the version and run nothing
 };
 
 // Components sorted by execution order, then creation. Removal leaves a hole that the next

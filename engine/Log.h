@@ -9,14 +9,20 @@
 
 namespace Quellhorn::Engine {
 
-// The one log of the process: info, warning, error and exception levels, written through
-// spdlog to standard error. Messages are formatted with fmt; tests capture them with LogCapture.
-enum class LogLevel { Info = 0, Warning = 1, Error = 2, Exception = 3 };
+// The one log of the process: debug, info, warning, error and exception levels, written through
+// spdlog to standard error. Debug messages (conditions that are expected where they happen, such
+// as bindings for devices this machine does not have) are recorded but not written. A warning or
+// an error always means that something is wrong. Messages are formatted with fmt; tests capture
+// them with LogCapture.
+enum class LogLevel { Debug = -1, Info = 0, Warning = 1, Error = 2, Exception = 3 };
 
 namespace Log {
 // Writes one message at a level. Safe from any thread.
 void Write(LogLevel level, std::string_view message);
 
+template <class... Args> void Debug(fmt::format_string<Args...> format, Args&&... args) {
+    Write(LogLevel::Debug, fmt::format(format, std::forward<Args>(args)...));
+}
 template <class... Args> void Info(fmt::format_string<Args...> format, Args&&... args) {
     Write(LogLevel::Info, fmt::format(format, std::forward<Args>(args)...));
 }

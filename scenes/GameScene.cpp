@@ -4,9 +4,11 @@
 #include "abilities/ui/AbilitiesWindowBehavior.h"
 #include "abilities/ui/ChestWindowBehavior.h"
 #include "core/easing/EasingManager.h"
+#include "core/input/JoystickBehavior.h"
 #include "core/pool/PoolsManager.h"
 #include "core/ui/ScalingLabelBehavior.h"
 #include "enemies/bosses/BossfightDatabase.h"
+#include "core/ui/BackgroundTintUI.h"
 #include "enemies/enemy/EnemiesDatabase.h"
 #include "enemies/spawner/EnemiesSpawner.h"
 #include "enemies/warning/WarningCircleBehavior.h"
@@ -66,7 +68,8 @@ constexpr float RUN_VIEW_HALF_HEIGHT = 5;
 // Where the run camera sits relative to the hero.
 constexpr Engine::Vector3 CAMERA_OFFSET{0, 0, -10};
 // Drawing order of the camera's light on the ground and of the shadow around it: the light over
-// the tiles and props, the shadow over the hero and the enemies but under a defeat's dimming.
+// the tiles and props, the shadow (in the hero's layer) over the hero and the enemies but under a
+// defeat's dimming.
 constexpr int SPOTLIGHT_ORDER = -800;
 constexpr int SPOTLIGHT_SHADOW_ORDER = 50;
 // Warning circles made up front: a boss's arrival and a few of its marked attacks at once.
@@ -96,6 +99,7 @@ CameraManager& BuildRunCamera(Engine::GameObject& hero) {
     Engine::SpriteRenderer& shadow =
         MakeSprite("Spotlight Shadow", object.transform(), "spotlight_shadow", SPOTLIGHT_SHADOW_ORDER);
     shadow.SetDrawMode(Engine::SpriteDrawMode::Sliced);
+    shadow.SetSortingLayerName(PlayerBehavior::SORTING_LAYER);
     auto& manager = object.AddComponent<CameraManager>();
     manager.SetTarget(&hero);
     manager.SetSpotlightRenderer(&light);
@@ -120,14 +124,57 @@ Engine::UiImage& MakePanel(Engine::RectTransform& rect, Engine::Color color) {
     return image;
 }
 
+// Canvas units of the top bar, the on-screen stick's ring and handle, and the height of the ring's
+// resting place above the bottom edge.
+constexpr float TOP_BAR_HEIGHT = 220;
+constexpr float JOYSTICK_RING_SIZE = 300;
+constexpr float JOYSTICK_HANDLE_SIZE = 140;
+constexpr float JOYSTICK_REST_HEIGHT = 360;
+// How dark the dimming behind the pause and level-up windows gets, and its fade in real seconds.
+constexpr float TINT_ALPHA = 0.65f;
+constexpr float TINT_DURATION = 0.2f;
+
+// The floating stick: an invisible area over the field below the top bar that takes every press,
+// with the ring and its handle resting low in the middle until a press brings them under the
+// finger.
+Input::JoystickBehavior& BuildJoystick(Engine::RectTransform& root, Engine::Canvas& canvas) {
+    Engine::RectTransform& area = Engine::RectTransform::Create("Joystick", root);
+    area.Stretch(0, 0, 0, TOP_BAR_HEIGHT);
+    area.gameObject().AddComponent<Engine::UiImage>().SetAlpha(0);
+    auto& group = area.gameObject().AddComponent<Engine::CanvasGroup>();
+
+    Engine::RectTransform& ring = Engine::RectTransform::Create("Background", area);
+    ring.SetAnchors({0.5f, 0}, {0.5f, 0});
+    ring.SetSizeDelta({JOYSTICK_RING_SIZE, JOYSTICK_RING_SIZE});
+    ring.SetAnchoredPosition({0, JOYSTICK_REST_HEIGHT});
+    auto& ringImage = ring.gameObject().AddComponent<Engine::UiImage>();
+    ringImage.SetSprite(Engine::SpriteLibrary::Find("joystick_ring"));
+    ringImage.SetRaycastTarget(false);
+    Engine::RectTransform& handle = Engine::RectTransform::Create("Handle", ring);
+    handle.SetSizeDelta({JOYSTICK_HANDLE_SIZE, JOYSTICK_HANDLE_SIZE});
+    auto& handleImage = handle.gameObject().AddComponent<Engine::UiImage>();
+    handleImage.SetSprite(Engine::SpriteLibrary::Find("joystick_handle"));
+    handleImage.SetRaycastTarget(false);
+
+    auto& stick = area.gameObject().AddComponent<Input::JoystickBehavior>();
+    stick.canvas = &canvas;
+    stick.canvasGroup = &group;
+    stick.backgroundImage = &ringImage;
+    stick.handleImage = &handleImage;
+    return stick;
+}
+
 // The in-run screen: the top bar with the experience bar, the level and the stage time, the pause
-// button, the boss warning banner and the place of the boss health bar, over the field.
+// button, the boss warning banner and the place of the boss health bar, over the field, and the
+// on-screen stick under all of them.
 GameScreenBehavior& BuildGameScreen(ExperienceUI*& experienceUI, UI::ScalingLabelBehavior*& killsLabel) {
     Engine::RectTransform& root = UI::ScreenCanvas("Game Screen");
     root.gameObject().SetActive(false);
-    root.gameObject().AddComponent<Engine::Canvas>().SetSortingOrder(10);
+    auto& canvas = root.gameObject().AddComponent<Engine::Canvas>();
+    canvas.SetSortingOrder(10);
+    Input::JoystickBehavior& joystick = BuildJoystick(root, canvas);
 
-    Engine::RectTransform& top = TopStrip("Top UI", root, 220, 0, 0);
+    Engine::RectTransform& top = TopStrip("Top UI", root, TOP_BAR_HEIGHT, 0, 0);
     auto& topGroup = top.gameObject().AddComponent<Engine::CanvasGroup>();
 
     Engine::RectTransform& bar = TopStrip("Experience Bar", top, 56, 24, 24);
@@ -203,7 +250,21 @@ GameScreenBehavior& BuildGameScreen(ExperienceUI*& experienceUI, UI::ScalingLabe
     bossHealthbar.canvasGroup = &bossBar.gameObject().AddComponent<Engine::CanvasGroup>();
     bossBar.gameObject().SetActive(false);
 
+    // Over everything of this screen, under the rows of owned abilities and the windows.
+    Engine::RectTransform& tintRect = Engine::RectTransform::Create("Background Tint", root);
+    tintRect.Stretch();
+    auto& tintImage = tintRect.gameObject().AddComponent<Engine::UiImage>();
+    tintImage.SetColor(Engine::Color::FromBytes(0, 0, 0, 0));
+    tintImage.SetRaycastTarget(false);
+    tintImage.SetEnabled(false);
+    auto& tint = tintRect.gameObject().AddComponent<UI::BackgroundTintUI>();
+    tint.image = &tintImage;
+    tint.alpha = TINT_ALPHA;
+    tint.duration = TINT_DURATION;
+
     auto& screen = root.gameObject().AddComponent<GameScreenBehavior>();
+    screen.blackgroundTint = &tint;
+    screen.joystick = &joystick;
     screen.topUI = &topGroup;
     screen.pauseButton = &pause;
     screen.bossfightWarning = &warning;

@@ -1,6 +1,7 @@
 #include "abilities/ui/AbilitiesScreenBuilder.h"
 
 #include "abilities/ui/AbilitiesIndicatorsListBehavior.h"
+#include "abilities/ui/AbilitiesPanelFitter.h"
 #include "abilities/ui/AbilitiesWindowBehavior.h"
 #include "abilities/ui/AbilityCardBehavior.h"
 #include "abilities/ui/AbilityIndicatorBehavior.h"
@@ -30,12 +31,15 @@ using Core::UI::AddPanelImage;
 using Core::UI::Centered;
 using Core::UI::CenteredLabel;
 
-// The window sits under the result windows, so a defeat's screen shows over an open choice; the
-// rows sit over the pause window's dimming. Both stay below the loading screen and focus arrows.
+// The window sits under the result windows, so a defeat's screen shows over an open choice. The
+// rows sit under both windows (which draw over them where they meet) and over the run screen's
+// dimming, which both windows show behind themselves. All stay below the loading screen and focus
+// arrows.
 constexpr int WINDOW_SORTING_ORDER = 195;
-constexpr int ROWS_SORTING_ORDER = 205;
+constexpr int ROWS_SORTING_ORDER = 190;
 constexpr Engine::Vector2 PANEL_SIZE{960, 1320};
 constexpr Engine::Vector2 CARD_SIZE{880, 300};
+constexpr float CARD_SPACING = 30;
 constexpr Engine::Vector2 ACTION_SIZE{400, 120};
 constexpr float ICON_SIZE = 200;
 constexpr float SLOT_SIZE = 110;
@@ -274,37 +278,56 @@ AbilitiesScreen BuildAbilitiesScreen() {
     Engine::RectTransform& windowRect = Engine::RectTransform::Create("Abilities Window", root);
     windowRect.gameObject().SetActive(false);
     windowRect.Stretch();
-    // The dimming catches the pointer, so nothing behind the window can be pressed.
-    windowRect.gameObject().AddComponent<Engine::UiImage>().SetColor(DIMMING);
+    // A clear sheet catches the pointer, so nothing behind the window can be pressed; the run
+    // screen's dimming darkens the field under the rows.
+    windowRect.gameObject().AddComponent<Engine::UiImage>().SetColor(Engine::Color::Clear());
 
     Engine::RectTransform& panel = Centered("Panel", windowRect, PANEL_SIZE, {0, -200});
     AddPanelImage(panel, Engine::Color::White());
     auto& window = windowRect.gameObject().AddComponent<AbilitiesWindowBehavior>();
     window.panelRect = &panel;
+    // The heading and the cards hang from the panel's top edge and the buttons from its bottom
+    // edge, so the panel can take the height of what it shows.
+    auto hangFromTop = [](Engine::RectTransform& rect, float below) {
+        rect.SetAnchors({0.5f, 1}, {0.5f, 1});
+        rect.SetPivot({0.5f, 1});
+        rect.SetAnchoredPosition({0, -below});
+    };
     const Engine::Vector2 headingSize{PANEL_SIZE.x - 80, 110};
-    const Engine::Vector2 headingAt{0, PANEL_SIZE.y / 2 - 90};
-    window.levelUpTextObject =
-        &MakeLabel("Level Up Heading", panel, headingSize, headingAt, 80, "Level Up!", PANEL_TEXT)
-             .gameObject();
-    window.weaponSelectTextObject =
-        &MakeLabel("Weapon Heading", panel, headingSize, headingAt, 72, "Choose your weapon", PANEL_TEXT)
-             .gameObject();
+    Engine::Label& levelUpHeading =
+        MakeLabel("Level Up Heading", panel, headingSize, {0, 0}, 80, "Level Up!", PANEL_TEXT);
+    hangFromTop(levelUpHeading.rectTransform(), 35);
+    window.levelUpTextObject = &levelUpHeading.gameObject();
+    Engine::Label& weaponHeading =
+        MakeLabel("Weapon Heading", panel, headingSize, {0, 0}, 72, "Choose your weapon", PANEL_TEXT);
+    hangFromTop(weaponHeading.rectTransform(), 35);
+    window.weaponSelectTextObject = &weaponHeading.gameObject();
 
+    auto& fitter = panel.gameObject().AddComponent<AbilitiesPanelFitter>();
     Engine::RectTransform& holder =
-        Centered("Abilities Holder", panel, {CARD_SIZE.x, 3 * CARD_SIZE.y + 2 * 30}, {0, 20});
+        Centered("Abilities Holder", panel, {CARD_SIZE.x, 3 * CARD_SIZE.y + 2 * CARD_SPACING}, {0, 0});
+    hangFromTop(holder, fitter.top);
+    fitter.cardsHolder = &holder;
+    fitter.cardHeight = CARD_SIZE.y;
+    fitter.spacing = CARD_SPACING;
     auto& layout = holder.gameObject().AddComponent<Engine::VerticalLayoutGroup>();
-    layout.SetSpacing(30);
+    layout.SetSpacing(CARD_SPACING);
     layout.SetControlChildSize(false, false);
     layout.SetChildAlignment(Engine::ChildAlignment::UpperCenter);
     window.abilitiesHolder = &holder;
     window.cardTemplate = &MakeCard;
 
     Engine::Label* label = nullptr;
-    const float actionsY = -PANEL_SIZE.y / 2 + 100;
-    window.rerollButton = &MakeAction("Reroll", panel, {-ACTION_SIZE.x / 2 - 20, actionsY}, label);
+    window.rerollButton = &MakeAction("Reroll", panel, {-ACTION_SIZE.x / 2 - 20, 0}, label);
     window.rerollLabel = label;
-    window.banishButton = &MakeAction("Banish", panel, {ACTION_SIZE.x / 2 + 20, actionsY}, label);
+    window.banishButton = &MakeAction("Banish", panel, {ACTION_SIZE.x / 2 + 20, 0}, label);
     window.banishLabel = label;
+    for (Engine::Button* action : {window.rerollButton.Get(), window.banishButton.Get()}) {
+        Engine::RectTransform& rect = action->rectTransform();
+        rect.SetAnchors({0.5f, 0}, {0.5f, 0});
+        rect.SetAnchoredPosition({rect.anchoredPosition().x, 100});
+        fitter.actions.emplace_back(&rect);
+    }
     screen.window = &window;
 
     screen.chestWindow = &BuildChestWindow(root);

@@ -65,6 +65,7 @@ void InputManager::PlaceHighlights() {
     scaler.SetUiScaleMode(Engine::ScaleMode::ScaleWithScreenSize);
     scaler.SetReferenceResolution(highlightsReferenceResolution);
     scaler.SetMatchWidthOrHeight(highlightsMatchWidthOrHeight);
+    scaler.SetScreenMatchMode(highlightsScreenMatchMode);
     auto& canvas = object.AddComponent<Engine::Canvas>();
     canvas.SetSortingOrder(HIGHLIGHTS_SORTING_ORDER);
     highlightsParent = &object.AddComponent<HighlightsParentBehavior>();

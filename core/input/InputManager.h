@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/input/InputAction.h"
+#include "engine/ui/CanvasScaler.h"
 
 #include <memory>
 
@@ -26,9 +27,10 @@ public:
     // Design-time: a presenter to use instead of the one made at waking; it is moved under this
     // object. Reads as none once destroyed.
     Engine::Ref<HighlightsParentBehavior> highlightsParent;
-    // Design-time: the resolution the presenter's canvas is scaled against, in pixels, and its
-    // width-or-height match (0 width, 1 height); the same as the game's screens.
+    // Design-time: the resolution the presenter's canvas is scaled against, in pixels, its
+    // match mode and its width-or-height match (0 width, 1 height); the same as the game's screens.
     Engine::Vector2 highlightsReferenceResolution{1080, 1920};
+    Engine::ScreenMatchMode highlightsScreenMatchMode = Engine::ScreenMatchMode::Expand;
     float highlightsMatchWidthOrHeight = 0;
 
     // The live service, or null.

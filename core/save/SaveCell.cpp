@@ -19,15 +19,16 @@ void SaveCell::Flush() {
         json = Engine::Json::ToText(*save, Engine::Json::Style::Compact);
 }
 
-void SaveCell::Reconstruct(RecordFactory make) {
+void SaveCell::Reconstruct(RecordFactory make, std::string_view name) {
     isReassembled = true;
     save.reset();
     if (!json || json->empty())
         return;
     std::shared_ptr<ISave> record = make();
-    if (!Engine::Json::FromText(*json, *record, fmt::format("save record {}", hash)))
+    const std::string label = name.empty() ? std::to_string(hash) : fmt::format("\"{}\"", name);
+    if (!Engine::Json::FromText(*json, *record, "save record " + label))
         Engine::Log::Error("Save record {} could not be read whole; what it lacks starts from the defaults",
-                           hash);
+                           label);
     save = std::move(record);
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Quellhorn::Core::Save {
 
@@ -36,9 +37,10 @@ public:
     // Lets the record prepare its stored fields, then re-encodes it if the cell is decoded.
     void Flush();
     // Decodes the text into a new record made by `make` and marks the cell decoded; an empty or
-    // missing text gives no record. Text that does not read cleanly is logged; the fields it
-    // could not give keep their defaults.
-    void Reconstruct(RecordFactory make);
+    // missing text gives no record. Text that does not read cleanly is logged, under the record's
+    // `name` when the caller knows it, else its hash; the fields it could not give keep their
+    // defaults.
+    void Reconstruct(RecordFactory make, std::string_view name = {});
     // The same for record type T.
     template <class T> void Reconstruct() { Reconstruct(&MakeRecord<T>); }
 

@@ -69,11 +69,15 @@ void SaveDatabase::Flush() {
 }
 
 std::shared_ptr<ISave> SaveDatabase::GetSave(int32_t hash, RecordFactory make) {
+    return GetSave(hash, make, {});
+}
+
+std::shared_ptr<ISave> SaveDatabase::GetSave(int32_t hash, RecordFactory make, std::string_view name) {
     for (const std::shared_ptr<SaveCell>& cell : saveCellsList) {
         if (cell->Hash() != hash)
             continue;
         if (!cell->IsReassembled())
-            cell->Reconstruct(make);
+            cell->Reconstruct(make, name);
         if (!cell->Save())
             cell->SetSave(make());
         return cell->Save();
@@ -84,7 +88,7 @@ std::shared_ptr<ISave> SaveDatabase::GetSave(int32_t hash, RecordFactory make) {
 }
 
 std::shared_ptr<ISave> SaveDatabase::GetSave(std::string_view uniqueName, RecordFactory make) {
-    return GetSave(NameHash(uniqueName), make);
+    return GetSave(NameHash(uniqueName), make, uniqueName);
 }
 
 void SaveDatabase::Append(std::shared_ptr<SaveCell> cell) {

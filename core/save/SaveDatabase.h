@@ -55,6 +55,8 @@ public:
     int32_t ListVersion() const { return listVersion; }
 
 private:
+    // The record under `hash`; `name`, when known, names it in the log.
+    std::shared_ptr<ISave> GetSave(int32_t hash, RecordFactory make, std::string_view name);
     void Append(std::shared_ptr<SaveCell> cell);
 
     int32_t listCapacity = 0;

@@ -22,7 +22,9 @@ AndroidVibrationHandler::AndroidVibrationHandler(VibrationManager& owner,
         return;
     std::string error;
     if (!bridge->GetVibratorService(error)) {
-        if (!error.empty())
+        if (error.empty())
+            Engine::Log::Info("This device has no phone vibrator; vibrations rumble a connected gamepad");
+        else
             Engine::Log::Error("Phone vibration is unavailable: {}", error);
         return;
     }

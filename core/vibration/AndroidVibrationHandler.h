@@ -24,6 +24,7 @@ public:
 
     // True when the vibrator service was found.
     bool HasVibrationService() const { return vibrationService != nullptr; }
+    bool HasPhoneVibrator() const override { return HasVibrationService(); }
     // The Android API level; 0 when it could not be read.
     int32_t SdkVersion() const { return sdkVersion; }
 

@@ -3,7 +3,8 @@
 namespace Quellhorn::Core::Vibration {
 
 bool DesktopVibratorBridge::GetVibratorService(std::string& error) {
-    error = NO_VIBRATOR;
+    // Having no vibrator is this platform's normal state, not a failed call.
+    error.clear();
     return false;
 }
 

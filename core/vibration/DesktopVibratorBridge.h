@@ -5,14 +5,14 @@
 namespace Quellhorn::Core::Vibration {
 
 // The vibrator bridge of builds that run without the Android framework: there is no vibrator
-// service, so the handler logs that once when it is made and every phone vibration then does
-// nothing.
+// service (which is no failure here), so every phone vibration does nothing and the vibration
+// service rumbles a connected gamepad instead.
 class DesktopVibratorBridge final : public IAndroidVibratorBridge {
 public:
     // The message given for every call that needs the framework.
     static constexpr const char* NO_VIBRATOR = "there is no Android vibrator service on this platform";
 
-    // Always fails with NO_VIBRATOR.
+    // Always false with `error` empty: the platform has no vibrator.
     bool GetVibratorService(std::string& error) override;
     // Always fails with NO_VIBRATOR.
     bool GetSdkVersion(int32_t& level, std::string& error) override;

@@ -24,6 +24,8 @@ public:
 
     // Vibrates the phone for `duration` seconds at `intensity`; here nothing happens and it reports true.
     virtual bool Vibrate(float duration, float intensity);
+    // True when the phone has a vibrator this handler can drive; here never.
+    virtual bool HasPhoneVibrator() const { return false; }
     // Sets both gamepad motors to `intensity` (as given) for `duration` seconds of real time;
     // false without a connected gamepad.
     virtual bool VibrateGamepad(float duration, float intensity);

@@ -61,7 +61,9 @@ void VibrationManager::Vibrate(float duration, float intensity) {
     // Also refuses a NaN duration.
     if (!(duration > 0) || !IsVibrationEnabled() || !vibrationHandler)
         return;
-    if (gamepadRumble && gamepadRumble->IsGamepadActiveInput())
+    // Without a phone vibrator (a desktop), a connected gamepad rumbles whatever the active input.
+    if (gamepadRumble && (gamepadRumble->IsGamepadActiveInput() ||
+                          (!vibrationHandler->HasPhoneVibrator() && gamepadRumble->IsConnected())))
         vibrationHandler->VibrateGamepad(duration, intensity);
     else
         vibrationHandler->Vibrate(duration, intensity);

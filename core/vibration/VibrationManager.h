@@ -14,7 +14,8 @@
 namespace Quellhorn::Core::Vibration {
 
 // The vibration service: sends short vibrations to the phone's vibrator, or to the gamepad's
-// rumble motors while the gamepad is the active input, unless the player has switched vibration
+// rumble motors while the gamepad is the active input or when there is no phone vibrator (a
+// desktop) and a gamepad is connected, unless the player has switched vibration
 // off (the switch lives in the save record "Vibration"). The device work is done by a handler made
 // in the start step; the platform hands in the vibrator bridge and the gamepad before that. One
 // instance lives for the whole process, kept across scene loads and registered with the shell;
@@ -41,8 +42,9 @@ public:
     // The live service, or null.
     static VibrationManager* Instance();
 
-    // `duration` seconds at `intensity` on the gamepad while it is the active input, else on the
-    // phone; nothing for a duration not above 0, with vibration off, or before the start step.
+    // `duration` seconds at `intensity` on the gamepad while it is the active input or stands in
+    // for a missing phone vibrator, else on the phone; nothing for a duration not above 0, with vibration
+    // off, or before the start step.
     void Vibrate(float duration, float intensity) override;
     // The switch in the record "Vibration".
     bool IsVibrationEnabled() const override;

@@ -208,6 +208,15 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
+bool IsKnownLayout(std::string_view path) {
+    std::string_view rest = path;
+    std::string_view layout = NextSegment(rest);
+    for (std::string_view known : {"*", "<Keyboard>", "<Mouse>", "<Gamepad>", "<Touchscreen>", "<Pointer>"})
+        if (SameName(layout, known))
+            return true;
+    return false;
+}
+
 bool ResolveControlPath(std::string_view path, std::vector<ControlRef>& out) {
     std::string_view rest = path;
     std::string_view layout = NextSegment(rest);

@@ -22,6 +22,11 @@ struct ControlRef {
 // nothing, when the path names no control this engine has.
 bool ResolveControlPath(std::string_view path, std::vector<ControlRef>& out);
 
+// True when the path's layout is one this engine has ("*", keyboard, mouse, gamepad, touchscreen,
+// pointer), whether or not the rest of the path names one of its controls. A binding for another
+// layout (a pen, an XR controller, one gamepad model's own button) is expected to lead nowhere.
+bool IsKnownLayout(std::string_view path);
+
 // Names in paths and documents compare without regard to case.
 bool SameName(std::string_view a, std::string_view b);
 

@@ -239,7 +239,12 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view js
 
             std::vector<ControlRef> controls;
             if (!ResolveControlPath(binding.path, controls)) {
-                warn(map->name(), action->name(), "unknown control path \"" + binding.path + "\"");
+                if (IsKnownLayout(binding.path))
+                    warn(map->name(), action->name(), "unknown control path \"" + binding.path + "\"");
+                else
+                    Log::Debug("Input actions {}: {}/{} is bound to \"{}\", a device this engine does not "
+                               "have; that binding is left out",
+                               source, map->name(), action->name(), binding.path);
                 continue;
             }
             if (binding.isPartOfComposite) {

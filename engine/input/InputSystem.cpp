@@ -46,6 +46,9 @@ void InputSystem::RemoveDevice(InputDevice& device) {
     device.removing = true;
     deviceRemoved(device);
     std::erase(deviceList, &device);
+    for (InputDevice*& used : lastUsed)
+        if (used == &device)
+            used = nullptr;
     std::vector<InputDevice*>& sameKind = byKind[static_cast<size_t>(device.kind())];
     std::erase(sameKind, &device);
     if (currentGamepad == &device)
@@ -54,17 +57,20 @@ void InputSystem::RemoveDevice(InputDevice& device) {
     owned.erase(std::find_if(owned.begin(), owned.end(), [&](const auto& d) { return d.get() == &device; }));
 }
 
+InputDevice* InputSystem::Current(DeviceKind kind) const {
+    if (InputDevice* used = lastUsed[static_cast<size_t>(kind)])
+        return used;
+    const auto& list = byKind[static_cast<size_t>(kind)];
+    return list.empty() ? nullptr : list.front();
+}
 Keyboard* InputSystem::keyboard() const {
-    const auto& list = byKind[static_cast<size_t>(DeviceKind::Keyboard)];
-    return list.empty() ? nullptr : static_cast<Keyboard*>(list.front());
+    return static_cast<Keyboard*>(Current(DeviceKind::Keyboard));
 }
 Mouse* InputSystem::mouse() const {
-    const auto& list = byKind[static_cast<size_t>(DeviceKind::Mouse)];
-    return list.empty() ? nullptr : static_cast<Mouse*>(list.front());
+    return static_cast<Mouse*>(Current(DeviceKind::Mouse));
 }
 Touchscreen* InputSystem::touchscreen() const {
-    const auto& list = byKind[static_cast<size_t>(DeviceKind::Touchscreen)];
-    return list.empty() ? nullptr : static_cast<Touchscreen*>(list.front());
+    return static_cast<Touchscreen*>(Current(DeviceKind::Touchscreen));
 }
 
 Vector2 InputSystem::Read(const ControlRef& ref) const {
@@ -84,8 +90,12 @@ Vector2 InputSystem::Read(const ControlRef& ref) const {
 void InputSystem::OnPlatformEvents() {
     for (InputDevice* device : deviceList) {
         device->Commit();
-        if (device->kind() == DeviceKind::Gamepad && device->wasUpdatedThisFrame())
+        if (!device->wasUpdatedThisFrame())
+            continue;
+        if (device->kind() == DeviceKind::Gamepad)
             currentGamepad = static_cast<Gamepad*>(device);
+        else
+            lastUsed[static_cast<size_t>(device->kind())] = device;
     }
 }
 

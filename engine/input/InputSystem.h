@@ -46,7 +46,8 @@ public:
 
     // Every connected device, in the order they were added.
     const std::vector<InputDevice*>& devices() const { return deviceList; }
-    // The first keyboard, mouse or touchscreen connected, or null.
+    // The keyboard, mouse or touchscreen used last (the first connected until another of its kind
+    // is used), or null.
     Keyboard* keyboard() const;
     Mouse* mouse() const;
     Touchscreen* touchscreen() const;
@@ -91,6 +92,10 @@ private:
     std::vector<InputDevice*> deviceList;
     std::array<std::vector<InputDevice*>, deviceKindCount> byKind;
     Gamepad* currentGamepad = nullptr;
+    // The keyboard, mouse and touchscreen used last, by kind; null until one of the kind is used.
+    std::array<InputDevice*, deviceKindCount> lastUsed{};
+    // The device of `kind` used last, else the first connected, else null.
+    InputDevice* Current(DeviceKind kind) const;
     int nextDeviceId = 1;
 
     std::vector<InputActionAsset*> assets;

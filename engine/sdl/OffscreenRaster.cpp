@@ -40,8 +40,8 @@ bool RasteriseFrame(const DrawFrame& frame, Image& image) {
     SDL_UnlockSurface(surface);
     SDL_FreeSurface(surface);
     if (!ok)
-        Log::Error("Some draw calls of the offscreen frame failed: {}", SDL_GetError());
-    return true;
+        Log::Error("The offscreen frame could not be drawn whole");
+    return ok;
 }
 
 bool WriteFramePng(const DrawFrame& frame, const std::string& path) {

@@ -33,6 +33,13 @@ bool SdlBackend::Open(std::string& error) {
         return false;
     }
     initialised = true;
+    // Without a display the library falls back to drivers that draw nowhere; a window nobody can
+    // see is no window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) {
+        error = std::string("only the '") + (driver ? driver : "none") + "' video driver could be started";
+        return false;
+    }
     sdlWindow = SDL_CreateWindow("Quellhorn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!sdlWindow) {
@@ -70,6 +77,13 @@ void SdlBackend::OpenDevices(Engine& engine) {
 void SdlBackend::PollEvents(Engine& engine) {
     OpenDevices(engine);
     PumpSdlEvents(engine, *input);
+}
+
+void SdlBackend::ResizeWindow(int width, int height) {
+    SDL_SetWindowSize(sdlWindow, width, height);
+    int drawnWidth = 0, drawnHeight = 0;
+    if (SDL_GetRendererOutputSize(sdlRenderer, &drawnWidth, &drawnHeight) == 0)
+        Screen::SetSize(drawnWidth, drawnHeight);
 }
 
 double SdlBackend::RealSeconds() {

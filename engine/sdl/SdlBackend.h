@@ -33,6 +33,10 @@ public:
     // Draws the current frame again and reads it back from the window into a PNG.
     bool Screenshot(Engine& engine, const std::string& path) override;
 
+    // Resizes the window to `width` x `height` pixels, as a player dragging its edges would; the
+    // next frame is laid out and drawn at the size the window then has.
+    void ResizeWindow(int width, int height);
+
     SDL_Window* window() const { return sdlWindow; }
     SDL_Renderer* renderer() const { return sdlRenderer; }
 

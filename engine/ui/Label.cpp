@@ -392,6 +392,12 @@ bool Label::isTruncated() {
     return Current().truncated;
 }
 
+void Label::SetOutline(Color color, float width) {
+    outlineTint = color;
+    outline = width > 0 ? width : 0;
+    Changed();
+}
+
 void Label::Populate(const UiMeshContext& context) {
     Current();
     if (layout.glyphs.empty() || !typeface.valid())
@@ -410,36 +416,57 @@ void Label::Populate(const UiMeshContext& context) {
     // The masks are drawn at whole pixels, so they are placed by their own scale.
     float unitsPerPixel = pixelScale > 0 ? layout.fontSize / static_cast<float>(pixels) : 0;
     Color base = drawnColor();
-    for (size_t index = 0; index < layout.lines.size(); ++index) {
-        const Line& line = layout.lines[index];
-        float left = column == 0   ? area.x
-                     : column == 1 ? area.x + (area.width - line.width) * 0.5f
-                                   : area.x + area.width - line.width;
-        float baseline = top - ascent - lineHeight * static_cast<float>(index);
-        for (int i = line.begin; i < line.end; ++i) {
-            Placed& placed = layout.glyphs[static_cast<size_t>(i)];
-            if (IsSpace(placed.ch.code) || placed.ch.code < 0x20)
-                continue;
-            if (placed.glyphPixels != pixels) {
-                placed.glyph =
-                    SdlText::Glyph(typeface.face(isBold || placed.ch.bold), pixels, placed.ch.code);
-                placed.glyphPixels = pixels;
+    // The outline is the glyphs drawn first in its colour at eight offsets around their place.
+    const float ring = outline;
+    constexpr float diagonal = 0.70710677f;
+    const Vector2 offsets[] = {{0, 0},
+                               {ring, 0},
+                               {-ring, 0},
+                               {0, ring},
+                               {0, -ring},
+                               {ring * diagonal, ring * diagonal},
+                               {-ring * diagonal, ring * diagonal},
+                               {ring * diagonal, -ring * diagonal},
+                               {-ring * diagonal, -ring * diagonal}};
+    Color edge = outlineTint;
+    edge.a *= base.a;
+    for (int pass = ring > 0 ? 1 : 0; pass >= 0; --pass)
+        for (size_t index = 0; index < layout.lines.size(); ++index) {
+            const Line& line = layout.lines[index];
+            float left = column == 0   ? area.x
+                         : column == 1 ? area.x + (area.width - line.width) * 0.5f
+                                       : area.x + area.width - line.width;
+            float baseline = top - ascent - lineHeight * static_cast<float>(index);
+            for (int i = line.begin; i < line.end; ++i) {
+                Placed& placed = layout.glyphs[static_cast<size_t>(i)];
+                if (IsSpace(placed.ch.code) || placed.ch.code < 0x20)
+                    continue;
+                if (placed.glyphPixels != pixels) {
+                    placed.glyph =
+                        SdlText::Glyph(typeface.face(isBold || placed.ch.bold), pixels, placed.ch.code);
+                    placed.glyphPixels = pixels;
+                }
+                const GlyphBitmap* glyph = placed.glyph;
+                if (!glyph || glyph->width == 0 || glyph->height == 0)
+                    continue;
+                float width = static_cast<float>(glyph->width) * unitsPerPixel;
+                float height = static_cast<float>(glyph->height) * unitsPerPixel;
+                float x = left + placed.x + static_cast<float>(glyph->left) * unitsPerPixel;
+                float y = baseline + static_cast<float>(glyph->top) * unitsPerPixel - height;
+                Color color = base;
+                if (placed.ch.colored) {
+                    color = placed.ch.color;
+                    color.a *= base.a;
+                }
+                if (pass == 0) {
+                    context.Add({x, y, width, height}, {0, 0, 1, 1}, color, UiQuadKind::Glyph, 0, glyph);
+                    continue;
+                }
+                for (int k = 1; k < 9; ++k)
+                    context.Add({x + offsets[k].x, y + offsets[k].y, width, height}, {0, 0, 1, 1}, edge,
+                                UiQuadKind::Glyph, 0, glyph);
             }
-            const GlyphBitmap* glyph = placed.glyph;
-            if (!glyph || glyph->width == 0 || glyph->height == 0)
-                continue;
-            float width = static_cast<float>(glyph->width) * unitsPerPixel;
-            float height = static_cast<float>(glyph->height) * unitsPerPixel;
-            float x = left + placed.x + static_cast<float>(glyph->left) * unitsPerPixel;
-            float y = baseline + static_cast<float>(glyph->top) * unitsPerPixel - height;
-            Color color = base;
-            if (placed.ch.colored) {
-                color = placed.ch.color;
-                color.a *= base.a;
-            }
-            context.Add({x, y, width, height}, {0, 0, 1, 1}, color, UiQuadKind::Glyph, 0, glyph);
         }
-    }
 }
 
 } // namespace Quellhorn::Engine

@@ -53,6 +53,11 @@ public:
     void SetFontSize(float value);
     bool bold() const { return isBold; }
     void SetBold(bool value);
+    // An outline around every glyph, `width` canvas units thick (0, the default, draws none), in
+    // `color`, whose opacity is multiplied by the label's own.
+    float outlineWidth() const { return outline; }
+    Color outlineColor() const { return outlineTint; }
+    void SetOutline(Color color, float width);
     LabelAlignment alignment() const { return align; }
     void SetAlignment(LabelAlignment value);
     bool wrapping() const { return wraps; }
@@ -138,6 +143,8 @@ private:
     bool autoSizing = false;
     float sizeMin = 10, sizeMax = 24;
     float letterSpacing = 0, spaceSpacing = 0;
+    float outline = 0;
+    Color outlineTint{0, 0, 0, 1};
 
     uint64_t version = 1;
     uint64_t parsedVersion = 0;

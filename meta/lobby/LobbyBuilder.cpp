@@ -3,6 +3,7 @@
 #include "core/currency/CurrencyScreenIncicatorBehavior.h"
 #include "core/input/HighlightableButtonUI.h"
 #include "core/ui/ScalingLabelBehavior.h"
+#include "engine/DataRecords.h"
 #include "engine/GameObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -13,6 +14,7 @@
 #include "meta/lobby/LobbyInfoPopup.h"
 #include "meta/lobby/LobbyWindowBehavior.h"
 #include "meta/lobby/MainMenuScreenBehavior.h"
+#include "meta/lobby/StagePreviewBehavior.h"
 #include "meta/windows/CharactersWindowBehavior.h"
 #include "meta/windows/CodexWindowBehavior.h"
 #include "meta/windows/SettingsWindowBehavior.h"
@@ -45,6 +47,8 @@ const Engine::Color GOLD_TEXT = Engine::Color::FromBytes(255, 210, 63);
 constexpr Engine::Vector2 CARD_SIZE{760, 960};
 constexpr Engine::Vector2 CARD_OFFSET{0, 160};
 constexpr Engine::Vector2 ICON_SIZE{440, 440};
+// Where the stage's props stand on its picture, from the picture's centre.
+constexpr Engine::Vector2 PROP_SPOTS[] = {{-120, 100}, {115, 40}, {-30, -120}};
 constexpr Engine::Vector2 ARROW_SIZE{110, 220};
 constexpr Engine::Vector2 PLAY_SIZE{600, 170};
 constexpr Engine::Vector2 PLAY_OFFSET{0, -540};
@@ -186,6 +190,15 @@ MainMenuScreenBehavior& BuildMainMenuScreen() {
     lobby.stageNumberLabel = &CenteredLabel("Stage Number", card, {CARD_SIZE.x - 60, 70}, {0, 400}, 48);
     lobby.stageLabel = &CenteredLabel("Stage Name", card, {CARD_SIZE.x - 60, 100}, {0, 320}, 72);
     lobby.stageIcon = &MakeImage("Stage Icon", card, ICON_SIZE, {0, 0}, "meadow_tile");
+    // The icon is the stage's ground, with a few of its props on it.
+    auto& preview = lobby.stageIcon->gameObject().AddComponent<StagePreviewBehavior>();
+    preview.stagesDatabase = lobby.stagesDatabase;
+    preview.fieldTemplates =
+        Engine::DataRecords::Load<Core::StageFieldTemplates>(Core::StageFieldTemplates::FILE);
+    preview.ground = lobby.stageIcon.Get();
+    for (Engine::Vector2 at : PROP_SPOTS)
+        preview.props.emplace_back(
+            &MakeImage("Prop", lobby.stageIcon->rectTransform(), {60, 50}, at, "meadow_rock"));
     // The lock darkens the icon and carries the padlock in front of it.
     auto& lock = Centered("Lock", card, ICON_SIZE, {0, 0}).gameObject().AddComponent<Engine::UiImage>();
     lock.SetColor(LOCK_SHADE);

@@ -51,6 +51,10 @@ class PlayerBehavior : public Engine::Component, public IPlayerProjectileStats {
 public:
     // The hero's sorting order while the field is dimmed around it: above the dimming.
     static constexpr int DEFEAT_SORTING_ORDER = 102;
+    // The sorting layer of everything the hero draws (its body, health bar, revive sprites): it
+    // comes after the field's "Default" layer, so the hero stays in sight inside a horde, while
+    // the orders within it keep the hero's own stacking.
+    static constexpr const char* SORTING_LAYER = "Player";
     // Real seconds from the health reaching 0 to `onPlayerDied`.
     static constexpr float DEFEAT_DELAY = 0.5f;
     // Game seconds after a revive during which the hero can't move, and can't be hurt.

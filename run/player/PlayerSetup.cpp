@@ -32,6 +32,10 @@ constexpr int HEALTHBAR_FILL_ORDER = PlayerBehavior::DEFEAT_SORTING_ORDER + 2;
 // The views are registered at every engine start, so every program that can build a hero has them.
 Engine::StartupHook registerViews{Engine::StartupPhase::ProcessStart,
                                   [] { PlayerSetupData::RegisterViews(PlayerSetupData::Load()); }};
+// The game's sorting layers: the field and everything on it, then the hero above them.
+Engine::StartupHook sortingLayers{Engine::StartupPhase::ProcessStart, [] {
+                                      Engine::SortingLayers::Set({"Default", PlayerBehavior::SORTING_LAYER});
+                                  }};
 
 // The sprite `name`, or the fallback sprite while the art for it is missing.
 const Engine::Sprite* SpriteOrFallback(const std::string& name) {
@@ -44,6 +48,7 @@ const Engine::Sprite* SpriteOrFallback(const std::string& name) {
 Engine::SpriteRenderer& AddSprite(Engine::GameObject& object, const std::string& sprite, int order) {
     auto& renderer = object.AddComponent<Engine::SpriteRenderer>();
     renderer.SetSprite(SpriteOrFallback(sprite));
+    renderer.SetSortingLayerName(PlayerBehavior::SORTING_LAYER);
     renderer.SetSortingOrder(order);
     return renderer;
 }
@@ -159,6 +164,7 @@ void BuildPlayer(Engine::GameObject& root, PlayerBehavior& player, const Charact
 
     Engine::GameObject& sparkle = Engine::GameObject::Create("Revive Particle", hero);
     auto& particle = sparkle.AddComponent<Engine::ParticleSystem>();
+    particle.SetSortingLayerName(PlayerBehavior::SORTING_LAYER);
     Engine::ParticleSettings settings;
     settings.playOnAwake = false;
     settings.loop = false;

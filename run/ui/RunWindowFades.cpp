@@ -4,7 +4,9 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "run/stage/StageSave.h"
 
 namespace Quellhorn::Core::UI {
@@ -43,6 +45,24 @@ void FadeOutThenDeactivate(std::shared_ptr<Easing::IEasingCoroutine>& fade, Engi
 void ResumeTimeUnlessTheRunEnded(const StageSave* stageSave) {
     if (!stageSave || stageSave->isPlaying)
         Engine::Time::SetTimeScale(1);
+}
+
+Engine::Button* SelectFirstUsableUnlessOneIs(std::initializer_list<Engine::Button*> buttons) {
+    auto usable = [](const Engine::Button* button) {
+        return button && button->gameObject().activeInHierarchy() && button->enabled() &&
+               button->IsInteractable();
+    };
+    Engine::EventSystem& events = Engine::EventSystem::Current();
+    const Engine::GameObject* selected = events.currentSelectedGameObject();
+    for (Engine::Button* button : buttons)
+        if (usable(button) && selected == &button->gameObject())
+            return button;
+    for (Engine::Button* button : buttons)
+        if (usable(button)) {
+            events.SetSelectedGameObject(&button->gameObject());
+            return button;
+        }
+    return nullptr;
 }
 
 } // namespace Quellhorn::Core::UI

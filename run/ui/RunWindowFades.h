@@ -4,9 +4,11 @@
 #include "run/shell/GameController.h"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace Quellhorn::Engine {
+class Button;
 class CanvasGroup;
 class Component;
 } // namespace Quellhorn::Engine
@@ -42,6 +44,11 @@ void FadeOutThenDeactivate(std::shared_ptr<Easing::IEasingCoroutine>& fade, Engi
 // meantime (the hero's defeat comes half a second of real time after the health ran out, so it can
 // land while a window is open, and its screen keeps time stopped). `stageSave` may be null.
 void ResumeTimeUnlessTheRunEnded(const StageSave* stageSave);
+
+// Keeps the keyboard and gamepad focus on a usable button of a shown window: unless the selected
+// object is one of `buttons` that is shown and usable, the first of them that is becomes selected
+// (none when none is). Returns the selected button, or null.
+Engine::Button* SelectFirstUsableUnlessOneIs(std::initializer_list<Engine::Button*> buttons);
 
 // Subscribes `window`'s `handler` to the change of input kind, or takes it off; `listening` holds the
 // state, so a repeated call changes nothing. Without an input service nothing changes.

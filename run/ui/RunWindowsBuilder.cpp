@@ -60,14 +60,14 @@ Engine::Button& MakeButton(const char* name, Engine::RectTransform& parent, Engi
     return button;
 }
 
-// A full-screen window, inactive: a dimming image that catches the pointer, the fading group and
-// the centred panel with a title. Returns the panel.
+// A full-screen window, inactive: an image in `cover` that catches the pointer, the fading group
+// and the centred panel with a title. Returns the panel.
 Engine::RectTransform& MakeWindow(const char* name, Engine::RectTransform& root, const char* title,
-                                  Engine::CanvasGroup*& group) {
+                                  Engine::CanvasGroup*& group, Engine::Color cover = DIMMING) {
     Engine::RectTransform& window = Engine::RectTransform::Create(name, root);
     window.gameObject().SetActive(false);
     window.Stretch();
-    window.gameObject().AddComponent<Engine::UiImage>().SetColor(DIMMING);
+    window.gameObject().AddComponent<Engine::UiImage>().SetColor(cover);
     group = &window.gameObject().AddComponent<Engine::CanvasGroup>();
     Engine::RectTransform& panel = Centered("Panel", window, PANEL_SIZE, {0, 0});
     AddPanelImage(panel, Engine::Color::White());
@@ -107,7 +107,9 @@ RunWindows BuildRunWindows() {
     RunWindows windows;
     Engine::CanvasGroup* group = nullptr;
 
-    Engine::RectTransform& pausePanel = MakeWindow("Pause Window", root, "Paused", group);
+    // The run screen dims the field behind the pause window, under the rows of owned abilities.
+    Engine::RectTransform& pausePanel =
+        MakeWindow("Pause Window", root, "Paused", group, Engine::Color::Clear());
     auto& pause = pausePanel.transform().parent()->gameObject().AddComponent<PauseWindowBehavior>();
     pause.canvasGroup = group;
     pause.soundToggle = &MakeSwitch("Sound", pausePanel, {-240, 220}, "Sound");

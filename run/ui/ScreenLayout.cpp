@@ -14,7 +14,9 @@ Engine::RectTransform& ScreenCanvas(const char* name) {
     auto& scaler = root.gameObject().AddComponent<Engine::CanvasScaler>();
     scaler.SetUiScaleMode(Engine::ScaleMode::ScaleWithScreenSize);
     scaler.SetReferenceResolution(REFERENCE_RESOLUTION);
-    scaler.SetMatchWidthOrHeight(0);
+    // The whole reference rectangle fits in every window: a wide window adds room at the sides,
+    // a tall one above and below, and what sits at the edges follows them.
+    scaler.SetScreenMatchMode(Engine::ScreenMatchMode::Expand);
     return root;
 }
 

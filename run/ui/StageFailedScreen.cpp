@@ -92,8 +92,18 @@ void StageFailedScreen::RefreshReviveButtons() {
             label->SetText(FREE_REVIVE_TEXT);
     }
 
-    Engine::Button* selected = upgradeShown && upgrade ? upgrade : freeShown ? free : exitButton.Get();
-    Engine::EventSystem::Current().SetSelectedGameObject(selected ? &selected->gameObject() : nullptr);
+    Engine::EventSystem::Current().SetSelectedGameObject(nullptr);
+    SelectFirstUsable();
+}
+
+void StageFailedScreen::SelectFirstUsable() {
+    SelectFirstUsableUnlessOneIs(
+        {reviveButton.Get(), freeReviveButton.Get(), exitButton.Get(), retryButton.Get()});
+}
+
+void StageFailedScreen::OnUpdate() {
+    if (!leaving)
+        SelectFirstUsable();
 }
 
 void StageFailedScreen::OnUpgradeRevive() {

@@ -58,8 +58,13 @@ public:
     void OnCreate() override;
     // Lets go of the input kind's changes.
     void OnDestroy() override;
+    // While shown, keeps the focus on a usable button: when the selected one turns unusable or the
+    // selection is lost, the first usable of the revives, exit and retry takes it.
+    void OnUpdate() override;
 
 private:
+    // Selects the first usable of the revives, exit and retry unless one of them has the focus.
+    void SelectFirstUsable();
     void RefreshReviveButtons();
     void OnUpgradeRevive();
     void OnFreeRevive();

@@ -26,6 +26,7 @@ void BuildLabel(const WorldSpaceTextSettings& settings, Engine::GameObject& root
     label.SetFontSize(settings.fontSize);
     label.SetColor(settings.color);
     label.SetBold(settings.bold);
+    label.SetOutline(settings.outlineColor, settings.outlineWidth);
     label.SetAlignment(Engine::LabelAlignment::Center);
     label.SetRaycastTarget(false);
     auto& indicator = root.AddComponent<TextIndicatorBehavior>();
@@ -53,6 +54,8 @@ void WorldSpaceTextSettings::Visit(Engine::RecordVisitor& visitor) {
     visitor.Field("color", color);
     visitor.Field("bold", bold);
     visitor.Field("labelSize", labelSize);
+    visitor.Field("outlineColor", outlineColor);
+    visitor.Field("outlineWidth", outlineWidth);
 }
 
 WorldSpaceTextSettings WorldSpaceTextSettings::Load(std::string_view path) {

@@ -55,6 +55,10 @@ struct WorldSpaceTextSettings {
     bool bold = true;
     // The label's rectangle, canvas units.
     Engine::Vector2 labelSize{240, 70};
+    // The outline around each figure, so it reads over any ground: its colour and its thickness
+    // in canvas units (0 draws none).
+    Engine::Color outlineColor{0, 0, 0, 1};
+    float outlineWidth = 0;
 
     // Lists the stored fields.
     void Visit(Engine::RecordVisitor& visitor);

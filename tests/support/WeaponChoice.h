@@ -4,6 +4,7 @@
 #include "abilities/AbilityManager.h"
 #include "abilities/ui/AbilitiesWindowBehavior.h"
 #include "abilities/ui/AbilityCardBehavior.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "run/stage/StageController.h"

@@ -373,11 +373,12 @@ TEST_F(InputManagerTest, GamepadRumbleFollowsTheActiveKindOnTheEnginesGamepad) {
     Steps(5, 0.02);
     EXPECT_FLOAT_EQ(pad.lowFrequencyMotorSpeed(), 0);
 
-    // On the keyboard the vibration goes to the phone, which the desktop does not have.
+    // On the keyboard the vibration would go to the phone; the desktop has none, so the connected
+    // gamepad rumbles all the same.
     TapKey(Key::W);
-    Engine::LogCapture log;
+    ASSERT_EQ(input.ActiveInput(), InputType::Keyboard);
     vibration.StrongVibration();
-    EXPECT_FLOAT_EQ(pad.lowFrequencyMotorSpeed(), 0);
+    EXPECT_FLOAT_EQ(pad.lowFrequencyMotorSpeed(), 1);
 }
 
 } // namespace

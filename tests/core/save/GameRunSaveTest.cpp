@@ -1,6 +1,5 @@
 #include "app/GameBuild.h"
 #include "core/save/SaveStream.h"
-#include "core/vibration/DesktopVibratorBridge.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
@@ -50,14 +49,8 @@ TEST_F(GameRunSaveTest, ARunWithoutASaveLeavesAValidSaveInTheUserFolder) {
     EXPECT_TRUE(Core::Save::SaveStream::Read(bytes, cells, error)) << error;
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"game_save"});
 
-    // The next run reads it without complaint. A desktop build has no phone vibrator, which the
-    // vibration service reports once per run; nothing else in either run may be an error.
+    // The next run reads it without complaint: neither run logs a warning or an error.
     ASSERT_EQ(RunGame(3), 0);
-    for (const LogCapture::Entry& entry : log.Entries()) {
-        if (entry.level == LogLevel::Error) {
-            EXPECT_NE(entry.message.find(Core::Vibration::DesktopVibratorBridge::NO_VIBRATOR),
-                      std::string::npos)
-                << entry.message;
-        }
-    }
+    for (const LogCapture::Entry& entry : log.Entries())
+        EXPECT_LT(entry.level, LogLevel::Warning) << entry.message;
 }

@@ -343,6 +343,11 @@ TEST_F(SaveManagerTest, ARecordWhoseJsonCannotBeReadStartsFromItsDefaults) {
     EXPECT_EQ(manager.GetSave<CounterSave>("Stage")->value, 0);
     EXPECT_EQ(manager.GetSave<CounterSave>("Input")->value, 0);
     EXPECT_EQ(log.Count(LogLevel::Error), 4);
+    // Asked for by name, the records are named in the log, not numbered by their hash.
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Save record \"Audio\" could not be read whole"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Save record \"Stage\" could not be read whole"));
+    for (const LogCapture::Entry& entry : log.Entries())
+        EXPECT_EQ(entry.message.find(std::to_string(NameHash("Stage"))), std::string::npos) << entry.message;
 }
 
 TEST_F(SaveManagerTest, NonFiniteFloatsAreStoredAsFiniteValuesThatReadBack) {

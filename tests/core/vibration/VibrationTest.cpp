@@ -108,30 +108,34 @@ TEST_F(VibrationManagerTest, PhoneVibrationsFollowThePresetsTheApiLevelAndTheSwi
     }
 }
 
-TEST_F(VibrationManagerTest, WithoutAVibratorEveryPhoneVibrationFailsAfterOneLoggedError) {
+// A desktop has no phone vibrator, which is its normal state and noted once at info level; a
+// phone whose vibrator can't be reached is a fault, logged once as an error. Either way every
+// phone vibration fails from then on.
+TEST_F(VibrationManagerTest, WithoutAVibratorEveryPhoneVibrationFailsAfterOneLoggedLine) {
     struct Case {
         const char* name;
         std::function<std::shared_ptr<IAndroidVibratorBridge>()> bridge;
+        LogLevel level;
         const char* message;
     };
     const Case cases[] = {
-        {"the desktop bridge", [] { return std::make_shared<DesktopVibratorBridge>(); },
-         DesktopVibratorBridge::NO_VIBRATOR},
-        {"no bridge given", [] { return nullptr; }, DesktopVibratorBridge::NO_VIBRATOR},
+        {"the desktop bridge", [] { return std::make_shared<DesktopVibratorBridge>(); }, LogLevel::Info,
+         "no phone vibrator"},
+        {"no bridge given", [] { return nullptr; }, LogLevel::Info, "no phone vibrator"},
         {"the service look-up fails",
          [] {
              auto failing = std::make_shared<Testing::RecordingVibratorBridge>();
              failing->serviceError = "SecurityException: no permission";
              return failing;
          },
-         "SecurityException: no permission"},
+         LogLevel::Error, "SecurityException: no permission"},
         {"the API level cannot be read",
          [] {
              auto failing = std::make_shared<Testing::RecordingVibratorBridge>();
              failing->sdkError = "NoSuchFieldError: SDK_INT";
              return failing;
          },
-         "NoSuchFieldError: SDK_INT"},
+         LogLevel::Error, "NoSuchFieldError: SDK_INT"},
     };
     gamepad->activeInput = false;
     for (const Case& c : cases) {
@@ -145,12 +149,39 @@ TEST_F(VibrationManagerTest, WithoutAVibratorEveryPhoneVibrationFailsAfterOneLog
             manager.StrongVibration();
             EXPECT_FALSE(manager.Handler()->Vibrate(0.1f, 1));
         }
-        EXPECT_EQ(capture.Count(LogLevel::Error), 1);
-        EXPECT_TRUE(capture.Contains(LogLevel::Error, c.message));
+        EXPECT_EQ(capture.Count(c.level), 1);
+        EXPECT_TRUE(capture.Contains(c.level, c.message));
+        EXPECT_EQ(capture.Count(LogLevel::Warning) + capture.Count(LogLevel::Error),
+                  c.level == LogLevel::Error ? 1 : 0);
         if (auto recording = std::dynamic_pointer_cast<Testing::RecordingVibratorBridge>(bridge)) {
             EXPECT_TRUE(recording->calls.empty());
         }
     }
+}
+
+// Without a phone vibrator the vibration switch still means something: a connected gamepad
+// rumbles, whichever kind of input is active, unless the switch is off.
+TEST_F(VibrationManagerTest, WithoutAPhoneVibratorAConnectedGamepadRumbles) {
+    gamepad->activeInput = false;
+    VibrationManager& manager = MakeManager(std::make_shared<DesktopVibratorBridge>());
+    manager.MediumVibration();
+    ASSERT_EQ(gamepad->changes.size(), 1u);
+    EXPECT_EQ(gamepad->changes[0].low, VibrationManager::MEDIUM_INTENSITY);
+    Steps(10, 0.02);
+    EXPECT_EQ(Motors(), 0);
+
+    manager.SetIsVibrationEnabled(false);
+    manager.StrongVibration();
+    EXPECT_EQ(gamepad->changes.size(), 2u);
+
+    // With a phone vibrator the phone takes the vibration while the gamepad is not in use.
+    Restart();
+    gamepad->changes.clear();
+    VibrationManager& phoneManager = MakeManager();
+    phoneManager.SetIsVibrationEnabled(true);
+    phoneManager.StrongVibration();
+    EXPECT_TRUE(gamepad->changes.empty());
+    EXPECT_EQ(phone->calls.size(), 1u);
 }
 
 TEST_F(VibrationManagerTest, AFailingPlatformCallReportsFalseSilently) {

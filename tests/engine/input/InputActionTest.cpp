@@ -354,6 +354,8 @@ TEST_F(InputActionTest, BindingMaskKeepsOnlyThatGroup) {
     EXPECT_TRUE(Action("Extras/Fire").WasPerformedThisFrame());
 }
 
+// A control the engine's devices lack is a mistake in the document and warned of once; a binding
+// for a device the engine does not have at all (a pen) is expected and only noted at debug level.
 TEST(InputActionDocument, UnknownPathsAreLoggedOnceWithTheirBinding) {
     Engine engine(MakeHeadlessBackend());
     ASSERT_TRUE(engine.Start());
@@ -361,9 +363,10 @@ TEST(InputActionDocument, UnknownPathsAreLoggedOnceWithTheirBinding) {
     auto asset = InputActionAsset::FromFile(actionsFile);
     asset->Enable();
     engine.StepFrames(5, 0.02);
-    EXPECT_EQ(log.Count(LogLevel::Warning), 2);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"<Pen>/position\" in binding of UI/Point"));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"<Keyboard>/notAKey\" in binding of Extras/Fire"));
+    EXPECT_EQ(log.Count(LogLevel::Debug), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Debug, "UI/Point is bound to \"<Pen>/position\""));
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/ui/UiDrawList.h"
 #include "tests/engine/ui/UiFixture.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace Quellhorn::Engine;
@@ -174,4 +175,32 @@ TEST_F(LabelTest, AnyUnicodeTextDrawsAndBrokenBytesBecomeReplacementMarks) {
     EXPECT_GT(label.preferredWidth(), 0);
     // "A" and one mark for each of the four bytes that start no whole sequence.
     EXPECT_EQ(Glyphs().size(), 5u);
+}
+
+// An outline draws every glyph eight times in its colour around the glyph's place, before the
+// glyph itself, and fades with the label.
+TEST_F(LabelTest, AnOutlineDrawsEachGlyphAroundItselfFirst) {
+    Label& label = MakeLabel("42", 40, {200, 100});
+    label.SetColor({1, 1, 1, 0.5f});
+    const std::vector<UiQuad> plain = Glyphs();
+    ASSERT_EQ(plain.size(), 2u);
+
+    label.SetOutline({0.1f, 0, 0, 1}, 3);
+    const std::vector<UiQuad> outlined = Glyphs();
+    ASSERT_EQ(outlined.size(), 18u);
+    for (size_t i = 0; i < 16; ++i) {
+        const UiQuad& edge = outlined[i];
+        const UiQuad& glyph = plain[i / 8];
+        EXPECT_EQ(edge.glyph, glyph.glyph);
+        EXPECT_NEAR(edge.color.r, 0.1f, 1e-6f);
+        EXPECT_NEAR(edge.color.a, 0.5f, 1e-6f);
+        const float dx = edge.rect.x - glyph.rect.x, dy = edge.rect.y - glyph.rect.y;
+        EXPECT_NEAR(std::sqrt(dx * dx + dy * dy), 3, 1e-3f);
+    }
+    EXPECT_EQ(outlined[16].rect.x, plain[0].rect.x);
+    EXPECT_EQ(outlined[17].rect.x, plain[1].rect.x);
+    EXPECT_NEAR(outlined[17].color.r, 1, 1e-6f);
+
+    label.SetOutline({0, 0, 0, 1}, 0);
+    EXPECT_EQ(Glyphs().size(), 2u);
 }
