@@ -1,7 +1,9 @@
 #include "enemies/spawner/EnemiesSpawner.h"
 #include "engine/GameObject.h"
 #include "engine/headless/VirtualDevices.h"
+#include "engine/render/SpriteRenderer.h"
 #include "run/camera/CameraManager.h"
+#include "run/field/BossFenceBehavior.h"
 #include "run/field/CorridorFieldBehavior.h"
 #include "run/field/RectFieldBehavior.h"
 #include "run/field/StageChunkBehavior.h"
@@ -23,11 +25,11 @@ namespace {
 // keyboard: the walls hold, and a corridor keeps its ground under the view.
 class RunInsideTheWallsTest : public Testing::GameBuildTest {
 protected:
-    void StartStage(int index) {
+    void StartStage(int index, float time = 0) {
         devices = std::make_unique<Engine::VirtualDevices>();
         engine->StepFrames(10, 1.0 / 60);
         StageRecord()->SetSelectedStageId(index);
-        StartRun();
+        StartRun(time);
         ASSERT_TRUE(StepUntil(&Ready));
         ASSERT_TRUE(Testing::TakeFirstOffer([this] { engine->Step(1.0 / 60); })) << "the starting weapon";
         ASSERT_NE(Core::StageController::Stage(), nullptr);
@@ -125,6 +127,39 @@ TEST_F(RunInsideTheWallsTest, TheArenaHoldsTheHeroOnEverySide) {
     for (const auto& wall : walls) {
         Push(wall.key, 14);
         EXPECT_NEAR(wall.onX ? Hero().x : Hero().y, wall.limit, 0.2f);
+    }
+}
+
+// The canyon's first boss clip at 300 s: its arena is widened past the cliffs and centred on the
+// corridor, and the hero, pushed into both cliffs during the fight, stays inside the walls and the
+// arena alike.
+TEST_F(RunInsideTheWallsTest, TheCanyonsBossFightsInsideItsCliffs) {
+    StartStage(1, 295);
+    auto* corridor = dynamic_cast<Core::CorridorFieldBehavior*>(&Field());
+    ASSERT_NE(corridor, nullptr);
+    Core::PlayerBehavior* hero = Core::PlayerBehavior::Player();
+    hero->RecalculateMaxHP(1000);
+    hero->RestoreHP(100);
+    Core::StageFieldManager* manager = Core::StageFieldManager::Instance();
+    ASSERT_TRUE(StepUntil([&] { return manager->Fence() != nullptr; }, 20 * 60))
+        << "the fight raises its arena";
+    const float span = corridor->HighLimit() - corridor->LowLimit();
+    if (auto* ring = dynamic_cast<Core::CircleFenceBehavior*>(manager->Fence()))
+        EXPECT_GT(2 * ring->Radius, span) << "a ring wider than the canyon, so the cliffs close it";
+    else if (auto* box = dynamic_cast<Core::RectFenceBehavior*>(manager->Fence()))
+        EXPECT_GT(box->Width, span) << "a box wider than the canyon, so the cliffs close it";
+    else
+        FAIL() << "an arena of an unknown shape";
+    EXPECT_FLOAT_EQ(manager->Fence()->Center.x, 0) << "on the corridor's centre line";
+    for (Key key : {Key::A, Key::D, Key::W, Key::S}) {
+        devices->keyboard.Press(key);
+        for (int frame = 0; frame < 4 * 60 && manager->Fence(); ++frame) {
+            engine->Step(1.0 / 60);
+            ASSERT_TRUE(Field().ValidatePosition(Hero())) << Hero().x << ", " << Hero().y;
+            ASSERT_TRUE(!manager->Fence() || manager->Fence()->ValidatePosition(Hero(), {0, 0}))
+                << "outside the arena at " << Hero().x << ", " << Hero().y;
+        }
+        devices->keyboard.Release(key);
     }
 }
 
