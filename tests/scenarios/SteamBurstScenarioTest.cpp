@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "meta/records/RunSessionSave.h"
 #include "run/experience/ExperienceManager.h"
 #include "run/player/PlayerBehavior.h"
 #include "run/stage/StageController.h"
@@ -101,6 +102,12 @@ TEST_F(SteamBurstScenarioTest, AFireballAndAGuardianEyeSetOffSteamBurstsInTheFir
         holding = std::move(now);
     }
     EXPECT_GE(bursts, 1) << "no steam burst within a minute of game time";
+    // The run's own combo count: with burn and chill the only elements in play, every combo it
+    // counted is a steam burst.
+    auto session = Core::GameController::SaveManager()->GetSave<Meta::Records::RunSessionSave>(
+        Meta::Records::RunSessionSave::SAVE_NAME);
+    EXPECT_GE(session->ComboBurstCount(), 1) << "the run counted no combo";
     RecordProperty("steamBursts", bursts);
+    RecordProperty("comboCount", session->ComboBurstCount());
     RecordProperty("firstSteamBurstSeconds", std::to_string(first));
 }
