@@ -1,4 +1,6 @@
 #include "abilities/AbilityManager.h"
+#include "enemies/bosses/Boss.h"
+#include "enemies/bosses/BossBehavior.h"
 #include "enemies/enemy/EnemyBehavior.h"
 #include "enemies/spawner/EnemiesSpawner.h"
 #include "engine/Clock.h"
@@ -83,7 +85,7 @@ protected:
 };
 
 // The shipped data with the first stage on a timeline of eight seconds: two pumpkins held on the
-// field, no boss clip.
+// field and the mask's fight from the second second.
 class ShortTimelineTest : public RunSessionScenarioTest {
 protected:
     static constexpr double LOOP_SECONDS = 8;
@@ -105,6 +107,11 @@ protected:
   "tracks": [
     {"kind": "WaveTrack", "name": "Hold: Pumpkin", "record": {"enemyType": 0}, "clips": [
       {"kind": "MaintainWave", "start": 0, "duration": 8, "record": {"circularSpawn": false, "enemiesCount": 2}}
+    ]},
+    {"kind": "BossTrack", "name": "Bosses", "record": {}, "clips": [
+      {"kind": "Boss", "start": 2, "duration": 2, "record": {"bossType": 0, "bossUIWarningDuration": 1,
+        "bossRedCircleSpawnDuration": 0.5, "bossRedCircleStayDuration": 0.5,
+        "bossSpawnOffsetFromPlayer": {"x": 0, "y": 1.5}, "shouldSpawnChest": false}}
     ]}
   ]
 })";
@@ -131,6 +138,20 @@ TEST_F(ShortTimelineTest, AnEndlessRunLoopsItsTimelineAgainstStrongerEnemies) {
     const std::vector<float> first = EnemyMaxHp();
     ASSERT_FALSE(first.empty());
 
+    // Every loop fights the mask again: it is struck down as soon as it lands.
+    const auto fightTheBoss = [&] {
+        Core::Enemy::BossBehavior* fight = nullptr;
+        for (Engine::TimelineClip* clip :
+             director->asset()->ClipsOf<Core::Enemy::BossTrack, Core::Enemy::Boss>())
+            fight = static_cast<Core::Enemy::BossBehavior*>(director->BehaviourOf(*clip));
+        if (!fight || !StepUntil([fight] { return fight->Boss() != nullptr; }, 10 * 60))
+            return false;
+        fight->Boss()->TakeDamage(1e9f);
+        return StepUntil([fight] { return fight->CurrentState() == Core::Enemy::BossBehavior::State::Done; },
+                         10 * 60);
+    };
+    ASSERT_TRUE(fightTheBoss()) << "the first loop's fight";
+
     for (int loop = 1; loop <= 2; ++loop) {
         SCOPED_TRACE(loop);
         ASSERT_TRUE(StepUntil([loop] { return Session().EndlessLoopCount() == loop; },
@@ -151,6 +172,7 @@ TEST_F(ShortTimelineTest, AnEndlessRunLoopsItsTimelineAgainstStrongerEnemies) {
         ASSERT_FALSE(now.empty());
         for (float hp : now)
             EXPECT_FLOAT_EQ(hp, first.front() * GameSessionManager::EndlessFactor(loop));
+        EXPECT_TRUE(fightTheBoss()) << "the loop fights its boss again";
     }
 }
 
