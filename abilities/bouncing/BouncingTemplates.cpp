@@ -65,15 +65,6 @@ void RegisterShard(const ShardTemplateData& data) {
     });
 }
 
-template <class Ability> void RegisterShards(const ThrownAbilityTemplateData& data, const char* pool) {
-    AbilityTemplateKinds::Note<Ability>(data.name);
-    Engine::Template::Register(data.name, [data, pool](Engine::GameObject& root) {
-        auto& ability = root.AddComponent<Ability>();
-        ability.projectileTemplate = Engine::Template::Named(data.projectile);
-        ability.poolName = pool;
-    });
-}
-
 template <class Ability> void RegisterAura(const AuraTemplateData& data) {
     AbilityTemplateKinds::Note<Ability>(data.name);
     Engine::Template::Register(data.name, [data](Engine::GameObject& root) {
@@ -144,8 +135,10 @@ void BouncingTemplates::Register(const BouncingTemplates& record) {
     RegisterBoulder<MaceBallAbilityBehavior>(record.maceBall);
     RegisterShard(record.iceShardProjectile);
     RegisterShard(record.silverStakeProjectile);
-    RegisterShards<IceShardAbilityBehavior>(record.iceShard, ICE_SHARD_POOL);
-    RegisterShards<SilverStakesAbilityBehavior>(record.silverStakes, SILVER_STAKES_POOL);
+    RegisterThrowingAbility<IceShardAbilityBehavior>(record.iceShard.name, record.iceShard.projectile,
+                                                     ICE_SHARD_POOL);
+    RegisterThrowingAbility<SilverStakesAbilityBehavior>(record.silverStakes.name,
+                                                         record.silverStakes.projectile, SILVER_STAKES_POOL);
     RegisterAura<GuardianEyeAbilityBehavior>(record.guardianEye);
     RegisterAura<TimeZoneAbilityBehavior>(record.timeGazer);
 }

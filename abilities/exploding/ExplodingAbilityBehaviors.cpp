@@ -1,23 +1,10 @@
 #include "abilities/exploding/ExplodingAbilityBehaviors.h"
 
-#include "engine/Random.h"
 #include "run/camera/CameraManager.h"
 
 #include <cmath>
 
 namespace Quellhorn::Core::Abilities {
-
-namespace {
-
-// Directions shorter than this have no direction.
-constexpr float NORMALIZE_EPSILON = 1e-5f;
-
-Engine::Vector2 Normalized(Engine::Vector2 v) {
-    const float length = v.Magnitude();
-    return length > NORMALIZE_EPSILON ? v * (1 / length) : Engine::Vector2{};
-}
-
-} // namespace
 
 void FireballAbilityBehavior::Throw() {
     FireballProjectileBehavior* fireball = Take();
@@ -25,10 +12,7 @@ void FireballAbilityBehavior::Throw() {
         return;
     const FireballAbilityLevel& level = *abilityLevel;
     const Engine::Vector2 from(fireball->transform().position());
-    Engine::Vector2 enemy;
-    const Engine::Vector2 direction = WeaponSupport::FindClosestEnemy(from, enemy)
-                                          ? Normalized(enemy - from)
-                                          : Normalized(Engine::Random::InsideUnitCircle());
+    const Engine::Vector2 direction = WeaponSupport::AimAtClosestEnemy(from);
     // The up axis along the direction: (0, 1) turned counter-clockwise by the angle.
     fireball->transform().SetRotation(
         Engine::Quaternion::AroundZ(std::atan2(-direction.x, direction.y) * Engine::Rad2Deg));

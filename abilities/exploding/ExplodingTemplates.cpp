@@ -68,15 +68,6 @@ Engine::ParticleSystem* AddExplosion(const std::optional<Engine::ParticleSetting
     return &particle;
 }
 
-template <class Ability> void RegisterAbility(const ThrownAbilityTemplateData& data, const char* pool) {
-    AbilityTemplateKinds::Note<Ability>(data.name);
-    Engine::Template::Register(data.name, [data, pool](Engine::GameObject& root) {
-        auto& ability = root.AddComponent<Ability>();
-        ability.projectileTemplate = Engine::Template::Named(data.projectile);
-        ability.poolName = pool;
-    });
-}
-
 Engine::StartupHook registerTemplates{Engine::StartupPhase::ProcessStart,
                                       [] { ExplodingTemplates::RegisterDefault(); }};
 
@@ -133,8 +124,9 @@ int ExplodingTemplates::Register(const ExplodingTemplates& record, std::string_v
             projectile.explosionParticle = AddExplosion(impact, root);
         });
     }
-    RegisterAbility<FireballAbilityBehavior>(record.fireball, FIREBALL_POOL);
-    RegisterAbility<MeteorAbilityBehavior>(record.meteor, METEOR_POOL);
+    RegisterThrowingAbility<FireballAbilityBehavior>(record.fireball.name, record.fireball.projectile,
+                                                     FIREBALL_POOL);
+    RegisterThrowingAbility<MeteorAbilityBehavior>(record.meteor.name, record.meteor.projectile, METEOR_POOL);
     return refused;
 }
 

@@ -4,28 +4,13 @@
 
 namespace Quellhorn::Core::Abilities {
 
-namespace {
-
-// Directions shorter than this have no direction.
-constexpr float NORMALIZE_EPSILON = 1e-5f;
-
-Engine::Vector2 Normalized(Engine::Vector2 v) {
-    const float length = v.Magnitude();
-    return length > NORMALIZE_EPSILON ? v * (1 / length) : Engine::Vector2{};
-}
-
-} // namespace
-
 void BoomerangAbilityBehavior::Throw() {
     BoomerangProjectileBehavior* boomerang = Take();
     if (!boomerang)
         return;
     const BoomerangAbilityLevel& level = *abilityLevel;
     const Engine::Vector2 from(boomerang->transform().position());
-    Engine::Vector2 enemy;
-    const Engine::Vector2 direction = WeaponSupport::FindClosestEnemy(from, enemy)
-                                          ? Normalized(enemy - from)
-                                          : Normalized(Engine::Random::InsideUnitCircle());
+    const Engine::Vector2 direction = WeaponSupport::AimAtClosestEnemy(from);
     boomerang->SetDamageMultiplier(level.damage);
     boomerang->ProjectileTravelDistance = level.projectileTravelDistance;
     boomerang->ProjectileLifetime = level.projectileLifetime;

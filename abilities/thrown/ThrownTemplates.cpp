@@ -66,15 +66,6 @@ template <class T> T& BuildThrown(const ThrownProjectileTemplateData& data, Engi
     return projectile;
 }
 
-template <class Ability> void RegisterAbility(const ThrownAbilityTemplateData& data, const char* pool) {
-    AbilityTemplateKinds::Note<Ability>(data.name);
-    Engine::Template::Register(data.name, [data, pool](Engine::GameObject& root) {
-        auto& ability = root.AddComponent<Ability>();
-        ability.projectileTemplate = Engine::Template::Named(data.projectile);
-        ability.poolName = pool;
-    });
-}
-
 Engine::StartupHook registerTemplates{Engine::StartupPhase::ProcessStart,
                                       [] { ThrownTemplates::RegisterDefault(); }};
 
@@ -140,10 +131,14 @@ int ThrownTemplates::Register(const ThrownTemplates& record, std::string_view so
     Engine::Template::Register(
         twin.name, [twin](Engine::GameObject& root) { WeaponTemplates::BuildProjectile(twin, root); });
 
-    RegisterAbility<BoomerangAbilityBehavior>(record.boomerang, BOOMERANG_POOL);
-    RegisterAbility<RecoilerAbilityBehavior>(record.recoiler, RECOILER_POOL);
-    RegisterAbility<FlyingDaggerAbilityBehavior>(record.flyingDagger, FLYING_DAGGER_POOL);
-    RegisterAbility<TwinDaggerAbilityBehavior>(record.twinDagger, TWIN_DAGGER_POOL);
+    RegisterThrowingAbility<BoomerangAbilityBehavior>(record.boomerang.name, record.boomerang.projectile,
+                                                      BOOMERANG_POOL);
+    RegisterThrowingAbility<RecoilerAbilityBehavior>(record.recoiler.name, record.recoiler.projectile,
+                                                     RECOILER_POOL);
+    RegisterThrowingAbility<FlyingDaggerAbilityBehavior>(record.flyingDagger.name,
+                                                         record.flyingDagger.projectile, FLYING_DAGGER_POOL);
+    RegisterThrowingAbility<TwinDaggerAbilityBehavior>(record.twinDagger.name, record.twinDagger.projectile,
+                                                       TWIN_DAGGER_POOL);
     return refused;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "abilities/AbilityTemplateKinds.h"
 #include "abilities/weapons/WeaponTemplates.h"
 #include "core/easing/EasingCurve.h"
+#include "engine/GameObject.h"
 #include "engine/Json.h"
+#include "engine/Templates.h"
 
 #include <cstdint>
 #include <string>
@@ -10,6 +13,22 @@
 #include <vector>
 
 namespace Quellhorn::Core::Abilities {
+
+// Registers `name` as the template of an ability of kind `Ability` that throws pooled copies of
+// the template `projectile` from its pool named `pool` (thrown, exploding, shard and orbit
+// abilities alike).
+template <class Ability>
+void RegisterThrowingAbility(const std::string& name, const std::string& projectile, const char* pool) {
+    AbilityTemplateKinds::Note<Ability>(name);
+    Engine::Template::Register(name, [projectile, pool](Engine::GameObject& root) {
+        auto& ability = root.AddComponent<Ability>();
+        if constexpr (requires { ability.starTemplate; })
+            ability.starTemplate = Engine::Template::Named(projectile);
+        else
+            ability.projectileTemplate = Engine::Template::Named(projectile);
+        ability.poolName = pool;
+    });
+}
 
 // The look and build of one thrown projectile (a boomerang, a recoiler blade or a flying dagger).
 struct ThrownProjectileTemplateData {

@@ -3,6 +3,7 @@
 #include "enemies/enemy/EnemyBehavior.h"
 #include "enemies/spawner/EnemiesSpawner.h"
 #include "engine/GameObject.h"
+#include "engine/Random.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "run/player/PlayerBehavior.h"
 
@@ -41,6 +42,18 @@ bool FindClosestEnemy(Engine::Vector2 point, Engine::Vector2& center) {
         return false;
     center = enemy->Center();
     return true;
+}
+
+Engine::Vector2 AimAtClosestEnemy(Engine::Vector2 from) {
+    // Directions shorter than this have no direction.
+    constexpr float NORMALIZE_EPSILON = 1e-5f;
+    const auto normalized = [](Engine::Vector2 v) {
+        const float length = v.Magnitude();
+        return length > NORMALIZE_EPSILON ? v * (1 / length) : Engine::Vector2{};
+    };
+    Engine::Vector2 enemy;
+    return FindClosestEnemy(from, enemy) ? normalized(enemy - from)
+                                         : normalized(Engine::Random::InsideUnitCircle());
 }
 
 } // namespace Quellhorn::Core::Abilities::WeaponSupport

@@ -27,6 +27,9 @@ Engine::Vector2 LookDirection();
 // The centre of the enemy the run's spawner finds closest to `point`; false when there is none
 // (or no spawner).
 bool FindClosestEnemy(Engine::Vector2 point, Engine::Vector2& center);
+// The unit direction from `from` toward the closest enemy, or a random one when there is none
+// (zero when the enemy stands on `from` or the draw is too short to have a direction).
+Engine::Vector2 AimAtClosestEnemy(Engine::Vector2 from);
 
 } // namespace WeaponSupport
 

@@ -138,24 +138,36 @@ TEST_F(ShortTimelineTest, AnEndlessRunLoopsItsTimelineAgainstStrongerEnemies) {
     const std::vector<float> first = EnemyMaxHp();
     ASSERT_FALSE(first.empty());
 
+    // Frames until `done`, taking any level-up's first card (the boss's gems bring some).
+    const auto playUntil = [&](auto done, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            if (done())
+                return true;
+            if (auto* window = Testing::AbilitiesWindow(); window && window->IsOpen() && !window->IsClosing())
+                if (auto* card = Testing::FirstInCatalogue(*window))
+                    card->OnAbilitySelected();
+            engine->Step(1.0 / 60);
+        }
+        return done();
+    };
     // Every loop fights the mask again: it is struck down as soon as it lands.
     const auto fightTheBoss = [&] {
         Core::Enemy::BossBehavior* fight = nullptr;
         for (Engine::TimelineClip* clip :
              director->asset()->ClipsOf<Core::Enemy::BossTrack, Core::Enemy::Boss>())
             fight = static_cast<Core::Enemy::BossBehavior*>(director->BehaviourOf(*clip));
-        if (!fight || !StepUntil([fight] { return fight->Boss() != nullptr; }, 10 * 60))
+        if (!fight || !playUntil([fight] { return fight->Boss() != nullptr; }, 10 * 60))
             return false;
         fight->Boss()->TakeDamage(1e9f);
-        return StepUntil([fight] { return fight->CurrentState() == Core::Enemy::BossBehavior::State::Done; },
+        return playUntil([fight] { return fight->CurrentState() == Core::Enemy::BossBehavior::State::Done; },
                          10 * 60);
     };
     ASSERT_TRUE(fightTheBoss()) << "the first loop's fight";
 
     for (int loop = 1; loop <= 2; ++loop) {
         SCOPED_TRACE(loop);
-        ASSERT_TRUE(StepUntil([loop] { return Session().EndlessLoopCount() == loop; },
-                              static_cast<int>(LOOP_SECONDS * 60 + 60)))
+        ASSERT_TRUE(playUntil([loop] { return Session().EndlessLoopCount() == loop; },
+                              static_cast<int>((LOOP_SECONDS + 10) * 60)))
             << "the timeline's end";
         // The timeline plays again from its start; no result screen, time runs on.
         EXPECT_LT(director->time(), 0.1);
