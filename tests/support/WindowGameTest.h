@@ -10,10 +10,12 @@
 #include "engine/sdl/WindowBackend.h"
 #include "tests/support/TempFolder.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace Quellhorn::Testing {
 
@@ -29,6 +31,12 @@ protected:
         Engine::Preferences::Reload();
         std::string error;
         std::unique_ptr<Engine::Backend> window = Engine::MakeWindowBackend(error);
+        // The virtual X server now and then refuses a connection while the last test's window
+        // goes away; a moment later it takes it.
+        for (int attempt = 1; !window && attempt < 5; ++attempt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            window = Engine::MakeWindowBackend(error);
+        }
         ASSERT_TRUE(window) << "the window could not be opened: " << error;
         engine = std::make_unique<Engine::Engine>(std::move(window));
         ASSERT_TRUE(engine->Start());
