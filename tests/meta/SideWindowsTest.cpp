@@ -22,6 +22,7 @@
 #include "meta/windows/SettingsWindowBehavior.h"
 #include "meta/windows/UpgradeItemBehavior.h"
 #include "meta/windows/UpgradesWindowBehavior.h"
+#include "run/characters/CharactersDatabase.h"
 #include "run/characters/CharactersSave.h"
 #include "run/shell/GameController.h"
 #include "tests/support/GameScenesTest.h"
@@ -97,7 +98,8 @@ TEST_F(SideWindowsTest, ASaveWithoutAKnownCharacterGetsTheFirstOneBoughtAndSelec
     EXPECT_EQ(record->SelectedCharacterId(), "wanderer");
     EXPECT_TRUE(record->HasCharacterBeenBought("wanderer"));
 
-    ASSERT_EQ(characters->Items().size(), 2u);
+    ASSERT_EQ(characters->Items().size(), static_cast<size_t>(characters->database->CharactersCount()));
+    ASSERT_GE(characters->Items().size(), 6u) << "enough heroes to fill two columns past one screen";
     auto& first = Item<CharacterItemBehavior>(*characters, 0);
     EXPECT_EQ(first.buttonText->text(), "SELECTED");
     EXPECT_FALSE(first.upgradeButton->interactable());

@@ -7,6 +7,7 @@
 #include "engine/DataRecords.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/Random.h"
 #include "engine/timeline/TimelinePlayer.h"
 #include "engine/ui/Button.h"
 #include "meta/lobby/LobbyWindowBehavior.h"
@@ -48,6 +49,11 @@ Meta::Records::RunSessionSave& RunRecord() {
 // the session configured first, then the run fields of "Stage" and the change to the run scene.
 class RunSessionScenarioTest : public Testing::GameBuildTest {
 protected:
+    // The same waves, drops and level-ups on every run of a test.
+    void SetUp() override {
+        GameBuildTest::SetUp();
+        Engine::Random::InitState(7);
+    }
     void TearDown() override {
         GameBuildTest::TearDown();
         Engine::Clock::ResetSources();

@@ -66,7 +66,7 @@ TEST(CharactersDatabaseTest, TheShippedCharactersAreFoundByIndexAndId) {
     Engine::LogCapture log;
     CharactersDatabase database = CharactersDatabase::Load();
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
-    ASSERT_EQ(database.CharactersCount(), 2);
+    ASSERT_EQ(database.CharactersCount(), 6);
     int withAbility = 0;
     for (int i = 0; i < database.CharactersCount(); ++i) {
         std::optional<CharacterData> character = database.GetCharacterData(i);
@@ -78,9 +78,9 @@ TEST(CharactersDatabaseTest, TheShippedCharactersAreFoundByIndexAndId) {
         EXPECT_GE(character->BaseHP(), 1);
         EXPECT_GE(character->BaseDamage(), 1);
     }
-    EXPECT_EQ(withAbility, 1);
+    EXPECT_EQ(withAbility, 5) << "every hero but the first starts with an ability";
     EXPECT_FALSE(database.GetCharacterData("nobody"));
-    EXPECT_FALSE(database.GetCharacterData(2));
+    EXPECT_FALSE(database.GetCharacterData(6));
 
     // Each copy is the caller's own.
     std::optional<CharacterData> copy = database.GetCharacterData(1);
