@@ -36,6 +36,7 @@
 #include "run/stage/StagesDatabase.h"
 #include "run/ui/BossfightHealthbarBehavior.h"
 #include "run/ui/ExperienceUI.h"
+#include "meta/hud/RunWidgetsBuilder.h"
 #include "run/ui/GameScreenBehavior.h"
 #include "run/ui/PauseKeyBehavior.h"
 #include "run/ui/PauseWindowBehavior.h"
@@ -202,6 +203,8 @@ GameScreenBehavior& BuildGameScreen(ExperienceUI*& experienceUI, UI::ScalingLabe
     bossHealthbar.bossNameLabel = &MakeLabel("Boss Name", bossBar, {0, 0}, 40);
     bossHealthbar.canvasGroup = &bossBar.gameObject().AddComponent<Engine::CanvasGroup>();
     bossBar.gameObject().SetActive(false);
+
+    Meta::Hud::BuildRunWidgets(top);
 
     auto& screen = root.gameObject().AddComponent<GameScreenBehavior>();
     screen.topUI = &topGroup;

@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
@@ -178,8 +179,14 @@ void QHLobbyModePanel::OnDifficultyClicked() {
             Engine::FindObjectOfType<Windows::DifficultyModalWindowBehavior>(true)) {
         Engine::Ref<QHLobbyModePanel> self = this;
         window->Open([self] {
-            if (QHLobbyModePanel* panel = self.Get())
-                panel->RefreshDifficultyLabel();
+            QHLobbyModePanel* panel = self.Get();
+            if (!panel)
+                return;
+            panel->RefreshDifficultyLabel();
+            // The focus comes back to the button that opened the window.
+            if (Engine::Label* label = panel->difficultyLabel.Get())
+                if (Engine::Button* button = label->gameObject().GetComponentInParent<Engine::Button>())
+                    Engine::EventSystem::Current().SetSelectedGameObject(&button->gameObject());
         });
         return;
     }

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Label.h"
 
 #include <fmt/format.h>
@@ -57,6 +58,16 @@ void DifficultyModalWindowBehavior::Open(std::function<void()> closed) {
     if (Engine::CanvasGroup* group = canvasGroup.Get())
         group->SetAlpha(1);
     RefreshPreview(Session::QHDifficultySelection::Selected());
+    // Keyboard and gamepad players start on the tier now selected.
+    const Engine::Ref<Engine::Button>* focus = &normalButton;
+    switch (Session::QHDifficultySelection::Selected()) {
+    case DifficultyTier::Easy: focus = &easyButton; break;
+    case DifficultyTier::Hard: focus = &hardButton; break;
+    case DifficultyTier::Nightmare: focus = &nightmareButton; break;
+    default: break;
+    }
+    if (Engine::Button* button = focus->Get())
+        Engine::EventSystem::Current().SetSelectedGameObject(&button->gameObject());
 }
 
 void DifficultyModalWindowBehavior::RefreshPreview(DifficultyTier tier) {
