@@ -98,15 +98,22 @@ TEST_F(MetaStartupTest, EveryReturnToTheMenuGivesTheNewLobbyItsPanelAndBestsAndR
     EXPECT_EQ(start.parameters, (Meta::Platform::AnalyticsParameters{{"mode", "Endless"}, {"difficulty", "Hard"}}));
 }
 
-TEST_F(MetaStartupTest, ALobbyLetsGoOfTheSettingsActionWhenItIsDestroyed) {
-    Engine::InputAction* settings = GameController::InputManager()->InputAsset().UI.Settings;
-    ASSERT_NE(settings, nullptr);
-    const int withLobby = settings->performed.Count();
-    // A scene change destroys the lobby without closing it first.
-    Engine::Destroy(Lobby()->gameObject());
+TEST_F(MetaStartupTest, TheLobbyAndItsBubbleLetGoOfTheirActionsWhenDestroyed) {
+    const Core::Input::InputAsset& actions = GameController::InputManager()->InputAsset();
+    ASSERT_NE(actions.UI.Settings, nullptr);
+    ASSERT_NE(actions.UI.Back, nullptr);
+    const int backBefore = actions.UI.Back->performed.Count();
+    const int settingsWithLobby = actions.UI.Settings->performed.Count();
+    // The canyon is locked and says how to open it: its bubble listens to "Back" while open.
+    GameController::SaveManager()->GetSave<Core::StageSave>(Core::StageSave::SAVE_NAME)->SetSelectedStageId(1);
+    Lobby()->InfoButtonClicked();
+    ASSERT_EQ(actions.UI.Back->performed.Count(), backBefore + 1);
+    // A scene change destroys the menu without closing the lobby or its bubble first.
+    Engine::Destroy(Lobby()->transform().parent()->gameObject());
     Step();
     ASSERT_EQ(Lobby(), nullptr);
-    EXPECT_EQ(settings->performed.Count(), withLobby - 1);
+    EXPECT_EQ(actions.UI.Settings->performed.Count(), settingsWithLobby - 1);
+    EXPECT_EQ(actions.UI.Back->performed.Count(), backBefore);
 }
 
 TEST_F(MetaStartupTest, ALobbyBackFromASideWindowFollowsTheBankAgain) {

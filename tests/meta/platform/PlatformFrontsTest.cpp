@@ -1,12 +1,14 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/headless/HeadlessBackend.h"
 #include "meta/platform/AnalyticsEvents.h"
 #include "meta/platform/ConsentController.h"
 #include "meta/platform/GPGSIds.h"
 #include "meta/platform/MainThreadDispatcher.h"
 #include "meta/platform/MockAnalyticsService.h"
 #include "meta/platform/MockPlayGamesService.h"
+#include "meta/platform/PlatformBootstrapper.h"
 #include "meta/platform/PlatformServices.h"
 #include "meta/session/GameSessionManager.h"
 #include "tests/support/EngineFixture.h"
@@ -109,6 +111,37 @@ TEST_F(PlatformFrontsTest, TheConsentStepReportsWhatTheServiceAnswersAndAlwaysRe
     bool done = false;
     ConsentController::GatherConsent([&](std::optional<std::string> message) { done = !message; });
     EXPECT_TRUE(done);
+}
+
+TEST(PlatformStartupTest, TheLeaderboardsAreReadyRightAfterTheConsentStepWhateverItsAnswer) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> updateError;
+        bool formRequired;
+        std::optional<std::string> formError;
+    };
+    const Case cases[] = {
+        {"no form needed", std::nullopt, false, std::nullopt},
+        {"error at update", std::string("offline"), false, std::nullopt},
+        {"form error", std::nullopt, true, std::string("form failed")},
+    };
+    for (const Case& c : cases) {
+        Engine::Engine engine(Engine::MakeHeadlessBackend());
+        ASSERT_TRUE(engine.Start());
+        auto service = std::make_shared<Testing::ScriptedConsentService>();
+        service->updateError = c.updateError;
+        service->formRequired = c.formRequired;
+        service->formError = c.formError;
+        service->holdUpdate = true;
+        ConsentController::SetService(service);
+        Engine::GameObject::Create("Quellhorn Bootstrapper").AddComponent<Meta::Platform::PlatformBootstrapper>();
+        EXPECT_FALSE(PlatformServices::IsReady()) << c.name << ": the update has not answered";
+        EXPECT_NE(Meta::Session::GameSessionManager::Instance(), nullptr) << c.name;
+        service->FinishUpdate();
+        EXPECT_TRUE(PlatformServices::IsReady()) << c.name;
+        EXPECT_NE(dynamic_cast<MockPlayGamesService*>(PlatformServices::PlayGames()), nullptr) << c.name;
+        ConsentController::SetService(nullptr);
+    }
 }
 
 TEST_F(PlatformFrontsTest, TheLeaderboardFrontPostsNothingUntilItsServiceIsBound) {
