@@ -1,6 +1,7 @@
 #include "enemies/enemy/EnemyBehavior.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "engine/headless/VirtualDevices.h"
 #include "engine/input/Mouse.h"
 #include "engine/ui/Button.h"
@@ -11,9 +12,14 @@
 #include "meta/hud/DifficultyBadgeHudBehavior.h"
 #include "meta/lobby/LobbyWindowBehavior.h"
 #include "meta/lobby/QHLobbyModePanel.h"
+#include "meta/platform/AnalyticsEvents.h"
+#include "meta/platform/MockAnalyticsService.h"
+#include "meta/platform/MockPlayGamesService.h"
+#include "meta/platform/PlatformServices.h"
 #include "meta/session/GameSessionManager.h"
 #include "meta/windows/DailyModifierPreviewBehavior.h"
 #include "meta/windows/DifficultyModalWindowBehavior.h"
+#include "run/player/PlayerBehavior.h"
 #include "run/stage/StageController.h"
 #include "run/stage/StageData.h"
 #include "tests/support/GameBuildTest.h"
@@ -139,6 +145,20 @@ TEST_F(ModePanelScenarioTest, TheMouseStartsAnEndlessRunAtTheTierPickedInTheWind
     EXPECT_EQ(session.GetRunMode(), RunMode::Endless);
     EXPECT_EQ(session.Difficulty(), DifficultyTier::Nightmare);
     EXPECT_EQ(Badge(), "Endless \u00B7 Nightmare");
+
+    // A defeat posts the loops survived and says how the run ended; nothing leaves the machine.
+    Core::PlayerBehavior::Player()->TakeDamage(1e9f);
+    ASSERT_TRUE(StepUntil([] { return Engine::Time::timeScale() == 0; }, 120)) << "the defeat";
+    auto* sink = dynamic_cast<const Meta::Platform::MockAnalyticsService*>(Meta::Platform::AnalyticsEvents::Service());
+    ASSERT_NE(sink, nullptr);
+    ASSERT_FALSE(sink->events.empty());
+    EXPECT_EQ(sink->events.back().name, "run_end");
+    EXPECT_EQ(sink->events.back().parameters,
+              (Meta::Platform::AnalyticsParameters{{"victory", 0}, {"mode", "Endless"}}));
+    auto* board = dynamic_cast<const Meta::Platform::MockPlayGamesService*>(Meta::Platform::PlatformServices::PlayGames());
+    ASSERT_NE(board, nullptr);
+    using Score = std::pair<std::string, int64_t>;
+    EXPECT_EQ(board->submittedScores, (std::vector<Score>{{"qh_endless_waves", 0}}));
 }
 
 } // namespace

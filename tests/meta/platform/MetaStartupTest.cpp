@@ -15,10 +15,12 @@
 #include "meta/platform/MockAnalyticsService.h"
 #include "meta/platform/PlatformBootstrapper.h"
 #include "meta/platform/PlatformServices.h"
+#include "meta/records/TalentTreeSave.h"
 #include "meta/records/TutorialSave.h"
 #include "meta/relics/RelicsManager.h"
 #include "meta/session/GameSessionManager.h"
 #include "meta/windows/LocalPersonalBestBehavior.h"
+#include "meta/windows/TalentTreeWindowBehavior.h"
 #include "meta/windows/TutorialOverlayBehavior.h"
 #include "run/shell/GameController.h"
 #include "run/stage/StageSave.h"
@@ -96,6 +98,22 @@ TEST_F(MetaStartupTest, EveryReturnToTheMenuGivesTheNewLobbyItsPanelAndBestsAndR
     const auto& start = Sink()->events.front();
     EXPECT_EQ(start.name, "run_start");
     EXPECT_EQ(start.parameters, (Meta::Platform::AnalyticsParameters{{"mode", "Endless"}, {"difficulty", "Hard"}}));
+}
+
+TEST_F(MetaStartupTest, ATalentUnlockedInItsWindowIsReported) {
+    auto* talents = Engine::FindObjectOfType<Meta::Windows::TalentTreeWindowBehavior>(true);
+    ASSERT_NE(talents, nullptr);
+    talents->Open();
+    ASSERT_NE(talents->talentSave, nullptr);
+    ASSERT_FALSE(talents->nodes.empty());
+    const auto& node = talents->nodes.front();
+    talents->TryUnlockNode(node);
+    EXPECT_TRUE(Sink()->events.empty()) << "no points, no unlock, nothing sent";
+    talents->talentSave->AddPoints(node.Cost);
+    talents->TryUnlockNode(node);
+    ASSERT_EQ(Sink()->events.size(), 1u);
+    EXPECT_EQ(Sink()->events[0].name, "talent_unlock");
+    EXPECT_EQ(Sink()->events[0].parameters, (Meta::Platform::AnalyticsParameters{{"node_id", node.Id}}));
 }
 
 TEST_F(MetaStartupTest, TheLobbyAndItsBubbleLetGoOfTheirActionsWhenDestroyed) {
