@@ -9,7 +9,8 @@ namespace Quellhorn::Core {
 inline std::string FillFormat(std::string format, int value) {
     const std::string placeholder = "{0}";
     const std::string text = std::to_string(value);
-    for (size_t at = format.find(placeholder); at != std::string::npos; at = format.find(placeholder, at + text.size()))
+    for (size_t at = format.find(placeholder); at != std::string::npos;
+         at = format.find(placeholder, at + text.size()))
         format.replace(at, placeholder.size(), text);
     return format;
 }

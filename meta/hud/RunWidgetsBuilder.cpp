@@ -20,8 +20,9 @@ constexpr float SLOT_SIZE = 84;
 constexpr float SLOT_STEP = 150;
 
 // A label hanging from `top`'s bottom edge: anchored at (anchorX, 0), its pivot on the same side.
-Engine::Label& HangingLabel(const char* name, Engine::RectTransform& top, float anchorX, Engine::Vector2 offset,
-                            Engine::Vector2 size, float fontSize, Engine::LabelAlignment alignment) {
+Engine::Label& HangingLabel(const char* name, Engine::RectTransform& top, float anchorX,
+                            Engine::Vector2 offset, Engine::Vector2 size, float fontSize,
+                            Engine::LabelAlignment alignment) {
     Engine::RectTransform& rect = Engine::RectTransform::Create(name, top);
     rect.SetAnchors({anchorX, 0}, {anchorX, 0});
     rect.SetPivot({anchorX, 1});
@@ -56,7 +57,8 @@ void BuildRunWidgets(Engine::RectTransform& top) {
     auto& relics = slots.gameObject().AddComponent<RelicHudBehavior>();
     relics.emptySlotSprite = Engine::SpriteLibrary::Find("panel");
     for (int i = 0; i < Relics::RelicsManager::MaxRelicSlots; ++i) {
-        const float x = -SLOT_SIZE / 2 - SLOT_STEP * static_cast<float>(Relics::RelicsManager::MaxRelicSlots - 1 - i);
+        const float x =
+            -SLOT_SIZE / 2 - SLOT_STEP * static_cast<float>(Relics::RelicsManager::MaxRelicSlots - 1 - i);
         Engine::RectTransform& slot = Engine::RectTransform::Create("Relic Slot", slots);
         slot.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
         slot.SetSizeDelta({SLOT_SIZE, SLOT_SIZE});

@@ -72,7 +72,8 @@ void QHLobbyModePanel::BuildModeButtons() {
         dailySave = saves->GetSave<Records::DailyChallengeSave>(Records::DailyChallengeSave::SAVE_NAME);
 
     Engine::Transform* playTransform = FindDeepChild(lobby->transform(), "Play Button");
-    Engine::Button* playButton = playTransform ? playTransform->gameObject().GetComponent<Engine::Button>() : nullptr;
+    Engine::Button* playButton =
+        playTransform ? playTransform->gameObject().GetComponent<Engine::Button>() : nullptr;
     if (!playButton)
         return;
     ResolveVisualReferences(*playTransform, *playButton);
@@ -95,10 +96,10 @@ void QHLobbyModePanel::BuildModeButtons() {
                          DifficultyTierExtensions::DisplayLabel(QHDifficultySelection::Selected()));
     CreateModeButton(root, "Daily Challenge", {-(w + ButtonGap), bottomRow}, {w, RowHeight},
                      &QHLobbyModePanel::OnDailyScoredClicked, green, greenColor, "Daily");
-    CreateModeButton(root, "Practice", {0, bottomRow}, {w, RowHeight}, &QHLobbyModePanel::OnDailyPracticeClicked,
-                     plain, buttonColor, "Practice");
-    CreateModeButton(root, "Endless", {w + ButtonGap, bottomRow}, {w, RowHeight}, &QHLobbyModePanel::OnEndlessClicked,
-                     plain, buttonColor, "Endless");
+    CreateModeButton(root, "Practice", {0, bottomRow}, {w, RowHeight},
+                     &QHLobbyModePanel::OnDailyPracticeClicked, plain, buttonColor, "Practice");
+    CreateModeButton(root, "Endless", {w + ButtonGap, bottomRow}, {w, RowHeight},
+                     &QHLobbyModePanel::OnEndlessClicked, plain, buttonColor, "Endless");
     difficultyLabel = difficulty.gameObject().GetComponentInChildren<Engine::Label>();
     uiBuilt = true;
 }
@@ -111,7 +112,8 @@ void QHLobbyModePanel::ResolveVisualReferences(Engine::Transform& playTransform,
         }
     if (!greenButtonSprite && lobbyWindow)
         if (Engine::Transform* upgrade = FindDeepChild(lobbyWindow->transform(), "Upgrade Button"))
-            if (auto* image = upgrade->gameObject().GetComponent<Engine::UiImage>(); image && image->sprite()) {
+            if (auto* image = upgrade->gameObject().GetComponent<Engine::UiImage>();
+                image && image->sprite()) {
                 greenButtonSprite = *image->sprite();
                 greenButtonColor = image->color();
             }
@@ -200,7 +202,8 @@ void QHLobbyModePanel::RefreshDifficultyLabel() {
 }
 
 void QHLobbyModePanel::OnDailyScoredClicked() {
-    const bool scored = !dailySave || dailySave->LastScoredDate() != Session::GameSessionManager::GetUtcDateKey();
+    const bool scored =
+        !dailySave || dailySave->LastScoredDate() != Session::GameSessionManager::GetUtcDateKey();
     if (LobbyWindowBehavior* lobby = lobbyWindow.Get())
         lobby->StartDailyChallenge(scored);
 }

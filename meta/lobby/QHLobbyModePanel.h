@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "engine/Object.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
 #include "engine/ui/UiFont.h"
 #include "engine/ui/UiSprite.h"
 

@@ -20,10 +20,14 @@ Engine::StartupHook resetService{Engine::StartupPhase::ProcessStart,
 // The tier's name as the events spell it; a stored value outside the tiers is unknown.
 std::string TierName(Session::DifficultyTier tier) {
     switch (tier) {
-    case Session::DifficultyTier::Easy: return "Easy";
-    case Session::DifficultyTier::Normal: return "Normal";
-    case Session::DifficultyTier::Hard: return "Hard";
-    case Session::DifficultyTier::Nightmare: return "Nightmare";
+    case Session::DifficultyTier::Easy:
+        return "Easy";
+    case Session::DifficultyTier::Normal:
+        return "Normal";
+    case Session::DifficultyTier::Hard:
+        return "Hard";
+    case Session::DifficultyTier::Nightmare:
+        return "Nightmare";
     }
     return UNKNOWN;
 }

@@ -18,7 +18,8 @@ class IConsentService {
 public:
     virtual ~IConsentService() = default;
     // Updates the consent information; `onError` with a message on failure, else `onSuccess`.
-    virtual void RequestConsentInfoUpdate(const ConsentRequestParameters& parameters, std::function<void()> onSuccess,
+    virtual void RequestConsentInfoUpdate(const ConsentRequestParameters& parameters,
+                                          std::function<void()> onSuccess,
                                           std::function<void(std::string)> onError) = 0;
     // Loads and shows the consent form when one is required, then reports the form's error or
     // none.

@@ -15,8 +15,10 @@ public:
     virtual bool IsReady() const = 0;
     virtual void Initialize(std::function<void(bool)> onComplete) = 0;
     virtual void SignIn(std::function<void(bool)> onComplete) = 0;
-    virtual void SubmitScore(const std::string& leaderboardId, int64_t score, std::function<void(bool)> onComplete) = 0;
-    virtual void UnlockAchievement(const std::string& achievementId, std::function<void(bool)> onComplete) = 0;
+    virtual void SubmitScore(const std::string& leaderboardId, int64_t score,
+                             std::function<void(bool)> onComplete) = 0;
+    virtual void UnlockAchievement(const std::string& achievementId,
+                                   std::function<void(bool)> onComplete) = 0;
     virtual void ShowLeaderboard(const std::string& leaderboardId) = 0;
     virtual void ShowAchievements() = 0;
 };

@@ -29,7 +29,8 @@ public:
         if (onComplete)
             onComplete(false);
     }
-    void SubmitScore(const std::string& leaderboardId, int64_t score, std::function<void(bool)> onComplete) override {
+    void SubmitScore(const std::string& leaderboardId, int64_t score,
+                     std::function<void(bool)> onComplete) override {
         if (submittedScores.size() >= MaxRecorded)
             submittedScores.erase(submittedScores.begin());
         submittedScores.emplace_back(leaderboardId, score);

@@ -109,7 +109,8 @@ void PlatformBootstrapper::AttachLobbyParts() {
         lobby->gameObject().AddComponent<Lobby::QHLobbyModePanel>();
     if (lobby && !lobby->gameObject().GetComponent<Windows::LocalPersonalBestBehavior>())
         lobby->gameObject().AddComponent<Windows::LocalPersonalBestBehavior>();
-    if (Windows::TutorialOverlayBehavior* tutorial = Engine::FindObjectOfType<Windows::TutorialOverlayBehavior>(true))
+    if (Windows::TutorialOverlayBehavior* tutorial =
+            Engine::FindObjectOfType<Windows::TutorialOverlayBehavior>(true))
         tutorial->TryShowFirstRun();
 }
 

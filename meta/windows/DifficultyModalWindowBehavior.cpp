@@ -28,10 +28,10 @@ std::string Factor(float value) {
 } // namespace
 
 std::string DifficultyModalWindowBehavior::PreviewText(DifficultyTier tier) {
-    return DifficultyTierExtensions::DisplayLabel(tier) + "\n" + "Enemy HP: " +
-           Factor(DifficultyTierExtensions::EnemyHpMultiplier(tier)) + "x  Damage: " +
-           Factor(DifficultyTierExtensions::EnemyDamageMultiplier(tier)) + "x\n" + "Rewards: " +
-           Factor(DifficultyTierExtensions::RewardMultiplier(tier)) + "x  Boss talent: +" +
+    return DifficultyTierExtensions::DisplayLabel(tier) + "\n" +
+           "Enemy HP: " + Factor(DifficultyTierExtensions::EnemyHpMultiplier(tier)) +
+           "x  Damage: " + Factor(DifficultyTierExtensions::EnemyDamageMultiplier(tier)) + "x\n" +
+           "Rewards: " + Factor(DifficultyTierExtensions::RewardMultiplier(tier)) + "x  Boss talent: +" +
            std::to_string(DifficultyTierExtensions::TalentPointsPerBossKill(tier));
 }
 
@@ -61,10 +61,17 @@ void DifficultyModalWindowBehavior::Open(std::function<void()> closed) {
     // Keyboard and gamepad players start on the tier now selected.
     const Engine::Ref<Engine::Button>* focus = &normalButton;
     switch (Session::QHDifficultySelection::Selected()) {
-    case DifficultyTier::Easy: focus = &easyButton; break;
-    case DifficultyTier::Hard: focus = &hardButton; break;
-    case DifficultyTier::Nightmare: focus = &nightmareButton; break;
-    default: break;
+    case DifficultyTier::Easy:
+        focus = &easyButton;
+        break;
+    case DifficultyTier::Hard:
+        focus = &hardButton;
+        break;
+    case DifficultyTier::Nightmare:
+        focus = &nightmareButton;
+        break;
+    default:
+        break;
     }
     if (Engine::Button* button = focus->Get())
         Engine::EventSystem::Current().SetSelectedGameObject(&button->gameObject());

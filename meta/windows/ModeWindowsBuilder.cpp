@@ -53,7 +53,8 @@ DifficultyModalWindowBehavior& BuildDifficultyWindow(Engine::RectTransform& root
     AddPanelImage(panel, PANEL).SetRaycastTarget(true);
     CenteredLabel("Title", panel, {PANEL_SIZE.x - 80, 110}, {0, 430}, 72).SetText("Difficulty");
     window.easyButton = &MakeButton("Easy Button", panel, TIER_BUTTON_SIZE, {0, 290}, BUTTON_FACE, "Easy");
-    window.normalButton = &MakeButton("Normal Button", panel, TIER_BUTTON_SIZE, {0, 160}, BUTTON_FACE, "Normal");
+    window.normalButton =
+        &MakeButton("Normal Button", panel, TIER_BUTTON_SIZE, {0, 160}, BUTTON_FACE, "Normal");
     window.hardButton = &MakeButton("Hard Button", panel, TIER_BUTTON_SIZE, {0, 30}, HARD_FACE, "Hard");
     window.nightmareButton =
         &MakeButton("Nightmare Button", panel, TIER_BUTTON_SIZE, {0, -100}, HARD_FACE, "Nightmare");
@@ -64,8 +65,9 @@ DifficultyModalWindowBehavior& BuildDifficultyWindow(Engine::RectTransform& root
     window.closeButton = &MakeButton("Close Button", panel, {300, 100}, {0, -440}, BUTTON_FACE, "Close");
 
     // The focus stays in the window: the lobby's buttons lie under the dimming.
-    std::array<Engine::Button*, 5> chain{window.easyButton.Get(), window.normalButton.Get(), window.hardButton.Get(),
-                                         window.nightmareButton.Get(), window.closeButton.Get()};
+    std::array<Engine::Button*, 5> chain{window.easyButton.Get(), window.normalButton.Get(),
+                                         window.hardButton.Get(), window.nightmareButton.Get(),
+                                         window.closeButton.Get()};
     for (size_t i = 0; i < chain.size(); ++i) {
         Engine::Navigation navigation;
         navigation.mode = Engine::NavigationMode::Explicit;

@@ -14,9 +14,8 @@
 #include "tests/support/EngineFixture.h"
 #include "tests/support/GameScenesTest.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 
 using namespace Quellhorn;
 using Meta::Lobby::LobbyWindowBehavior;
@@ -32,7 +31,9 @@ class RecordingLobby : public LobbyWindowBehavior {
 public:
     std::vector<std::string> starts;
     void OnStart() override {}
-    void StartDailyChallenge(bool scored) override { starts.push_back(scored ? "daily scored" : "daily unscored"); }
+    void StartDailyChallenge(bool scored) override {
+        starts.push_back(scored ? "daily scored" : "daily unscored");
+    }
     void StartEndlessRun(DifficultyTier tier) override {
         starts.push_back("endless " + Meta::Session::DifficultyTierExtensions::DisplayLabel(tier));
     }
@@ -68,7 +69,8 @@ protected:
         return *found->gameObject().GetComponent<Engine::RectTransform>();
     }
     static void Today(std::chrono::sys_days day) {
-        Engine::Clock::SetUtcNowSource([day] { return Engine::Clock::TimePoint(day) + std::chrono::hours(13); });
+        Engine::Clock::SetUtcNowSource(
+            [day] { return Engine::Clock::TimePoint(day) + std::chrono::hours(13); });
     }
 
     RecordingLobby* lobby = nullptr;
@@ -77,7 +79,8 @@ protected:
 };
 
 TEST(ModePanelWidthTest, TheStartButtonsShareTheLobbysWidthWithinTheirLimits) {
-    const std::pair<float, float> cases[] = {{720, 190}, {1080, 190}, {560, 166}, {400, 120}, {0, 190}, {-50, 190}};
+    const std::pair<float, float> cases[] = {{720, 190}, {1080, 190}, {560, 166},
+                                             {400, 120}, {0, 190},    {-50, 190}};
     for (auto [lobbyWidth, expected] : cases)
         EXPECT_EQ(QHLobbyModePanel::ButtonWidth(lobbyWidth), expected) << lobbyWidth;
 }
@@ -117,7 +120,8 @@ TEST_F(ModePanelTest, WithoutADifficultyWindowTheButtonStepsThroughTheTiers) {
     for (const char* label : expected) {
         difficulty.onClick();
         EXPECT_EQ(panel->difficultyLabel->text(), label);
-        EXPECT_EQ(Meta::Session::DifficultyTierExtensions::DisplayLabel(QHDifficultySelection::Selected()), label);
+        EXPECT_EQ(Meta::Session::DifficultyTierExtensions::DisplayLabel(QHDifficultySelection::Selected()),
+                  label);
     }
 }
 
@@ -148,7 +152,8 @@ TEST_F(ModePanelTest, DailyCountsOncePerUtcDayAndPracticeNever) {
     panel->OnDailyPracticeClicked();
     QHDifficultySelection::Set(DifficultyTier::Nightmare);
     panel->OnEndlessClicked();
-    EXPECT_EQ(lobby->starts, (std::vector<std::string>{"daily scored", "daily unscored", "endless Nightmare"}));
+    EXPECT_EQ(lobby->starts,
+              (std::vector<std::string>{"daily scored", "daily unscored", "endless Nightmare"}));
 }
 
 TEST(DifficultyPreviewTest, ThePreviewShowsTheTiersFactors) {
@@ -156,7 +161,8 @@ TEST(DifficultyPreviewTest, ThePreviewShowsTheTiersFactors) {
         {DifficultyTier::Easy, "Easy\nEnemy HP: 0.75x  Damage: 0.75x\nRewards: 0.75x  Boss talent: +1"},
         {DifficultyTier::Normal, "Normal\nEnemy HP: 1x  Damage: 1x\nRewards: 1x  Boss talent: +2"},
         {DifficultyTier::Hard, "Hard\nEnemy HP: 1.35x  Damage: 1.25x\nRewards: 1.25x  Boss talent: +4"},
-        {DifficultyTier::Nightmare, "Nightmare\nEnemy HP: 1.75x  Damage: 1.5x\nRewards: 1.5x  Boss talent: +7"},
+        {DifficultyTier::Nightmare,
+         "Nightmare\nEnemy HP: 1.75x  Damage: 1.5x\nRewards: 1.5x  Boss talent: +7"},
         {static_cast<DifficultyTier>(9), "9\nEnemy HP: 1x  Damage: 1x\nRewards: 1x  Boss talent: +2"},
     };
     for (auto [tier, text] : cases)
@@ -174,13 +180,15 @@ TEST_F(DifficultyWindowTest, TheDifficultyButtonOpensTheWindowWhichSelectsATierA
     EXPECT_FALSE(window->gameObject().activeSelf());
     Engine::Transform* root = lobby->transform().Find(QHLobbyModePanel::RootName);
     ASSERT_NE(root, nullptr);
-    Engine::Button& difficulty = *root->Find("Difficulty Button")->gameObject().GetComponent<Engine::Button>();
+    Engine::Button& difficulty =
+        *root->Find("Difficulty Button")->gameObject().GetComponent<Engine::Button>();
     EXPECT_EQ(root->Find("Endless")->gameObject().GetComponent<Engine::RectTransform>()->anchoredPosition(),
               (Engine::Vector2{200, -433}));
 
     difficulty.onClick();
     EXPECT_TRUE(window->gameObject().activeSelf());
-    EXPECT_EQ(window->previewLabel->text(), DifficultyModalWindowBehavior::PreviewText(DifficultyTier::Normal));
+    EXPECT_EQ(window->previewLabel->text(),
+              DifficultyModalWindowBehavior::PreviewText(DifficultyTier::Normal));
     int closed = 0;
     window->onClosed = [&closed] { ++closed; };
     window->hardButton->onClick();

@@ -11,8 +11,8 @@
 #include "meta/records/RunSessionSave.h"
 #include "meta/relics/RelicsManager.h"
 #include "meta/session/GameSessionManager.h"
-#include "meta/windows/DailyModifierPreviewBehavior.h"
 #include "meta/session/RunModifierUtility.h"
+#include "meta/windows/DailyModifierPreviewBehavior.h"
 #include "tests/support/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +46,8 @@ TEST_F(RunWidgetsTest, TheComboCountStaysEmptyUntilTheFirstComboAndIsWrittenOnly
     Engine::Label& label = MakeLabel("Combo");
     label.gameObject().AddComponent<Meta::Hud::ComboHudBehavior>().comboLabel = &label;
     label.SetText("design-time text");
-    const std::pair<int, const char*> frames[] = {{0, ""}, {0, "left alone"}, {1, "Combos: 1"}, {3, "Combos: 3"}};
+    const std::pair<int, const char*> frames[] = {
+        {0, ""}, {0, "left alone"}, {1, "Combos: 1"}, {3, "Combos: 3"}};
     for (auto [count, expected] : frames) {
         run->SetComboBurstCount(count);
         if (std::string(expected) == "left alone")
@@ -77,7 +78,8 @@ TEST_F(RunWidgetsTest, RelicSlotsShowHeldRelicsAndAnUnknownIdByItsName) {
     const Engine::Sprite* empty = Engine::SpriteLibrary::Find("panel");
     hud.emptySlotSprite = empty;
     for (int i = 0; i < 3; ++i) {
-        hud.slotIcons.emplace_back(&Engine::RectTransform::Create("Icon", root).gameObject().AddComponent<Engine::UiImage>());
+        hud.slotIcons.emplace_back(
+            &Engine::RectTransform::Create("Icon", root).gameObject().AddComponent<Engine::UiImage>());
         hud.slotLabels.emplace_back(&MakeLabel("Name"));
     }
     ASSERT_TRUE(run->TryAddRelic("glass_soul", 3));
@@ -107,11 +109,11 @@ TEST_F(RunWidgetsTest, TheDailyPreviewNamesTodaysThreeModifiers) {
     label.gameObject().SetActive(false);
     label.gameObject().AddComponent<Meta::Windows::DailyModifierPreviewBehavior>().modifiersLabel = &label;
     label.gameObject().SetActive(true);
-    const auto modifiers =
-        Meta::Session::RunModifierUtility::GetDailyModifiers(Meta::Session::RunModifierUtility::GetUtcDailySeed());
+    const auto modifiers = Meta::Session::RunModifierUtility::GetDailyModifiers(
+        Meta::Session::RunModifierUtility::GetUtcDailySeed());
     ASSERT_EQ(modifiers.size(), 3u);
-    EXPECT_EQ(label.text(), "Today: " + modifiers[0].DisplayName + " \u00B7 " + modifiers[1].DisplayName + " \u00B7 " +
-                                modifiers[2].DisplayName);
+    EXPECT_EQ(label.text(), "Today: " + modifiers[0].DisplayName + " \u00B7 " + modifiers[1].DisplayName +
+                                " \u00B7 " + modifiers[2].DisplayName);
 }
 
 } // namespace

@@ -45,7 +45,9 @@ protected:
         devices = std::make_unique<Engine::VirtualDevices>();
         engine->StepFrames(3, 1.0 / 60);
     }
-    static Engine::GameObject* Selected() { return Engine::UiSystem::Current().events().currentSelectedGameObject(); }
+    static Engine::GameObject* Selected() {
+        return Engine::UiSystem::Current().events().currentSelectedGameObject();
+    }
     static Engine::GameObject& ModeButton(const char* name) {
         auto* lobby = Engine::FindObjectOfType<LobbyWindowBehavior>();
         return lobby->transform().Find(QHLobbyModePanel::RootName)->Find(name)->gameObject();
@@ -108,7 +110,8 @@ TEST_F(ModePanelScenarioTest, TheKeyboardPicksHardAndTheCampaignRunsEnemiesAreHa
     const Core::StageData& stage = *Core::StageController::Stage();
     EXPECT_FLOAT_EQ(Core::StageController::ScaledEnemyHp(), stage.enemyHP * 1.35f);
     EXPECT_FLOAT_EQ(Core::StageController::ScaledEnemyDamage(), stage.enemyDamage * 1.25f);
-    ASSERT_TRUE(StepUntil([] { return !Engine::FindObjectsOfType<Core::Enemy::EnemyBehavior>().empty(); }, 600));
+    ASSERT_TRUE(
+        StepUntil([] { return !Engine::FindObjectsOfType<Core::Enemy::EnemyBehavior>().empty(); }, 600));
     for (Core::Enemy::EnemyBehavior* enemy : Engine::FindObjectsOfType<Core::Enemy::EnemyBehavior>())
         EXPECT_FLOAT_EQ(enemy->MaxHP, enemy->hp * stage.enemyHP * 1.35f);
 }
@@ -149,13 +152,15 @@ TEST_F(ModePanelScenarioTest, TheMouseStartsAnEndlessRunAtTheTierPickedInTheWind
     // A defeat posts the loops survived and says how the run ended; nothing leaves the machine.
     Core::PlayerBehavior::Player()->TakeDamage(1e9f);
     ASSERT_TRUE(StepUntil([] { return Engine::Time::timeScale() == 0; }, 120)) << "the defeat";
-    auto* sink = dynamic_cast<const Meta::Platform::MockAnalyticsService*>(Meta::Platform::AnalyticsEvents::Service());
+    auto* sink =
+        dynamic_cast<const Meta::Platform::MockAnalyticsService*>(Meta::Platform::AnalyticsEvents::Service());
     ASSERT_NE(sink, nullptr);
     ASSERT_FALSE(sink->events.empty());
     EXPECT_EQ(sink->events.back().name, "run_end");
     EXPECT_EQ(sink->events.back().parameters,
               (Meta::Platform::AnalyticsParameters{{"victory", 0}, {"mode", "Endless"}}));
-    auto* board = dynamic_cast<const Meta::Platform::MockPlayGamesService*>(Meta::Platform::PlatformServices::PlayGames());
+    auto* board = dynamic_cast<const Meta::Platform::MockPlayGamesService*>(
+        Meta::Platform::PlatformServices::PlayGames());
     ASSERT_NE(board, nullptr);
     using Score = std::pair<std::string, int64_t>;
     EXPECT_EQ(board->submittedScores, (std::vector<Score>{{"qh_endless_waves", 0}}));

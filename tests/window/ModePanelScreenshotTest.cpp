@@ -37,7 +37,11 @@ protected:
     }
     static Button& ModeButton(const char* name) {
         auto* lobby = FindObjectOfType<Meta::Lobby::LobbyWindowBehavior>();
-        return *lobby->transform().Find(Meta::Lobby::QHLobbyModePanel::RootName)->Find(name)->gameObject().GetComponent<Button>();
+        return *lobby->transform()
+                    .Find(Meta::Lobby::QHLobbyModePanel::RootName)
+                    ->Find(name)
+                    ->gameObject()
+                    .GetComponent<Button>();
     }
     const Pixel backdrop{24, 20, 36, 255};
 };
@@ -75,7 +79,8 @@ TEST_F(ModePanelScreenshotTest, TheDifficultyWindowShowsItsTiersAndPreview) {
 
 TEST_F(ModePanelScreenshotTest, ARunShowsItsBadgeComboCountAndRelics) {
     engine->StepFrames(5, 1.0 / 60);
-    FindObjectOfType<Meta::Lobby::LobbyWindowBehavior>()->StartEndlessRun(Meta::Session::DifficultyTier::Hard);
+    FindObjectOfType<Meta::Lobby::LobbyWindowBehavior>()->StartEndlessRun(
+        Meta::Session::DifficultyTier::Hard);
     for (int i = 0; i < 120 && UI::LoadingProgressReporter::Status() != "Ready"; ++i)
         engine->Step(1.0 / 60);
     ASSERT_TRUE(Core::StageController::IsLoaded());
@@ -86,7 +91,8 @@ TEST_F(ModePanelScreenshotTest, ARunShowsItsBadgeComboCountAndRelics) {
     Meta::Session::GameSessionManager::Instance()->RunSession()->SetComboBurstCount(3);
     engine->StepFrames(30, 1.0 / 60);
 
-    EXPECT_EQ(FindObjectOfType<Meta::Hud::DifficultyBadgeHudBehavior>()->badgeLabel->text(), "Endless \u00B7 Hard");
+    EXPECT_EQ(FindObjectOfType<Meta::Hud::DifficultyBadgeHudBehavior>()->badgeLabel->text(),
+              "Endless \u00B7 Hard");
     EXPECT_EQ(FindObjectOfType<Meta::Hud::ComboHudBehavior>()->comboLabel->text(), "Combos: 3");
     auto* hud = FindObjectOfType<Meta::Hud::RelicHudBehavior>();
     EXPECT_EQ(hud->slotLabels[0]->text(), "Glass Soul");

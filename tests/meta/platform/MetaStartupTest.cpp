@@ -42,7 +42,8 @@ class MetaStartupTest : public Testing::GameScenesTest {
 protected:
     static LobbyWindowBehavior* Lobby() { return Engine::FindObjectOfType<LobbyWindowBehavior>(true); }
     static const Meta::Platform::MockAnalyticsService* Sink() {
-        return dynamic_cast<const Meta::Platform::MockAnalyticsService*>(Meta::Platform::AnalyticsEvents::Service());
+        return dynamic_cast<const Meta::Platform::MockAnalyticsService*>(
+            Meta::Platform::AnalyticsEvents::Service());
     }
     // From the lobby into a run and back to a new lobby.
     void RunAndBack(const std::function<void(LobbyWindowBehavior&)>& start) {
@@ -84,7 +85,8 @@ TEST_F(MetaStartupTest, TheMainMenuStartsTheMetaLayerOnce) {
 
 TEST_F(MetaStartupTest, EveryReturnToTheMenuGivesTheNewLobbyItsPanelAndBestsAndRunsSayHowTheyStarted) {
     Engine::Ref<LobbyWindowBehavior> first = Lobby();
-    RunAndBack([](LobbyWindowBehavior& lobby) { lobby.StartEndlessRun(Meta::Session::DifficultyTier::Hard); });
+    RunAndBack(
+        [](LobbyWindowBehavior& lobby) { lobby.StartEndlessRun(Meta::Session::DifficultyTier::Hard); });
     LobbyWindowBehavior* second = Lobby();
     EXPECT_FALSE(first) << "the first lobby went with its scene";
     auto* panel = second->gameObject().GetComponent<QHLobbyModePanel>();
@@ -97,7 +99,8 @@ TEST_F(MetaStartupTest, EveryReturnToTheMenuGivesTheNewLobbyItsPanelAndBestsAndR
     ASSERT_FALSE(Sink()->events.empty());
     const auto& start = Sink()->events.front();
     EXPECT_EQ(start.name, "run_start");
-    EXPECT_EQ(start.parameters, (Meta::Platform::AnalyticsParameters{{"mode", "Endless"}, {"difficulty", "Hard"}}));
+    EXPECT_EQ(start.parameters,
+              (Meta::Platform::AnalyticsParameters{{"mode", "Endless"}, {"difficulty", "Hard"}}));
 }
 
 TEST_F(MetaStartupTest, ATalentUnlockedInItsWindowIsReported) {
@@ -123,7 +126,9 @@ TEST_F(MetaStartupTest, TheLobbyAndItsBubbleLetGoOfTheirActionsWhenDestroyed) {
     const int backBefore = actions.UI.Back->performed.Count();
     const int settingsWithLobby = actions.UI.Settings->performed.Count();
     // The canyon is locked and says how to open it: its bubble listens to "Back" while open.
-    GameController::SaveManager()->GetSave<Core::StageSave>(Core::StageSave::SAVE_NAME)->SetSelectedStageId(1);
+    GameController::SaveManager()
+        ->GetSave<Core::StageSave>(Core::StageSave::SAVE_NAME)
+        ->SetSelectedStageId(1);
     Lobby()->InfoButtonClicked();
     ASSERT_EQ(actions.UI.Back->performed.Count(), backBefore + 1);
     // A scene change destroys the menu without closing the lobby or its bubble first.
@@ -139,7 +144,7 @@ TEST_F(MetaStartupTest, ALobbyBackFromASideWindowFollowsTheBankAgain) {
     ASSERT_NE(screen, nullptr);
     LobbyWindowBehavior* lobby = Lobby();
     auto stage = GameController::SaveManager()->GetSave<Core::StageSave>(Core::StageSave::SAVE_NAME);
-    stage->SetSelectedStageId(2);  // the bridge, sold for 2500 gold
+    stage->SetSelectedStageId(2); // the bridge, sold for 2500 gold
     ASSERT_FALSE(lobby->playButton->interactable());
     screen->ShowUpgrades();
     Step();
@@ -153,7 +158,9 @@ TEST_F(MetaStartupTest, ALobbyBackFromASideWindowFollowsTheBankAgain) {
 class FirstRunTest : public MetaStartupTest {
 protected:
     bool StartWithTutorialCompleted() const override { return false; }
-    static TutorialOverlayBehavior* Tutorial() { return Engine::FindObjectOfType<TutorialOverlayBehavior>(true); }
+    static TutorialOverlayBehavior* Tutorial() {
+        return Engine::FindObjectOfType<TutorialOverlayBehavior>(true);
+    }
     static bool Shown() { return Tutorial() && Tutorial()->gameObject().activeInHierarchy(); }
     static std::string Body() { return Tutorial()->bodyText->text(); }
 };

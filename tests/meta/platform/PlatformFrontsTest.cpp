@@ -15,7 +15,6 @@
 #include "tests/support/ScriptedConsentService.h"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <thread>
 
@@ -134,7 +133,8 @@ TEST(PlatformStartupTest, TheLeaderboardsAreReadyRightAfterTheConsentStepWhateve
         service->formError = c.formError;
         service->holdUpdate = true;
         ConsentController::SetService(service);
-        Engine::GameObject::Create("Quellhorn Bootstrapper").AddComponent<Meta::Platform::PlatformBootstrapper>();
+        Engine::GameObject::Create("Quellhorn Bootstrapper")
+            .AddComponent<Meta::Platform::PlatformBootstrapper>();
         EXPECT_FALSE(PlatformServices::IsReady()) << c.name << ": the update has not answered";
         EXPECT_NE(Meta::Session::GameSessionManager::Instance(), nullptr) << c.name;
         service->FinishUpdate();
@@ -173,7 +173,8 @@ TEST_F(PlatformFrontsTest, TheLeaderboardFrontPostsNothingUntilItsServiceIsBound
 TEST_F(PlatformFrontsTest, TheAnalyticsEventsCarryTheirParametersInOrder) {
     AnalyticsEvents::LogRunStart();
     AnalyticsEvents::LogRunEnd(true);
-    auto& session = Engine::GameObject::Create("Game Session Manager").AddComponent<Meta::Session::GameSessionManager>();
+    auto& session =
+        Engine::GameObject::Create("Game Session Manager").AddComponent<Meta::Session::GameSessionManager>();
     session.ConfigureEndless(Meta::Session::DifficultyTier::Hard);
     AnalyticsEvents::LogRunStart();
     AnalyticsEvents::LogRunEnd(false);
