@@ -25,6 +25,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
+#include "meta/hud/RunWidgetsBuilder.h"
 #include "run/camera/CameraManager.h"
 #include "run/characters/CharactersDatabase.h"
 #include "run/drops/DropDatabase.h"
@@ -261,6 +262,7 @@ GameScreenBehavior& BuildGameScreen(ExperienceUI*& experienceUI, UI::ScalingLabe
     tint.image = &tintImage;
     tint.alpha = TINT_ALPHA;
     tint.duration = TINT_DURATION;
+    Meta::Hud::BuildRunWidgets(top);
 
     auto& screen = root.gameObject().AddComponent<GameScreenBehavior>();
     screen.blackgroundTint = &tint;

@@ -17,6 +17,7 @@
 #include "meta/lobby/StagePreviewBehavior.h"
 #include "meta/windows/CharactersWindowBehavior.h"
 #include "meta/windows/CodexWindowBehavior.h"
+#include "meta/windows/ModeWindowsBuilder.h"
 #include "meta/windows/SettingsWindowBehavior.h"
 #include "meta/windows/SideWindowsBuilder.h"
 #include "meta/windows/TalentTreeWindowBehavior.h"
@@ -260,6 +261,8 @@ MainMenuScreenBehavior& BuildMainMenuScreen() {
             if (Windows::CodexWindowBehavior* shown = codex.Get())
                 shown->Open();
         });
+    Windows::BuildDailyModifierPreview(window);
+    Windows::BuildDifficultyWindow(root);
     // Hidden until the start-up offers it.
     Windows::BuildTutorialOverlay(root);
     root.gameObject().SetActive(true);

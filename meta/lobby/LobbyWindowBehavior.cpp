@@ -5,6 +5,7 @@
 #include "core/currency/CurrencySave.h"
 #include "core/easing/EasingExtensions.h"
 #include "core/easing/EasingManager.h"
+#include "core/extensions/TextFormat.h"
 #include "core/input/IInputManager.h"
 #include "core/input/InputAsset.h"
 #include "core/save/ISaveManager.h"
@@ -30,6 +31,7 @@
 
 namespace Quellhorn::Meta::Lobby {
 
+using Core::FillFormat;
 using Core::GameController;
 using Core::Easing::EasingExtensions;
 
@@ -46,16 +48,6 @@ void PlayClick() {
 Engine::InputAction* SettingsAction() {
     Core::Input::IInputManager* input = GameController::InputManager();
     return input ? input->InputAsset().UI.Settings : nullptr;
-}
-
-// `format` with every "{0}" replaced by `value`.
-std::string FillFormat(std::string format, int value) {
-    const std::string placeholder = "{0}";
-    const std::string text = std::to_string(value);
-    for (size_t at = format.find(placeholder); at != std::string::npos;
-         at = format.find(placeholder, at + text.size()))
-        format.replace(at, placeholder.size(), text);
-    return format;
 }
 
 void SetShown(Engine::Component* component, bool shown) {
@@ -201,6 +193,27 @@ void LobbyWindowBehavior::InitStage(int32_t stageId) {
 
     SetShown(leftButton.Get(), stageId != 0);
     SetShown(rightButton.Get(), stageId < stagesDatabase->StagesCount() - 1);
+    LeadArrowsDownToInfo();
+}
+
+void LobbyWindowBehavior::LeadArrowsDownToInfo() {
+    // The mode buttons under the card lie nearer the arrows than the card's own info button;
+    // while that button is shown, down from an arrow goes into the card first.
+    Engine::Button* info = infoButton.Get();
+    const bool shown = info && info->gameObject().activeInHierarchy();
+    for (Engine::Button* arrow : {leftButton.Get(), rightButton.Get()}) {
+        if (!arrow)
+            continue;
+        Engine::Navigation navigation;
+        if (shown) {
+            navigation.mode = Engine::NavigationMode::Explicit;
+            navigation.selectOnUp = arrow->FindSelectable({0, 1});
+            navigation.selectOnLeft = arrow->FindSelectable({-1, 0});
+            navigation.selectOnRight = arrow->FindSelectable({1, 0});
+            navigation.selectOnDown = info;
+        }
+        arrow->SetNavigation(navigation);
+    }
 }
 
 void LobbyWindowBehavior::InitLockedStage(const Core::StageData& stage) {
@@ -299,6 +312,22 @@ void LobbyWindowBehavior::StartStage() {
     if (Meta::Session::GameSessionManager* session = Meta::Session::GameSessionManager::Instance();
         session && !starting)
         session->ConfigureCampaign(Meta::Session::QHDifficultySelection::Selected());
+    BeginFreshRun();
+}
+
+void LobbyWindowBehavior::StartDailyChallenge(bool scoredAttempt) {
+    if (!save || !stagesDatabase || starting)
+        return;
+    if (Meta::Session::GameSessionManager* session = Meta::Session::GameSessionManager::Instance())
+        session->ConfigureDailyChallenge(scoredAttempt);
+    BeginFreshRun();
+}
+
+void LobbyWindowBehavior::StartEndlessRun(Meta::Session::DifficultyTier difficulty) {
+    if (!save || !stagesDatabase || starting)
+        return;
+    if (Meta::Session::GameSessionManager* session = Meta::Session::GameSessionManager::Instance())
+        session->ConfigureEndless(difficulty);
     BeginFreshRun();
 }
 

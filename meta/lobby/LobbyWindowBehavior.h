@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +33,10 @@ class CurrencySave;
 
 namespace Quellhorn::Core::UI {
 class ScalingLabelBehavior;
+}
+
+namespace Quellhorn::Meta::Session {
+enum class DifficultyTier : int32_t;
 }
 
 namespace Quellhorn::Meta::Lobby {
@@ -114,6 +119,10 @@ public:
     virtual void Close();
     // The play button on an open stage: a campaign run on the selected stage.
     virtual void StartStage();
+    // The mode panel's starts: a daily run (scored or not) and an endless run at `difficulty`, both
+    // on the selected stage, which need not be open.
+    virtual void StartDailyChallenge(bool scoredAttempt);
+    virtual void StartEndlessRun(Meta::Session::DifficultyTier difficulty);
     // The arrows: the next or the previous stage of the list; nothing past either end.
     virtual void IncremenSelectedStageId();
     virtual void DecrementSelectedStageId();
@@ -158,6 +167,8 @@ private:
     void ListenToCurrency(std::shared_ptr<Core::Currency::CurrencySave> currency);
     void ListenToInput(bool listen);
     void Select(const Engine::Ref<Engine::Button>& button);
+    // Down from either arrow reaches the info button while it is shown.
+    void LeadArrowsDownToInfo();
     // Fills the record's run fields for a fresh run, counts the attempt and changes scene.
     void BeginFreshRun();
     // The handler of the record's selection changes.

@@ -1,5 +1,6 @@
 #include "meta/session/TalentPointUtility.h"
 
+#include "meta/platform/AnalyticsEvents.h"
 #include "meta/records/TalentTreeSave.h"
 #include "meta/session/GameSessionManager.h"
 
@@ -12,6 +13,7 @@ int32_t TalentPointUtility::AwardBossKillPoints() {
         return 0;
     const int32_t points = DifficultyTierExtensions::TalentPointsPerBossKill(session->Difficulty());
     talents->AddPoints(points);
+    Platform::AnalyticsEvents::LogBossKilled(points);
     return points;
 }
 

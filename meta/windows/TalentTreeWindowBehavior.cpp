@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "meta/platform/AnalyticsEvents.h"
 #include "meta/records/TalentTreeSave.h"
 #include "run/shell/GameController.h"
 
@@ -67,6 +68,7 @@ void TalentTreeWindowBehavior::Refresh() {
 void TalentTreeWindowBehavior::TryUnlockNode(const TalentNodeDefinition& node) {
     if (!talentSave || !talentSave->TryUnlock(node.Id, node.Cost))
         return;
+    Platform::AnalyticsEvents::LogTalentUnlock(node.Id);
     if (Core::Save::ISaveManager* saves = Core::GameController::SaveManager())
         saves->Save(false);
     Refresh();

@@ -10,6 +10,7 @@
 #include "engine/StartupHooks.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioSource.h"
+#include "meta/platform/AnalyticsEvents.h"
 #include "run/shell/LoadingProgressReporter.h"
 #include "run/stage/StageController.h"
 #include "run/stage/StageSave.h"
@@ -163,6 +164,7 @@ Engine::Routine GameController::StageLoadingRoutine() {
     // The single load replaces every other scene: the loading scene and an earlier run scene too.
     co_await LoadAsyncScene(gameScene, Engine::LoadSceneMode::Single, "Starting run...");
     Quellhorn::UI::LoadingProgressReporter::Report(1, "Ready");
+    Meta::Platform::AnalyticsEvents::LogRunStart();
 }
 
 Engine::Routine GameController::MenuLoadingRoutine() {

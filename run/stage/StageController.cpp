@@ -11,6 +11,8 @@
 #include "engine/Time.h"
 #include "engine/timeline/TimelineAsset.h"
 #include "engine/timeline/TimelinePlayer.h"
+#include "meta/platform/AnalyticsEvents.h"
+#include "meta/platform/PlatformServices.h"
 #include "meta/records/DailyChallengeSave.h"
 #include "meta/records/LifetimeStatsSave.h"
 #include "meta/records/RunSessionSave.h"
@@ -280,8 +282,10 @@ void StageController::OnPlayerDied() {
 
 void StageController::RecordRunEnd(bool victory) {
     GameSessionManager* session = GameSessionManager::Instance();
-    if (!session)
+    if (!session) {
+        Meta::Platform::AnalyticsEvents::LogRunEnd(victory);
         return;
+    }
     Meta::Records::RunSessionSave* run = session->RunSession();
     if (Meta::Records::LifetimeStatsSave* lifetime = session->LifetimeStats()) {
         // A revived run ends more than once; each end credits only the kills made since the last.
@@ -299,7 +303,16 @@ void StageController::RecordRunEnd(bool victory) {
                                                            run ? run->ComboBurstCount() : 0);
         if (Meta::Records::DailyChallengeSave* daily = session->DailyChallenge())
             daily->RecordScore(GameSessionManager::GetUtcDateKey(), score);
+        if (victory)
+            Meta::Platform::PlatformServices::SubmitDailyScore(score);
     }
+    if (victory) {
+        if (const Meta::Records::LifetimeStatsSave* lifetime = session->LifetimeStats())
+            Meta::Platform::PlatformServices::SubmitLifetimeKills(lifetime->TotalEnemiesKilled());
+    } else if (session->GetRunMode() == RunMode::Endless) {
+        Meta::Platform::PlatformServices::SubmitEndlessScore(session->EndlessLoopCount());
+    }
+    Meta::Platform::AnalyticsEvents::LogRunEnd(victory);
 }
 
 void StageController::Resurrect() {

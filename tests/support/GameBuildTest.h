@@ -13,6 +13,7 @@
 #include "run/shell/GameController.h"
 #include "run/shell/LoadingProgressReporter.h"
 #include "run/stage/StageSave.h"
+#include "tests/support/SeededSave.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -30,10 +31,17 @@ protected:
         options.headless = true;
         options.userDir = folder.Path().string();
         PrepareGame(options);
+        if (StartWithTutorialCompleted()) {
+            ASSERT_TRUE(WriteTutorialCompletedSave(folder.Path()));
+        }
         Engine::Preferences::Reload();
         engine = std::make_unique<Engine::Engine>(Engine::MakeHeadlessBackend());
         ASSERT_TRUE(engine->Start(options.scene));
     }
+    // Whether the save starts with the first-run tutorial done (a returning player), so that the
+    // lobby is not covered by it; a test of the tutorial itself says no.
+    virtual bool StartWithTutorialCompleted() const { return true; }
+
     void TearDown() override {
         devices.reset();
         engine.reset();

@@ -6,6 +6,7 @@
 #include "run/shell/LoadingProgressReporter.h"
 #include "scenes/GameScenes.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/SeededSave.h"
 #include "tests/support/TempFolder.h"
 
 #include <cstdio>
@@ -15,12 +16,16 @@ namespace Quellhorn::Testing {
 
 // The game's own three scenes on a headless engine with a throwaway data folder, started on the
 // main menu and past its first start pass. Scene loads take two frames to reach 0.9. Every report
-// of the loading channel is written into `progress` as "0.550 Loading game...".
+// of the loading channel is written into `progress` as "0.550 Loading game...". The save starts
+// with the first-run tutorial done unless the test says otherwise.
 class GameScenesTest : public EngineTest {
 protected:
     void SetUp() override {
         Engine::Storage::SetDataFolder(folder.Path());
         Engine::Preferences::Reload();
+        if (StartWithTutorialCompleted()) {
+            ASSERT_TRUE(WriteTutorialCompletedSave(folder.Path()));
+        }
         RegisterScenes();
         EngineTest::SetUp();
         Start();
@@ -39,6 +44,10 @@ protected:
         Engine::Storage::SetDataFolder({});
         Engine::Preferences::Reload();
     }
+
+    // Whether the save starts with the first-run tutorial done (a returning player), so that the
+    // lobby is not covered by it; a test of the tutorial itself says no.
+    virtual bool StartWithTutorialCompleted() const { return true; }
 
     // The scenes of the build; a test may register fewer.
     virtual void RegisterScenes() { Core::RegisterGameScenes(); }

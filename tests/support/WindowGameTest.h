@@ -8,6 +8,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Screen.h"
 #include "engine/sdl/WindowBackend.h"
+#include "tests/support/SeededSave.h"
 #include "tests/support/TempFolder.h"
 
 #include <chrono>
@@ -28,6 +29,9 @@ protected:
         Engine::SceneManager::ClearBuild();
         options.userDir = folder.Path().string();
         PrepareGame(options);
+        if (StartWithTutorialCompleted()) {
+            ASSERT_TRUE(WriteTutorialCompletedSave(folder.Path()));
+        }
         Engine::Preferences::Reload();
         std::string error;
         std::unique_ptr<Engine::Backend> window = Engine::MakeWindowBackend(error);
@@ -41,6 +45,10 @@ protected:
         engine = std::make_unique<Engine::Engine>(std::move(window));
         ASSERT_TRUE(engine->Start());
     }
+    // Whether the save starts with the first-run tutorial done (a returning player), so that the
+    // lobby is not covered by it; a test of the tutorial itself says no.
+    virtual bool StartWithTutorialCompleted() const { return true; }
+
     void TearDown() override {
         engine.reset();
         Engine::SceneManager::ClearBuild();
