@@ -235,6 +235,9 @@ MainMenuScreenBehavior& BuildMainMenuScreen() {
                                          {-SIDE_BUTTON_STEP, SIDE_BUTTON_Y}, BUTTON_FACE, "Heroes", 52);
     lobby.upgradesButton = &MakeButton("Upgrades Button", window, SIDE_BUTTON_SIZE, {0, SIDE_BUTTON_Y},
                                        BUTTON_FACE, "Upgrades", 52);
+    // Settings sits in the top left corner, out of the way of the moves between stage and play.
+    lobby.settingsButton =
+        &MakeButton("Settings Button", window, {240, 100}, {-400, 880}, BUTTON_FACE, "Settings", 40);
 
     lobby.infoPopup = &BuildInfoPopup(card, info);
     lobby.infoPopup->gameObject().SetActive(false);

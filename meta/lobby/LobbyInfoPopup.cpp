@@ -3,6 +3,7 @@
 #include "core/input/IInputManager.h"
 #include "core/input/InputAsset.h"
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "engine/input/InputAction.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -62,7 +63,13 @@ void LobbyInfoPopup::Hide() {
 }
 
 void LobbyInfoPopup::Hide(const Engine::InputActionContext&) {
+    if (shown)
+        closedByBackAt = Engine::Time::frameCount();
     Hide();
+}
+
+bool LobbyInfoPopup::HoldsThisFramesPress() const {
+    return shown || closedByBackAt == Engine::Time::frameCount();
 }
 
 void LobbyInfoPopup::UpdateText(const Core::StageData& stage) {

@@ -4,6 +4,7 @@
 #include "engine/Object.h"
 #include "engine/ui/Selectable.h"
 
+#include <cstdint>
 #include <functional>
 
 namespace Quellhorn::Engine {
@@ -50,6 +51,9 @@ public:
     virtual void Hide();
     // True while the bubble is open.
     bool IsShown() const { return shown; }
+    // True while the bubble is open or was closed by a press of this frame, which then belongs to
+    // the bubble alone (the same key may also be bound to other actions).
+    bool HoldsThisFramesPress() const;
     // Lets go of "Back".
     void OnDestroy() override;
 
@@ -65,6 +69,8 @@ protected:
 private:
     bool shown = false;
     bool subscribed = false;
+    // The frame whose "Back" closed the bubble, or -1.
+    int64_t closedByBackAt = -1;
 };
 
 } // namespace Quellhorn::Meta::Lobby

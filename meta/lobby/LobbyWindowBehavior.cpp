@@ -486,6 +486,11 @@ void LobbyWindowBehavior::OnInputChanged(Core::Input::InputType previous, Core::
 }
 
 void LobbyWindowBehavior::OnSettingsInputClicked(const Engine::InputActionContext&) {
+    // A key bound to both "Back" and "Settings" closes an open bubble or offer and nothing else.
+    if (LobbyInfoPopup* popup = infoPopup.Get(); popup && popup->HoldsThisFramesPress())
+        return;
+    if (IsContinueOfferShown())
+        return;
     if (Engine::Button* button = settingsButton.Get())
         button->onClick();
 }

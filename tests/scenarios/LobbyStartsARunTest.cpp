@@ -72,7 +72,7 @@ TEST_F(LobbyStartsARunTest, TheArrowKeysReachTheStageArrowsAndEnterStepsThrough)
     EXPECT_FALSE(StageRecord()->isPlaying);
 
     Tap(Key::LeftArrow);
-    ASSERT_EQ(Selected(), &lobby->leftButton.Get()->gameObject());
+    ASSERT_EQ(Selected(), &lobby->leftButton.Get()->gameObject()) << Selected()->name();
     Tap(Key::Enter);
     EXPECT_EQ(lobby->stageLabel->text(), "Sunlit Meadow");
     EXPECT_EQ(Selected(), &lobby->rightButton.Get()->gameObject()) << "the focus left the hidden arrow";

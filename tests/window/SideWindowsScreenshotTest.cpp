@@ -5,7 +5,10 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "meta/lobby/MainMenuScreenBehavior.h"
+#include "meta/windows/CodexWindowBehavior.h"
 #include "meta/windows/SettingsWindowBehavior.h"
+#include "meta/windows/TalentTreeWindowBehavior.h"
+#include "meta/windows/TutorialOverlayBehavior.h"
 #include "tests/support/WindowGameTest.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +74,48 @@ TEST_F(SideWindowsScreenshotTest, TheSettingsWindowAndThePrivacyPolicyShow) {
     const Image legal = Picture("privacy-policy.png");
     EXPECT_FALSE(SameColour(at(legal, -450, 0), backdrop, 6)) << "the text's panel";
     EXPECT_TRUE(SameColour(at(window, -450, 0), backdrop, 6)) << "no panel there before";
+}
+
+TEST_F(SideWindowsScreenshotTest, TheTalentTreeAndTheCodexShow) {
+    engine->StepFrames(10, 1.0 / 60);
+    auto* talents = FindObjectOfType<Meta::Windows::TalentTreeWindowBehavior>(true);
+    auto* codex = FindObjectOfType<Meta::Windows::CodexWindowBehavior>(true);
+    ASSERT_NE(talents, nullptr);
+    ASSERT_NE(codex, nullptr);
+    const Pixel backdrop{24, 20, 36, 255};
+    const auto at = [](const Image& picture, float x, float y) {
+        const float scale = static_cast<float>(picture.width) / 1080;
+        return picture.At(static_cast<int>(picture.width / 2 + x * scale),
+                          static_cast<int>(picture.height / 2 - y * scale));
+    };
+    talents->Open();
+    engine->StepFrames(3, 1.0 / 60);
+    const Image tree = Picture("talent-tree.png");
+    ASSERT_EQ(tree.width, Screen::width());
+    EXPECT_FALSE(SameColour(at(tree, -300, 480), backdrop, 6)) << "the first talent's button";
+    talents->Close();
+    codex->Open();
+    engine->StepFrames(3, 1.0 / 60);
+    const Image book = Picture("codex.png");
+    EXPECT_TRUE(SameColour(at(book, -300, 480), backdrop, 6)) << "no talent buttons under the codex";
+}
+
+// A fresh save: the first-run tutorial over the lobby.
+class TutorialScreenshotTest : public WindowGameTest {
+protected:
+    bool StartWithTutorialCompleted() const override { return false; }
+};
+
+TEST_F(TutorialScreenshotTest, TheTutorialShowsOverTheLobbyOnAFreshSave) {
+    engine->StepFrames(10, 1.0 / 60);
+    auto* tutorial = FindObjectOfType<Meta::Windows::TutorialOverlayBehavior>(true);
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_TRUE(tutorial->gameObject().activeSelf());
+    const Image picture = Picture("tutorial.png");
+    ASSERT_EQ(picture.width, Screen::width());
+    // The panel in the middle is light; the dimmed lobby around it is dark.
+    const Pixel middle = picture.At(picture.width / 2, picture.height / 2 + picture.height / 12);
+    EXPECT_GT(middle.r + middle.g + middle.b, 3 * 150);
 }
 
 } // namespace
