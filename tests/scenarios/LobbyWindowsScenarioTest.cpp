@@ -7,7 +7,10 @@
 #include "engine/Preferences.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
+#include "engine/headless/VirtualDevices.h"
+#include "engine/input/Gamepad.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Label.h"
 #include "meta/lobby/MainMenuScreenBehavior.h"
 #include "meta/records/TalentTreeSave.h"
@@ -152,6 +155,68 @@ TEST_F(LobbyWindowsScenarioTest, TheSettingsSwitchesSurviveARestart) {
     EXPECT_FALSE(settings->soundToggle->IsOn());
     EXPECT_FALSE(settings->vibrationToggle->IsOn());
     EXPECT_TRUE(settings->musicToggle->IsOn());
+}
+
+// Every list window by the keyboard and by a gamepad: the first entry takes the focus on opening,
+// the arrows or the d-pad walk the two columns down to the back button, and its press (Enter, the
+// pad's south button, or "Back") returns to the lobby.
+TEST_F(LobbyWindowsScenarioTest, TheListWindowsAreWalkedByKeysAndByAGamepad) {
+    devices = std::make_unique<Engine::VirtualDevices>();
+    engine->StepFrames(10, 1.0 / 60);
+    Find<Meta::Windows::TutorialOverlayBehavior>()->Complete();
+    Engine::Gamepad& pad = devices->ConnectGamepad();
+    const auto padTap = [&](Engine::GamepadButton button) {
+        pad.Press(button);
+        engine->Step(1.0 / 60);
+        pad.Release(button);
+        engine->Step(1.0 / 60);
+    };
+    const auto selected = [] { return Engine::EventSystem::Current().currentSelectedGameObject(); };
+    struct Case {
+        const char* name;
+        bool gamepad;
+    };
+    for (const Case& c : {Case{"heroes by keys", false}, Case{"upgrades by pad", true},
+                          Case{"heroes by pad", true}, Case{"upgrades by keys", false}}) {
+        SCOPED_TRACE(c.name);
+        const bool heroes = std::string(c.name).rfind("heroes", 0) == 0;
+        Meta::Windows::ListWindowBehavior* window = heroes
+                                                        ? static_cast<Meta::Windows::ListWindowBehavior*>(
+                                                              Find<Meta::Windows::CharactersWindowBehavior>())
+                                                        : Find<Meta::Windows::UpgradesWindowBehavior>();
+        // The device is the one in use before the window opens (its first touch only takes it up).
+        if (c.gamepad)
+            padTap(Engine::GamepadButton::DpadUp);
+        else
+            Tap(Engine::Key::UpArrow);
+        if (heroes)
+            Screen().ShowCharacters();
+        else
+            Screen().ShowUpgrades();
+        engine->StepFrames(3, 1.0 / 60);
+        const auto& items = window->Items();
+        ASSERT_GE(items.size(), 4u);
+        EXPECT_EQ(selected(), &items[0]->upgradeButton->gameObject());
+        const auto step = [&](Engine::Key key, Engine::GamepadButton button) {
+            if (c.gamepad)
+                padTap(button);
+            else
+                Tap(key);
+        };
+        step(Engine::Key::RightArrow, Engine::GamepadButton::DpadRight);
+        EXPECT_EQ(selected(), &items[1]->upgradeButton->gameObject());
+        step(Engine::Key::DownArrow, Engine::GamepadButton::DpadDown);
+        EXPECT_EQ(selected(), &items[3]->upgradeButton->gameObject());
+        step(Engine::Key::LeftArrow, Engine::GamepadButton::DpadLeft);
+        EXPECT_EQ(selected(), &items[2]->upgradeButton->gameObject());
+        // Down the left column to the back button.
+        for (size_t row = 0; row < items.size() && selected() != &window->backButton->gameObject(); ++row)
+            step(Engine::Key::DownArrow, Engine::GamepadButton::DpadDown);
+        ASSERT_EQ(selected(), &window->backButton->gameObject());
+        step(Engine::Key::Enter, Engine::GamepadButton::South);
+        EXPECT_FALSE(window->gameObject().activeSelf()) << "back in the lobby";
+        engine->StepFrames(3, 1.0 / 60);
+    }
 }
 
 } // namespace
