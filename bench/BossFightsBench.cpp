@@ -1,10 +1,11 @@
 // One frame of each boss fight at its busiest, in the real run scene of the first stage: the
 // crab with a full spike attack's stars standing, the mask with its three hands sweeping and two
-// rings of shots in flight. The whole engine frame is measured (updates, physics, routines,
+// rings of shots in flight, the mega slime with its six swords up and a spawn wave's marks out. The whole engine frame is measured (updates, physics, routines,
 // tweens), over the half second that follows the moment every minion is out.
 
 #include "enemies/bosses/CrabBehavior.h"
 #include "enemies/bosses/EnemyMaskBehavior.h"
+#include "enemies/bosses/EnemyMegaSlimeBehavior.h"
 #include "enemies/spawner/EnemiesSpawner.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -115,5 +116,21 @@ void BM_MaskFightBusiestFrame(benchmark::State& state) {
     state.counters["minions"] = static_cast<double>(out);
 }
 BENCHMARK(BM_MaskFightBusiestFrame)->Unit(benchmark::kMicrosecond)->Iterations(30);
+
+void BM_MegaSlimeFightBusiestFrame(benchmark::State& state) {
+    Engine::LogCapture quiet;
+    BossArena arena;
+    auto* slime =
+        dynamic_cast<Core::Enemy::EnemyMegaSlimeBehavior*>(arena.Land(Core::Enemy::BossType::MegaSlime));
+    for (int i = 0; i < 5 * 60 && slime->Swords().size() < 6; ++i)
+        arena.engine->Step(FRAME);
+    slime->StartRoutine(slime->SpawnWave());
+    arena.engine->Step(FRAME);
+    const size_t out = slime->Swords().size() + slime->WarningCircles().size();
+    for (auto _ : state)
+        arena.engine->Step(FRAME);
+    state.counters["minions"] = static_cast<double>(out);
+}
+BENCHMARK(BM_MegaSlimeFightBusiestFrame)->Unit(benchmark::kMicrosecond)->Iterations(30);
 
 } // namespace

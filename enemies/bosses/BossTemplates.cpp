@@ -1,6 +1,7 @@
 #include "enemies/bosses/BossTemplates.h"
 
 #include "enemies/bosses/CrabBehavior.h"
+#include "enemies/bosses/EnemyMegaSlimeBehavior.h"
 #include "enemies/bosses/EnemyMaskBehavior.h"
 #include "enemies/enemy/EnemyTemplates.h"
 #include "engine/DataRecords.h"
@@ -96,6 +97,53 @@ const char* MaskFault(const MaskTemplateData& mask) {
     return nullptr;
 }
 
+const char* MegaSlimeFault(const MegaSlimeTemplateData& slime) {
+    if (!(slime.build.hp > 0))
+        return "megaSlime.build.hp";
+    return nullptr;
+}
+
+void RegisterMegaSlime(const MegaSlimeTemplateData& slime, const DissolveSettings& dissolve) {
+    Engine::Template::Register(BossTemplates::SWORD, [slime](Engine::GameObject& root) {
+        auto& sword = BuildHazard<EnemyMegaSlimeProjectileBehavior>(slime.sword, root);
+        sword.speed = 0;
+        // Longer than a sword's whole life: its own routine ends it.
+        sword.lifetime = 10;
+        Engine::GameObject& view = root.transform().GetChild(0)->gameObject();
+        sword.visuals = &view;
+        sword.projectileCollider = root.GetComponent<Engine::Collider2D>();
+        sword.animator = AddAnimator(slime.sword.animator, view);
+        sword.hitParticle = AddParticle("Sword Hit", slime.hitParticle, root.transform());
+    });
+    Engine::Template::Register(BossTemplates::MEGA_SLIME, [slime, dissolve](Engine::GameObject& root) {
+        BuildEnemy(BossBody(BossTemplates::MEGA_SLIME, slime.build), dissolve, root,
+                   [&slime](Engine::GameObject& object) -> EnemyBehavior& {
+                       auto& boss = object.AddComponent<EnemyMegaSlimeBehavior>();
+                       boss.swordsWavesCount = slime.swordsWavesCount;
+                       boss.durationBetweenSwordWaves = slime.durationBetweenSwordWaves;
+                       boss.swordDamage = slime.swordDamage;
+                       boss.movingDuration = slime.movingDuration;
+                       boss.spawnedEnemyType = slime.spawnedEnemyType;
+                       boss.spawningWavesCount = slime.spawningWavesCount;
+                       boss.spawnedEnemiesCount = slime.spawnedEnemiesCount;
+                       boss.durationBetweenSpawning = slime.durationBetweenSpawning;
+                       boss.durationBetweenWarningAndSpawning = slime.durationBetweenWarningAndSpawning;
+                       boss.swordTemplate = Engine::Template::Named(BossTemplates::SWORD);
+                       for (const Engine::Vector2 offset : slime.swordSpawnPoints) {
+                           Engine::GameObject& point =
+                               Engine::GameObject::Create("Sword Spawn Point", object.transform());
+                           point.transform().SetLocalPosition(Engine::Vector3(offset));
+                           boss.swordSpawnPoints.emplace_back(&point);
+                       }
+                       boss.spawningParticle =
+                           AddParticle("Spawning Ground", slime.spawningParticle, object.transform());
+                       return boss;
+                   });
+        if (Engine::Animator* animator = root.GetComponentInChildren<Engine::Animator>(true))
+            animator->gameObject().AddComponent<MegaSlimeEventsHandler>();
+    });
+}
+
 } // namespace
 
 void BossHazardData::Visit(Engine::RecordVisitor& visitor) {
@@ -129,10 +177,32 @@ void MaskTemplateData::Visit(Engine::RecordVisitor& visitor) {
     visitor.Field("hand", hand);
 }
 
+void MegaSlimeTemplateData::Visit(Engine::RecordVisitor& visitor) {
+    visitor.Field("build", build);
+    visitor.Field("swordsWavesCount", swordsWavesCount, Engine::Limit::Count);
+    visitor.Field("durationBetweenSwordWaves", durationBetweenSwordWaves, Engine::Limit::Seconds);
+    visitor.Field("swordDamage", swordDamage);
+    visitor.Field("swordSpawnPoints", swordSpawnPoints);
+    if (visitor.IsReading() && swordSpawnPoints.size() > EnemyMegaSlimeBehavior::SWORDS_POOL_SIZE) {
+        visitor.Refuse("swordSpawnPoints", "more points than the slime has swords");
+        swordSpawnPoints.resize(EnemyMegaSlimeBehavior::SWORDS_POOL_SIZE);
+    }
+    visitor.Field("movingDuration", movingDuration, Engine::Limit::Seconds);
+    visitor.Field("spawnedEnemyType", spawnedEnemyType);
+    visitor.Field("spawningWavesCount", spawningWavesCount, Engine::Limit::Count);
+    visitor.Field("spawnedEnemiesCount", spawnedEnemiesCount, Engine::Limit::Count);
+    visitor.Field("durationBetweenSpawning", durationBetweenSpawning, Engine::Limit::Seconds);
+    visitor.Field("durationBetweenWarningAndSpawning", durationBetweenWarningAndSpawning, Engine::Limit::Seconds);
+    visitor.Field("sword", sword);
+    visitor.Field("hitParticle", hitParticle);
+    visitor.Field("spawningParticle", spawningParticle);
+}
+
 void BossTemplates::Visit(Engine::RecordVisitor& visitor) {
     visitor.Field("dissolveSettings", dissolveSettings);
     visitor.Field("crab", crab);
     visitor.Field("mask", mask);
+    visitor.Field("megaSlime", megaSlime);
 }
 
 int BossTemplates::Register(const BossTemplates& record, std::string_view file) {
@@ -206,6 +276,12 @@ int BossTemplates::Register(const BossTemplates& record, std::string_view file) 
                 if (Engine::Animator* animator = root.GetComponentInChildren<Engine::Animator>(true))
                     animator->gameObject().AddComponent<EnemyMaskEventsrHandler>();
             });
+        registered += 1;
+    }
+    if (const char* key = MegaSlimeFault(record.megaSlime)) {
+        Engine::Log::Error("{}: {} can't work; the mega slime is refused", file, key);
+    } else {
+        RegisterMegaSlime(record.megaSlime, record.dissolveSettings);
         registered += 1;
     }
     return registered;

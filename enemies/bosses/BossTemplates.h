@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Quellhorn::Core::Enemy {
 
@@ -59,8 +60,33 @@ struct MaskTemplateData {
     void Visit(Engine::RecordVisitor& visitor);
 };
 
+// The mega slime's design values: its body, its sword phases and its spawn waves.
+struct MegaSlimeTemplateData {
+    EnemyBuildData build;
+    int32_t swordsWavesCount = 3;
+    float durationBetweenSwordWaves = 1;
+    float swordDamage = 10;
+    // Where a sword rises from, one per point and volley, from the slime's centre, world units.
+    std::vector<Engine::Vector2> swordSpawnPoints{{-0.8f, 0.4f}, {0.8f, 0.4f}};
+    float movingDuration = 3;
+    EnemyType spawnedEnemyType = EnemyType::Slime;
+    int32_t spawningWavesCount = 2;
+    int32_t spawnedEnemiesCount = 3;
+    float durationBetweenSpawning = 1;
+    float durationBetweenWarningAndSpawning = 0.5f;
+    BossHazardData sword;
+    // Particle settings files, relative to the data folder; either may be empty: the sword's
+    // landing and the ground breaking while minions come out.
+    std::string hitParticle;
+    std::string spawningParticle;
+
+    // Lists the stored fields.
+    void Visit(Engine::RecordVisitor& visitor);
+};
+
 // The bosses' objects, read from `FILE` and registered as engine templates at every engine start:
-// "Boss Crab" with "Earth Spike", "Boss Mask" with "Mask Enemy Hand". A boss whose values can't
+// "Boss Crab" with "Earth Spike", "Boss Mask" with "Mask Enemy Hand", "Boss Mega Slime" with
+// "Mega Slime Sword". A boss whose values can't
 // work (a spike speed of 0 or less divides its stars' growth by it) is refused with its file and key
 // logged and gets no template, so its fights are skipped.
 struct BossTemplates {
@@ -69,10 +95,13 @@ struct BossTemplates {
     static constexpr const char* SPIKE = "Earth Spike";
     static constexpr const char* MASK = "Boss Mask";
     static constexpr const char* HAND = "Mask Enemy Hand";
+    static constexpr const char* MEGA_SLIME = "Boss Mega Slime";
+    static constexpr const char* SWORD = "Mega Slime Sword";
 
     DissolveSettings dissolveSettings;
     CrabTemplateData crab;
     MaskTemplateData mask;
+    MegaSlimeTemplateData megaSlime;
 
     // Lists the stored fields.
     void Visit(Engine::RecordVisitor& visitor);

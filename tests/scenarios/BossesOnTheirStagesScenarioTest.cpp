@@ -1,0 +1,116 @@
+#include "enemies/bosses/Boss.h"
+#include "enemies/bosses/BossBehavior.h"
+#include "enemies/bosses/EnemyMegaSlimeBehavior.h"
+#include "enemies/enemy/EnemyBehavior.h"
+#include "enemies/projectiles/SimpleEnemyProjectileBehavior.h"
+#include "enemies/warning/WarningCircleBehavior.h"
+#include "engine/Engine.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/headless/VirtualDevices.h"
+#include "engine/timeline/TimelinePlayer.h"
+#include "run/drops/DropManager.h"
+#include "run/player/PlayerBehavior.h"
+#include "run/stage/StageController.h"
+#include "tests/support/GameBuildTest.h"
+#include "tests/support/WeaponChoice.h"
+
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace Quellhorn;
+using Engine::Key;
+
+namespace {
+
+constexpr double FRAME = 1.0 / 60;
+
+// The hazards a boss leaves in the scene while they are in play.
+size_t LiveHazards() {
+    return Engine::FindObjectsOfType<Core::Enemy::SimpleEnemyProjectileBehavior>().size() +
+           Engine::FindObjectsOfType<Core::Enemy::WarningCircleBehavior>().size();
+}
+
+// A run on a stage from the real main menu, ten seconds before one of its boss clips: the clip's
+// fight starts, the boss runs a whole attack cycle while the hero walks to and fro, then the hero's
+// wand (made stronger through the run's own multiplier) ends it. Before the boss lands and after
+// its death no shot, sword or mark of it is in the scene.
+class BossesOnTheirStagesScenarioTest : public Testing::GameBuildTest {
+protected:
+    void Play() {
+        const bool left = static_cast<int64_t>(Engine::Time::time()) % 2 == 0;
+        devices->keyboard.Release(left ? Key::D : Key::A);
+        devices->keyboard.Press(left ? Key::A : Key::D);
+        if (auto* window = Testing::AbilitiesWindow(); window && window->IsOpen() && !window->IsClosing())
+            if (auto* card = Testing::FirstInCatalogue(*window))
+                card->OnAbilitySelected();
+        engine->Step(FRAME);
+    }
+    template <class F> bool PlayUntil(F done, double seconds) {
+        for (double waited = 0; waited < seconds; waited += FRAME) {
+            if (done())
+                return true;
+            Play();
+        }
+        return done();
+    }
+    // Plays the boss clip at `clipStart` of stage `stageIndex`; `cycle` watches the boss every frame
+    // of its attack cycle (`cycleSeconds` long) and says whether it did its attacks.
+    void Fight(int stageIndex, double clipStart, Core::Enemy::BossType type, double cycleSeconds,
+               const std::function<bool(Core::Enemy::EnemyBehavior&)>& cycle) {
+        devices = std::make_unique<Engine::VirtualDevices>();
+        engine->StepFrames(10, FRAME);
+        Engine::Random::InitState(5);
+        StageRecord()->SetSelectedStageId(stageIndex);
+        StartRun(static_cast<float>(clipStart - 10));
+        ASSERT_TRUE(StepUntil(&Ready));
+        ASSERT_TRUE(Testing::TakeFirstOffer([this] { engine->Step(FRAME); })) << "the starting weapon";
+        Core::PlayerBehavior* hero = Core::PlayerBehavior::Player();
+        // Weak enough that the boss lives through its cycle, tough enough to stand it.
+        hero->RecalculateDamage(0.2f);
+        hero->RecalculateMaxHP(60);
+        Engine::TimelinePlayer* director = Core::StageController::Director();
+        Core::Enemy::BossBehavior* fight = nullptr;
+        for (Engine::TimelineClip* clip :
+             director->asset()->ClipsOf<Core::Enemy::BossTrack, Core::Enemy::Boss>())
+            if (clip->start == clipStart)
+                fight = static_cast<Core::Enemy::BossBehavior*>(director->BehaviourOf(*clip));
+        ASSERT_NE(fight, nullptr);
+        ASSERT_TRUE(PlayUntil([&] { return fight->Boss() != nullptr; }, 25)) << "the boss lands";
+        Core::Enemy::EnemyBehavior* boss = fight->Boss();
+        ASSERT_EQ(fight->BossType, type);
+        const size_t before = LiveHazards();
+        Core::StageController::DropManager()->PickUpAllDrop();
+        bool attacked = false;
+        for (double waited = 0; waited < cycleSeconds && boss->IsAlive(); waited += FRAME) {
+            attacked |= cycle(*boss);
+            Play();
+        }
+        ASSERT_TRUE(boss->IsAlive()) << "the boss lived through its cycle";
+        EXPECT_TRUE(attacked) << "the boss ran its attacks";
+        hero->RecalculateDamage(200);
+        ASSERT_TRUE(
+            PlayUntil([&] { return fight->CurrentState() == Core::Enemy::BossBehavior::State::Done; }, 60))
+            << "the boss falls";
+        EXPECT_GT(hero->HP(), 0) << "the hero lived through the fight";
+        PlayUntil([] { return false; }, 1.5);
+        const auto enemies = Engine::FindObjectsOfType<Core::Enemy::EnemyBehavior>(true);
+        EXPECT_TRUE(std::none_of(enemies.begin(), enemies.end(), [](auto* enemy) { return enemy->IsBoss; }))
+            << "the body is gone";
+        EXPECT_EQ(LiveHazards(), before) << "nothing the boss made is left";
+    }
+};
+
+TEST_F(BossesOnTheirStagesScenarioTest, TheMeadowsMegaSlimeSwingsItsSwordsCallsItsSlimesAndLeavesNothing) {
+    bool swords = false, called = false;
+    Fight(0, 420, Core::Enemy::BossType::MegaSlime, 16, [&](Core::Enemy::EnemyBehavior& boss) {
+        auto& slime = dynamic_cast<Core::Enemy::EnemyMegaSlimeBehavior&>(boss);
+        swords |= slime.Swords().size() >= 6;
+        called |= !slime.WarningCircles().empty();
+        return swords && called;
+    });
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+// Each of the later bosses' fights in a real window (a virtual X server on machines without a
+// display): its stage's run played into the boss clip, and the window's picture taken at a busy
+// moment of the fight.
+
+#include "enemies/bosses/Boss.h"
+#include "enemies/bosses/BossBehavior.h"
+#include "enemies/bosses/EnemyMegaSlimeBehavior.h"
+#include "engine/Random.h"
+#include "engine/headless/VirtualDevices.h"
+#include "engine/render/Screen.h"
+#include "engine/timeline/TimelinePlayer.h"
+#include "run/player/PlayerBehavior.h"
+#include "run/shell/GameController.h"
+#include "run/shell/LoadingProgressReporter.h"
+#include "run/stage/StageController.h"
+#include "run/stage/StageSave.h"
+#include "tests/support/WeaponChoice.h"
+#include "tests/support/WindowGameTest.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace Quellhorn::Testing {
+namespace {
+
+using namespace Engine;
+
+class BossesScreenshotTest : public WindowGameTest {
+protected:
+    void Play() {
+        if (auto* window = AbilitiesWindow(); window && window->IsOpen() && !window->IsClosing())
+            if (auto* card = FirstInCatalogue(*window))
+                card->OnAbilitySelected();
+        engine->Step(1.0 / 60);
+    }
+    // Plays stage `stageIndex` into its boss clip at `clipStart` until `busy` holds for the boss,
+    // then takes the picture `file`.
+    void Shoot(int stageIndex, double clipStart, const char* file,
+               const std::function<bool(Core::Enemy::EnemyBehavior&)>& busy) {
+        VirtualDevices devices;
+        engine->StepFrames(5, 1.0 / 60);
+        Random::InitState(21);
+        auto stage = Core::GameController::SaveManager()->GetSave<Core::StageSave>(Core::StageSave::SAVE_NAME);
+        stage->SetSelectedStageId(stageIndex);
+        stage->SetIsPlaying(true);
+        stage->SetResetStageData(true);
+        stage->SetTime(static_cast<float>(clipStart - 4));
+        Core::GameController::LoadStage();
+        for (int i = 0; i < 120 && UI::LoadingProgressReporter::Status() != "Ready"; ++i)
+            engine->Step(1.0 / 60);
+        ASSERT_TRUE(Core::StageController::IsLoaded());
+        ASSERT_TRUE(Testing::TakeFirstOffer([this] { engine->Step(1.0 / 60); })) << "the starting weapon";
+        Core::PlayerBehavior::Player()->RecalculateMaxHP(100);
+        Core::PlayerBehavior::Player()->RecalculateDamage(0.1f);
+        TimelinePlayer* director = Core::StageController::Director();
+        Core::Enemy::BossBehavior* fight = nullptr;
+        for (TimelineClip* clip : director->asset()->ClipsOf<Core::Enemy::BossTrack, Core::Enemy::Boss>())
+            if (clip->start == clipStart)
+                fight = static_cast<Core::Enemy::BossBehavior*>(director->BehaviourOf(*clip));
+        ASSERT_NE(fight, nullptr);
+        for (int i = 0; i < 20 * 60 && !fight->Boss(); ++i)
+            Play();
+        ASSERT_NE(fight->Boss(), nullptr) << "the boss has landed";
+        bool shown = false;
+        for (int i = 0; i < 30 * 60 && !shown; ++i) {
+            Play();
+            shown = fight->Boss() && busy(*fight->Boss());
+        }
+        ASSERT_TRUE(shown) << "the fight reached its busy moment";
+        const Image picture = Picture(file);
+        EXPECT_EQ(picture.width, Screen::width());
+    }
+};
+
+TEST_F(BossesScreenshotTest, TheMegaSlimesSwordsFallWhileItsSlimesComeOut) {
+    Shoot(0, 420, "boss-mega-slime.png", [](Core::Enemy::EnemyBehavior& boss) {
+        auto& slime = dynamic_cast<Core::Enemy::EnemyMegaSlimeBehavior&>(boss);
+        int falling = 0;
+        for (const auto& sword : slime.Swords())
+            falling += sword->WarningCircle() == nullptr;
+        return falling >= 2 && slime.Swords().size() >= 4;
+    });
+}
+
+} // namespace
+} // namespace Quellhorn::Testing
