@@ -6,6 +6,7 @@
 #include "enemies/bosses/CrabBehavior.h"
 #include "enemies/bosses/EnemyMaskBehavior.h"
 #include "enemies/bosses/EnemyMegaSlimeBehavior.h"
+#include "enemies/bosses/VoidBehavior.h"
 #include "enemies/spawner/EnemiesSpawner.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -40,7 +41,7 @@ struct BossArena {
     Testing::TempFolder folder;
     std::unique_ptr<Engine::Engine> engine;
 
-    BossArena() {
+    explicit BossArena(int32_t stageIndex = 0) {
         Engine::Storage::SetDataFolder(folder.Path());
         Engine::Preferences::Reload();
         Core::RegisterGameScenes();
@@ -53,6 +54,7 @@ struct BossArena {
         stage->isPlaying = true;
         stage->resetAbilities = true;
         stage->time = 0;
+        stage->SetSelectedStageId(stageIndex);
         Core::GameController::LoadStage();
         for (int i = 0; i < 60 && UI::LoadingProgressReporter::Status() != "Ready"; ++i)
             engine->Step(FRAME);
@@ -132,5 +134,27 @@ void BM_MegaSlimeFightBusiestFrame(benchmark::State& state) {
     state.counters["minions"] = static_cast<double>(out);
 }
 BENCHMARK(BM_MegaSlimeFightBusiestFrame)->Unit(benchmark::kMicrosecond)->Iterations(30);
+
+void BM_VoidFightBusiestFrame(benchmark::State& state) {
+    Engine::LogCapture quiet;
+    BossArena arena(1);
+    // The void fights on the second stage, whose arena it needs.
+    auto* boss = dynamic_cast<Core::Enemy::VoidBehavior*>(arena.Land(Core::Enemy::BossType::Void));
+    if (!boss) {
+        state.SkipWithError("no void arena on this stage");
+        return;
+    }
+    // Into its charge: holes open, shades out, rings flying.
+    for (int i = 0; i < 12 * 60 && !boss->IsCharging; ++i)
+        arena.engine->Step(FRAME);
+    arena.Steps(80);
+    size_t out = boss->Shades().size() + boss->BlackHoles().size();
+    for (const auto& hole : boss->BlackHoles())
+        out += hole->Projectiles().size();
+    for (auto _ : state)
+        arena.engine->Step(FRAME);
+    state.counters["minions"] = static_cast<double>(out);
+}
+BENCHMARK(BM_VoidFightBusiestFrame)->Unit(benchmark::kMicrosecond)->Iterations(30);
 
 } // namespace

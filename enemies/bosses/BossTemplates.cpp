@@ -2,6 +2,7 @@
 
 #include "enemies/bosses/CrabBehavior.h"
 #include "enemies/bosses/EnemyMegaSlimeBehavior.h"
+#include "enemies/bosses/VoidBehavior.h"
 #include "enemies/bosses/EnemyMaskBehavior.h"
 #include "enemies/enemy/EnemyTemplates.h"
 #include "engine/DataRecords.h"
@@ -73,7 +74,8 @@ template <class T> T& BuildHazard(const BossHazardData& data, Engine::GameObject
     sprite.SetSprite(data.sprite);
     sprite.SetSortingOrder(data.sortingOrder);
     T& hazard = root.AddComponent<T>();
-    hazard.hideOnHit = false;
+    if constexpr (requires { hazard.hideOnHit; })
+        hazard.hideOnHit = false;
     return hazard;
 }
 
@@ -144,6 +146,41 @@ void RegisterMegaSlime(const MegaSlimeTemplateData& slime, const DissolveSetting
     });
 }
 
+const char* VoidFault(const VoidTemplateData& boss) {
+    if (!(boss.build.hp > 0))
+        return "voidBoss.build.hp";
+    if (boss.projectile.empty())
+        return "voidBoss.projectile";
+    return nullptr;
+}
+
+void RegisterVoid(const VoidTemplateData& boss, const DissolveSettings& dissolve) {
+    Engine::Template::Register(BossTemplates::BLACK_HOLE, [boss](Engine::GameObject& root) {
+        auto& hole = BuildHazard<VoidBlackHoleBehavior>(boss.blackHole, root);
+        Engine::GameObject& view = root.transform().GetChild(0)->gameObject();
+        hole.spriteRenderer = view.GetComponent<Engine::SpriteRenderer>();
+        // Measured before any animation scales or turns the picture.
+        if (const Engine::Rect bounds = hole.spriteRenderer->bounds(); bounds.width > 0 && bounds.height > 0)
+            hole.size = bounds.Size();
+        hole.projectileDamage = boss.projectileDamage;
+        if ((hole.animator = AddAnimator(boss.blackHole.animator, view)))
+            view.AddComponent<BlackHoleEventsHandler>();
+        hole.chargeParticle = AddParticle("Charge", boss.chargeParticle, root.transform());
+    });
+    Engine::Template::Register(BossTemplates::VOID, [boss, dissolve](Engine::GameObject& root) {
+        BuildEnemy(BossBody(BossTemplates::VOID, boss.build), dissolve, root,
+                   [&boss](Engine::GameObject& object) -> EnemyBehavior& {
+                       auto& body = object.AddComponent<VoidBehavior>();
+                       body.blackHoleDamage = boss.blackHoleDamage;
+                       body.blackHoleTemplate = Engine::Template::Named(BossTemplates::BLACK_HOLE);
+                       body.projectileTemplate = Engine::Template::Named(boss.projectile);
+                       return body;
+                   });
+        if (Engine::Animator* animator = root.GetComponentInChildren<Engine::Animator>(true))
+            animator->gameObject().AddComponent<VoidEventsHandler>();
+    });
+}
+
 } // namespace
 
 void BossHazardData::Visit(Engine::RecordVisitor& visitor) {
@@ -198,11 +235,21 @@ void MegaSlimeTemplateData::Visit(Engine::RecordVisitor& visitor) {
     visitor.Field("spawningParticle", spawningParticle);
 }
 
+void VoidTemplateData::Visit(Engine::RecordVisitor& visitor) {
+    visitor.Field("build", build);
+    visitor.Field("blackHoleDamage", blackHoleDamage);
+    visitor.Field("projectileDamage", projectileDamage);
+    visitor.Field("projectile", projectile);
+    visitor.Field("blackHole", blackHole);
+    visitor.Field("chargeParticle", chargeParticle);
+}
+
 void BossTemplates::Visit(Engine::RecordVisitor& visitor) {
     visitor.Field("dissolveSettings", dissolveSettings);
     visitor.Field("crab", crab);
     visitor.Field("mask", mask);
     visitor.Field("megaSlime", megaSlime);
+    visitor.Field("voidBoss", voidBoss);
 }
 
 int BossTemplates::Register(const BossTemplates& record, std::string_view file) {
@@ -282,6 +329,12 @@ int BossTemplates::Register(const BossTemplates& record, std::string_view file) 
         Engine::Log::Error("{}: {} can't work; the mega slime is refused", file, key);
     } else {
         RegisterMegaSlime(record.megaSlime, record.dissolveSettings);
+        registered += 1;
+    }
+    if (const char* key = VoidFault(record.voidBoss)) {
+        Engine::Log::Error("{}: {} can't work; the void is refused", file, key);
+    } else {
+        RegisterVoid(record.voidBoss, record.dissolveSettings);
         registered += 1;
     }
     return registered;

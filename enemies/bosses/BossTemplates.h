@@ -84,9 +84,25 @@ struct MegaSlimeTemplateData {
     void Visit(Engine::RecordVisitor& visitor);
 };
 
+// The void's design values: its body, its black holes and their shots.
+struct VoidTemplateData {
+    EnemyBuildData build;
+    float blackHoleDamage = 5;
+    // Damage of one of a hole's ring shots before the stage scale.
+    float projectileDamage = 10;
+    // The engine template of the holes' ring shot (an enemy shot).
+    std::string projectile;
+    BossHazardData blackHole;
+    // The particle settings file of a hole's charge, relative to the data folder; may be empty.
+    std::string chargeParticle;
+
+    // Lists the stored fields.
+    void Visit(Engine::RecordVisitor& visitor);
+};
+
 // The bosses' objects, read from `FILE` and registered as engine templates at every engine start:
 // "Boss Crab" with "Earth Spike", "Boss Mask" with "Mask Enemy Hand", "Boss Mega Slime" with
-// "Mega Slime Sword". A boss whose values can't
+// "Mega Slime Sword", "Boss Void" with "Void Black Hole". A boss whose values can't
 // work (a spike speed of 0 or less divides its stars' growth by it) is refused with its file and key
 // logged and gets no template, so its fights are skipped.
 struct BossTemplates {
@@ -97,11 +113,14 @@ struct BossTemplates {
     static constexpr const char* HAND = "Mask Enemy Hand";
     static constexpr const char* MEGA_SLIME = "Boss Mega Slime";
     static constexpr const char* SWORD = "Mega Slime Sword";
+    static constexpr const char* VOID = "Boss Void";
+    static constexpr const char* BLACK_HOLE = "Void Black Hole";
 
     DissolveSettings dissolveSettings;
     CrabTemplateData crab;
     MaskTemplateData mask;
     MegaSlimeTemplateData megaSlime;
+    VoidTemplateData voidBoss;
 
     // Lists the stored fields.
     void Visit(Engine::RecordVisitor& visitor);

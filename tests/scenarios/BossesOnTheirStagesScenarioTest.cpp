@@ -1,6 +1,7 @@
 #include "enemies/bosses/Boss.h"
 #include "enemies/bosses/BossBehavior.h"
 #include "enemies/bosses/EnemyMegaSlimeBehavior.h"
+#include "enemies/bosses/VoidBehavior.h"
 #include "enemies/enemy/EnemyBehavior.h"
 #include "enemies/projectiles/SimpleEnemyProjectileBehavior.h"
 #include "enemies/warning/WarningCircleBehavior.h"
@@ -27,15 +28,22 @@ namespace {
 
 constexpr double FRAME = 1.0 / 60;
 
-// The hazards a boss leaves in the scene while they are in play.
+// The shots, swords, mines and holes in the scene.
 size_t LiveHazards() {
     return Engine::FindObjectsOfType<Core::Enemy::SimpleEnemyProjectileBehavior>().size() +
-           Engine::FindObjectsOfType<Core::Enemy::WarningCircleBehavior>().size();
+           Engine::FindObjectsOfType<Core::Enemy::VoidBlackHoleBehavior>().size();
+}
+size_t ShownCircles() {
+    return Engine::FindObjectsOfType<Core::Enemy::WarningCircleBehavior>().size();
+}
+bool BossBodyLeft() {
+    const auto enemies = Engine::FindObjectsOfType<Core::Enemy::EnemyBehavior>(true);
+    return std::any_of(enemies.begin(), enemies.end(), [](auto* enemy) { return enemy->IsBoss; });
 }
 
 // A run on a stage from the real main menu, ten seconds before one of its boss clips: the clip's
-// fight starts, the boss runs a whole attack cycle while the hero walks to and fro, then the hero's
-// wand (made stronger through the run's own multiplier) ends it. Before the boss lands and after
+// fight starts, the boss runs a whole attack cycle while the hero walks to and fro, then a finishing
+// blow ends it. Before the boss lands and after
 // its death no shot, sword or mark of it is in the scene.
 class BossesOnTheirStagesScenarioTest : public Testing::GameBuildTest {
 protected:
@@ -78,10 +86,13 @@ protected:
             if (clip->start == clipStart)
                 fight = static_cast<Core::Enemy::BossBehavior*>(director->BehaviourOf(*clip));
         ASSERT_NE(fight, nullptr);
+        ASSERT_TRUE(PlayUntil([&] { return fight->CurrentState() == Core::Enemy::BossBehavior::State::Fight; }, 25));
+        // The waves' enemies dissolve as the fight starts; their shots are gone by the landing.
+        PlayUntil([&] { return fight->Boss() != nullptr; }, 2.9);
+        const size_t before = LiveHazards();
         ASSERT_TRUE(PlayUntil([&] { return fight->Boss() != nullptr; }, 25)) << "the boss lands";
         Core::Enemy::EnemyBehavior* boss = fight->Boss();
         ASSERT_EQ(fight->BossType, type);
-        const size_t before = LiveHazards();
         Core::StageController::DropManager()->PickUpAllDrop();
         bool attacked = false;
         for (double waited = 0; waited < cycleSeconds && boss->IsAlive(); waited += FRAME) {
@@ -90,16 +101,16 @@ protected:
         }
         ASSERT_TRUE(boss->IsAlive()) << "the boss lived through its cycle";
         EXPECT_TRUE(attacked) << "the boss ran its attacks";
-        hero->RecalculateDamage(200);
+        // The finishing blow: the wand's aim goes to whatever is nearest, minions included.
+        boss->TakeDamage(boss->HP + 1);
         ASSERT_TRUE(
             PlayUntil([&] { return fight->CurrentState() == Core::Enemy::BossBehavior::State::Done; }, 60))
             << "the boss falls";
         EXPECT_GT(hero->HP(), 0) << "the hero lived through the fight";
-        PlayUntil([] { return false; }, 1.5);
-        const auto enemies = Engine::FindObjectsOfType<Core::Enemy::EnemyBehavior>(true);
-        EXPECT_TRUE(std::none_of(enemies.begin(), enemies.end(), [](auto* enemy) { return enemy->IsBoss; }))
-            << "the body is gone";
+        // The body goes after its dissolve (time stands while a level-up of the minions' gems is open).
+        EXPECT_TRUE(PlayUntil([] { return !BossBodyLeft(); }, 10)) << "the body is gone";
         EXPECT_EQ(LiveHazards(), before) << "nothing the boss made is left";
+        EXPECT_EQ(ShownCircles(), 0u);
     }
 };
 
@@ -111,6 +122,19 @@ TEST_F(BossesOnTheirStagesScenarioTest, TheMeadowsMegaSlimeSwingsItsSwordsCallsI
         called |= !slime.WarningCircles().empty();
         return swords && called;
     });
+}
+
+TEST_F(BossesOnTheirStagesScenarioTest, TheCanyonsVoidOpensItsHolesSendsItsShadesChargesAndLeavesNothing) {
+    bool charged = false, closed = false;
+    size_t shades = 0;
+    Fight(1, 420, Core::Enemy::BossType::Void, 16, [&](Core::Enemy::EnemyBehavior& boss) {
+        auto& body = dynamic_cast<Core::Enemy::VoidBehavior&>(boss);
+        charged |= body.IsCharging;
+        closed |= !body.HidingHoles().empty();
+        shades = std::max(shades, body.Shades().size());
+        return charged && closed;
+    });
+    EXPECT_GT(shades, 0u);
 }
 
 } // namespace

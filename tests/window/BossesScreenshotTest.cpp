@@ -5,6 +5,7 @@
 #include "enemies/bosses/Boss.h"
 #include "enemies/bosses/BossBehavior.h"
 #include "enemies/bosses/EnemyMegaSlimeBehavior.h"
+#include "enemies/bosses/VoidBehavior.h"
 #include "engine/Random.h"
 #include "engine/headless/VirtualDevices.h"
 #include "engine/render/Screen.h"
@@ -79,6 +80,18 @@ TEST_F(BossesScreenshotTest, TheMegaSlimesSwordsFallWhileItsSlimesComeOut) {
         for (const auto& sword : slime.Swords())
             falling += sword->WarningCircle() == nullptr;
         return falling >= 2 && slime.Swords().size() >= 4;
+    });
+}
+
+TEST_F(BossesScreenshotTest, TheVoidsHolesFireTheirRingsWhileItsShadesCome) {
+    Shoot(1, 420, "boss-void.png", [](Core::Enemy::EnemyBehavior& boss) {
+        auto& body = dynamic_cast<Core::Enemy::VoidBehavior&>(boss);
+        // Rings well on their way out of the holes.
+        size_t flying = 0;
+        for (const auto& hole : body.BlackHoles())
+            for (const auto& shot : hole->Projectiles())
+                flying += (shot->transform().position() - hole->transform().position()).Magnitude() > 1.5f;
+        return flying >= 20 && !body.Shades().empty();
     });
 }
 
