@@ -6,6 +6,7 @@
 #include "enemies/bosses/CrabBehavior.h"
 #include "enemies/bosses/EnemyMaskBehavior.h"
 #include "enemies/bosses/EnemyMegaSlimeBehavior.h"
+#include "enemies/bosses/QueenWaspBehavior.h"
 #include "enemies/bosses/VoidBehavior.h"
 #include "enemies/spawner/EnemiesSpawner.h"
 #include "engine/Engine.h"
@@ -156,5 +157,27 @@ void BM_VoidFightBusiestFrame(benchmark::State& state) {
     state.counters["minions"] = static_cast<double>(out);
 }
 BENCHMARK(BM_VoidFightBusiestFrame)->Unit(benchmark::kMicrosecond)->Iterations(30);
+
+void BM_QueenWaspFightBusiestFrame(benchmark::State& state) {
+    Engine::LogCapture quiet;
+    BossArena arena(2);
+    auto* wasp = dynamic_cast<Core::Enemy::QueenWaspBehavior*>(arena.Land(Core::Enemy::BossType::QueenWasp));
+    if (!wasp) {
+        state.SkipWithError("no queen wasp arena on this stage");
+        return;
+    }
+    // A whole mine phase's mines out, then into the next dashes.
+    wasp->StopAllRoutines();
+    for (int i = 0; i < 6; ++i)
+        wasp->Shoot();
+    arena.Steps(40);
+    wasp->StartRoutine(wasp->Charge());
+    arena.Steps(70);
+    const size_t out = wasp->ActiveMines().size();
+    for (auto _ : state)
+        arena.engine->Step(FRAME);
+    state.counters["mines"] = static_cast<double>(out);
+}
+BENCHMARK(BM_QueenWaspFightBusiestFrame)->Unit(benchmark::kMicrosecond)->Iterations(30);
 
 } // namespace

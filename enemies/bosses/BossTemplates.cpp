@@ -2,6 +2,7 @@
 
 #include "enemies/bosses/CrabBehavior.h"
 #include "enemies/bosses/EnemyMegaSlimeBehavior.h"
+#include "enemies/bosses/QueenWaspBehavior.h"
 #include "enemies/bosses/VoidBehavior.h"
 #include "enemies/bosses/EnemyMaskBehavior.h"
 #include "enemies/enemy/EnemyTemplates.h"
@@ -181,6 +182,61 @@ void RegisterVoid(const VoidTemplateData& boss, const DissolveSettings& dissolve
     });
 }
 
+const char* QueenWaspFault(const QueenWaspTemplateData& wasp) {
+    if (!(wasp.build.hp > 0))
+        return "queenWasp.build.hp";
+    if (!(wasp.damageRadius > 0))
+        return "queenWasp.damageRadius";
+    return nullptr;
+}
+
+void RegisterQueenWasp(const QueenWaspTemplateData& wasp, const DissolveSettings& dissolve) {
+    Engine::Template::Register(BossTemplates::MINE, [wasp](Engine::GameObject& root) {
+        auto& mine = BuildHazard<HoneyMineBehavior>(wasp.mine, root);
+        Engine::GameObject& view = root.transform().GetChild(0)->gameObject();
+        mine.blobObject = &view;
+        mine.mineCollider = root.GetComponent<Engine::Collider2D>();
+        mine.mineCollider->SetEnabled(false);
+        mine.damageRadius = wasp.damageRadius;
+        mine.animator = AddAnimator(wasp.mine.animator, view);
+        mine.explosionParticle = AddParticle("Explosion", wasp.explosionParticle, root.transform());
+    });
+    Engine::Template::Register(BossTemplates::QUEEN_WASP, [wasp, dissolve](Engine::GameObject& root) {
+        BuildEnemy(BossBody(BossTemplates::QUEEN_WASP, wasp.build), dissolve, root,
+                   [&wasp](Engine::GameObject& object) -> EnemyBehavior& {
+                       auto& boss = object.AddComponent<QueenWaspBehavior>();
+                       boss.fenceOffset = wasp.fenceOffset;
+                       boss.chargeSpriteDistance = wasp.chargeSpriteDistance;
+                       boss.chargeWarningDuration = wasp.chargeWarningDuration;
+                       boss.chargeMovementDuration = wasp.chargeMovementDuration;
+                       boss.chargeMovementSpeed = wasp.chargeMovementSpeed;
+                       boss.chargesCount = wasp.chargesCount;
+                       boss.minesAmount = wasp.minesAmount;
+                       boss.attacksCount = wasp.attacksCount;
+                       boss.timeBetweenAttacks = wasp.timeBetweenAttacks;
+                       boss.mineDamageMultiplier = wasp.mineDamageMultiplier;
+                       boss.followingPlayerDuration = wasp.followingPlayerDuration;
+                       boss.mineTemplate = Engine::Template::Named(BossTemplates::MINE);
+                       Engine::GameObject& spawnAt = Engine::GameObject::Create("Mine Spawn Position", object.transform());
+                       spawnAt.transform().SetLocalPosition(Engine::Vector3(wasp.mineSpawnPosition));
+                       boss.mineSpawnPosition = &spawnAt;
+                       if (!wasp.chargeSprite.empty()) {
+                           Engine::GameObject& line = Engine::GameObject::Create("Charge Line", object.transform());
+                           auto& sprite = line.AddComponent<Engine::SpriteRenderer>();
+                           sprite.SetSprite(wasp.chargeSprite);
+                           sprite.SetDrawMode(Engine::SpriteDrawMode::Sliced);
+                           sprite.SetSize({wasp.chargeSpriteWidth, 0});
+                           sprite.SetSortingOrder(3);
+                           boss.chargeSprite = &sprite;
+                       }
+                       boss.shootParticle = AddParticle("Shoot", wasp.shootParticle, spawnAt.transform());
+                       return boss;
+                   });
+        if (Engine::Animator* animator = root.GetComponentInChildren<Engine::Animator>(true))
+            animator->gameObject().AddComponent<QueenWaspEventsHandler>();
+    });
+}
+
 } // namespace
 
 void BossHazardData::Visit(Engine::RecordVisitor& visitor) {
@@ -244,12 +300,35 @@ void VoidTemplateData::Visit(Engine::RecordVisitor& visitor) {
     visitor.Field("chargeParticle", chargeParticle);
 }
 
+void QueenWaspTemplateData::Visit(Engine::RecordVisitor& visitor) {
+    visitor.Field("build", build);
+    visitor.Field("fenceOffset", fenceOffset);
+    visitor.Field("chargeSprite", chargeSprite);
+    visitor.Field("chargeSpriteDistance", chargeSpriteDistance);
+    visitor.Field("chargeSpriteWidth", chargeSpriteWidth);
+    visitor.Field("chargeWarningDuration", chargeWarningDuration, Engine::Limit::Seconds);
+    visitor.Field("chargeMovementDuration", chargeMovementDuration, Engine::Limit::Seconds);
+    visitor.Field("chargeMovementSpeed", chargeMovementSpeed);
+    visitor.Field("chargesCount", chargesCount, Engine::Limit::Count);
+    visitor.Field("minesAmount", minesAmount, Engine::Limit::Count);
+    visitor.Field("attacksCount", attacksCount, Engine::Limit::Count);
+    visitor.Field("timeBetweenAttacks", timeBetweenAttacks, Engine::Limit::Seconds);
+    visitor.Field("mineSpawnPosition", mineSpawnPosition);
+    visitor.Field("mineDamageMultiplier", mineDamageMultiplier);
+    visitor.Field("followingPlayerDuration", followingPlayerDuration, Engine::Limit::Seconds);
+    visitor.Field("mine", mine);
+    visitor.Field("damageRadius", damageRadius);
+    visitor.Field("shootParticle", shootParticle);
+    visitor.Field("explosionParticle", explosionParticle);
+}
+
 void BossTemplates::Visit(Engine::RecordVisitor& visitor) {
     visitor.Field("dissolveSettings", dissolveSettings);
     visitor.Field("crab", crab);
     visitor.Field("mask", mask);
     visitor.Field("megaSlime", megaSlime);
     visitor.Field("voidBoss", voidBoss);
+    visitor.Field("queenWasp", queenWasp);
 }
 
 int BossTemplates::Register(const BossTemplates& record, std::string_view file) {
@@ -335,6 +414,12 @@ int BossTemplates::Register(const BossTemplates& record, std::string_view file) 
         Engine::Log::Error("{}: {} can't work; the void is refused", file, key);
     } else {
         RegisterVoid(record.voidBoss, record.dissolveSettings);
+        registered += 1;
+    }
+    if (const char* key = QueenWaspFault(record.queenWasp)) {
+        Engine::Log::Error("{}: {} can't work; the queen wasp is refused", file, key);
+    } else {
+        RegisterQueenWasp(record.queenWasp, record.dissolveSettings);
         registered += 1;
     }
     return registered;

@@ -100,9 +100,39 @@ struct VoidTemplateData {
     void Visit(Engine::RecordVisitor& visitor);
 };
 
+// The queen wasp's design values: its body, its dashes and its honey mines.
+struct QueenWaspTemplateData {
+    EnemyBuildData build;
+    Engine::Vector2 fenceOffset{0.5f, 0.5f};
+    // The warning line's sprite, its full length and width, world units.
+    std::string chargeSprite;
+    float chargeSpriteDistance = 5;
+    float chargeSpriteWidth = 0.3f;
+    float chargeWarningDuration = 1;
+    float chargeMovementDuration = 0.6f;
+    float chargeMovementSpeed = 10;
+    int32_t chargesCount = 3;
+    int32_t minesAmount = 3;
+    int32_t attacksCount = 2;
+    float timeBetweenAttacks = 1;
+    // Where mines leave the wasp, from its centre, world units.
+    Engine::Vector2 mineSpawnPosition{0.3f, -0.2f};
+    float mineDamageMultiplier = 1;
+    float followingPlayerDuration = 3;
+    BossHazardData mine;
+    // World units of a mine's blast, above 0.
+    float damageRadius = 1.2f;
+    // Particle settings files, relative to the data folder; either may be empty.
+    std::string shootParticle;
+    std::string explosionParticle;
+
+    // Lists the stored fields.
+    void Visit(Engine::RecordVisitor& visitor);
+};
+
 // The bosses' objects, read from `FILE` and registered as engine templates at every engine start:
 // "Boss Crab" with "Earth Spike", "Boss Mask" with "Mask Enemy Hand", "Boss Mega Slime" with
-// "Mega Slime Sword", "Boss Void" with "Void Black Hole". A boss whose values can't
+// "Mega Slime Sword", "Boss Void" with "Void Black Hole", "Boss Queen Wasp" with "Honey Mine". A boss whose values can't
 // work (a spike speed of 0 or less divides its stars' growth by it) is refused with its file and key
 // logged and gets no template, so its fights are skipped.
 struct BossTemplates {
@@ -115,12 +145,15 @@ struct BossTemplates {
     static constexpr const char* SWORD = "Mega Slime Sword";
     static constexpr const char* VOID = "Boss Void";
     static constexpr const char* BLACK_HOLE = "Void Black Hole";
+    static constexpr const char* QUEEN_WASP = "Boss Queen Wasp";
+    static constexpr const char* MINE = "Honey Mine";
 
     DissolveSettings dissolveSettings;
     CrabTemplateData crab;
     MaskTemplateData mask;
     MegaSlimeTemplateData megaSlime;
     VoidTemplateData voidBoss;
+    QueenWaspTemplateData queenWasp;
 
     // Lists the stored fields.
     void Visit(Engine::RecordVisitor& visitor);

@@ -1,6 +1,7 @@
 #include "enemies/bosses/Boss.h"
 #include "enemies/bosses/BossBehavior.h"
 #include "enemies/bosses/EnemyMegaSlimeBehavior.h"
+#include "enemies/bosses/QueenWaspBehavior.h"
 #include "enemies/bosses/VoidBehavior.h"
 #include "enemies/enemy/EnemyBehavior.h"
 #include "enemies/projectiles/SimpleEnemyProjectileBehavior.h"
@@ -9,6 +10,7 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/headless/VirtualDevices.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/timeline/TimelinePlayer.h"
 #include "run/drops/DropManager.h"
 #include "run/player/PlayerBehavior.h"
@@ -31,7 +33,8 @@ constexpr double FRAME = 1.0 / 60;
 // The shots, swords, mines and holes in the scene.
 size_t LiveHazards() {
     return Engine::FindObjectsOfType<Core::Enemy::SimpleEnemyProjectileBehavior>().size() +
-           Engine::FindObjectsOfType<Core::Enemy::VoidBlackHoleBehavior>().size();
+           Engine::FindObjectsOfType<Core::Enemy::VoidBlackHoleBehavior>().size() +
+           Engine::FindObjectsOfType<Core::Enemy::HoneyMineBehavior>().size();
 }
 size_t ShownCircles() {
     return Engine::FindObjectsOfType<Core::Enemy::WarningCircleBehavior>().size();
@@ -41,7 +44,7 @@ bool BossBodyLeft() {
     return std::any_of(enemies.begin(), enemies.end(), [](auto* enemy) { return enemy->IsBoss; });
 }
 
-// A run on a stage from the real main menu, ten seconds before one of its boss clips: the clip's
+// A run on a stage from the real main menu, started at one of its boss clips: the clip's
 // fight starts, the boss runs a whole attack cycle while the hero walks to and fro, then a finishing
 // blow ends it. Before the boss lands and after
 // its death no shot, sword or mark of it is in the scene.
@@ -72,7 +75,8 @@ protected:
         engine->StepFrames(10, FRAME);
         Engine::Random::InitState(5);
         StageRecord()->SetSelectedStageId(stageIndex);
-        StartRun(static_cast<float>(clipStart - 10));
+        // A run started inside a boss clip starts at the clip's beginning.
+        StartRun(static_cast<float>(clipStart + 1));
         ASSERT_TRUE(StepUntil(&Ready));
         ASSERT_TRUE(Testing::TakeFirstOffer([this] { engine->Step(FRAME); })) << "the starting weapon";
         Core::PlayerBehavior* hero = Core::PlayerBehavior::Player();
@@ -116,7 +120,7 @@ protected:
 
 TEST_F(BossesOnTheirStagesScenarioTest, TheMeadowsMegaSlimeSwingsItsSwordsCallsItsSlimesAndLeavesNothing) {
     bool swords = false, called = false;
-    Fight(0, 420, Core::Enemy::BossType::MegaSlime, 16, [&](Core::Enemy::EnemyBehavior& boss) {
+    Fight(0, 315, Core::Enemy::BossType::MegaSlime, 16, [&](Core::Enemy::EnemyBehavior& boss) {
         auto& slime = dynamic_cast<Core::Enemy::EnemyMegaSlimeBehavior&>(boss);
         swords |= slime.Swords().size() >= 6;
         called |= !slime.WarningCircles().empty();
@@ -127,7 +131,7 @@ TEST_F(BossesOnTheirStagesScenarioTest, TheMeadowsMegaSlimeSwingsItsSwordsCallsI
 TEST_F(BossesOnTheirStagesScenarioTest, TheCanyonsVoidOpensItsHolesSendsItsShadesChargesAndLeavesNothing) {
     bool charged = false, closed = false;
     size_t shades = 0;
-    Fight(1, 420, Core::Enemy::BossType::Void, 16, [&](Core::Enemy::EnemyBehavior& boss) {
+    Fight(1, 315, Core::Enemy::BossType::Void, 16, [&](Core::Enemy::EnemyBehavior& boss) {
         auto& body = dynamic_cast<Core::Enemy::VoidBehavior&>(boss);
         charged |= body.IsCharging;
         closed |= !body.HidingHoles().empty();
@@ -135,6 +139,17 @@ TEST_F(BossesOnTheirStagesScenarioTest, TheCanyonsVoidOpensItsHolesSendsItsShade
         return charged && closed;
     });
     EXPECT_GT(shades, 0u);
+}
+
+TEST_F(BossesOnTheirStagesScenarioTest, TheBridgesQueenWaspDashesShootsItsMinesAndLeavesNothing) {
+    bool warned = false;
+    size_t mines = 0;
+    Fight(2, 315, Core::Enemy::BossType::QueenWasp, 20, [&](Core::Enemy::EnemyBehavior& boss) {
+        auto& wasp = dynamic_cast<Core::Enemy::QueenWaspBehavior&>(boss);
+        warned |= wasp.chargeSprite && wasp.chargeSprite->gameObject().activeSelf();
+        mines = std::max(mines, wasp.ActiveMines().size());
+        return warned && mines >= static_cast<size_t>(wasp.minesAmount * wasp.attacksCount);
+    });
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 #include "enemies/bosses/Boss.h"
 #include "enemies/bosses/BossBehavior.h"
 #include "enemies/bosses/EnemyMegaSlimeBehavior.h"
+#include "enemies/bosses/QueenWaspBehavior.h"
 #include "enemies/bosses/VoidBehavior.h"
 #include "engine/Random.h"
+#include "engine/Time.h"
 #include "engine/headless/VirtualDevices.h"
 #include "engine/render/Screen.h"
 #include "engine/timeline/TimelinePlayer.h"
@@ -45,7 +47,7 @@ protected:
         stage->SetSelectedStageId(stageIndex);
         stage->SetIsPlaying(true);
         stage->SetResetStageData(true);
-        stage->SetTime(static_cast<float>(clipStart - 4));
+        stage->SetTime(static_cast<float>(clipStart + 1));
         Core::GameController::LoadStage();
         for (int i = 0; i < 120 && UI::LoadingProgressReporter::Status() != "Ready"; ++i)
             engine->Step(1.0 / 60);
@@ -64,6 +66,10 @@ protected:
         ASSERT_NE(fight->Boss(), nullptr) << "the boss has landed";
         bool shown = false;
         for (int i = 0; i < 30 * 60 && !shown; ++i) {
+            // The hero walks to and fro, a second each way.
+            const bool left = static_cast<int64_t>(Time::time()) % 2 == 0;
+            devices.keyboard.Release(left ? Key::D : Key::A);
+            devices.keyboard.Press(left ? Key::A : Key::D);
             Play();
             shown = fight->Boss() && busy(*fight->Boss());
         }
@@ -74,7 +80,7 @@ protected:
 };
 
 TEST_F(BossesScreenshotTest, TheMegaSlimesSwordsFallWhileItsSlimesComeOut) {
-    Shoot(0, 420, "boss-mega-slime.png", [](Core::Enemy::EnemyBehavior& boss) {
+    Shoot(0, 315, "boss-mega-slime.png", [](Core::Enemy::EnemyBehavior& boss) {
         auto& slime = dynamic_cast<Core::Enemy::EnemyMegaSlimeBehavior&>(boss);
         int falling = 0;
         for (const auto& sword : slime.Swords())
@@ -84,7 +90,7 @@ TEST_F(BossesScreenshotTest, TheMegaSlimesSwordsFallWhileItsSlimesComeOut) {
 }
 
 TEST_F(BossesScreenshotTest, TheVoidsHolesFireTheirRingsWhileItsShadesCome) {
-    Shoot(1, 420, "boss-void.png", [](Core::Enemy::EnemyBehavior& boss) {
+    Shoot(1, 315, "boss-void.png", [](Core::Enemy::EnemyBehavior& boss) {
         auto& body = dynamic_cast<Core::Enemy::VoidBehavior&>(boss);
         // Rings well on their way out of the holes.
         size_t flying = 0;
@@ -92,6 +98,16 @@ TEST_F(BossesScreenshotTest, TheVoidsHolesFireTheirRingsWhileItsShadesCome) {
             for (const auto& shot : hole->Projectiles())
                 flying += (shot->transform().position() - hole->transform().position()).Magnitude() > 1.5f;
         return flying >= 20 && !body.Shades().empty();
+    });
+}
+
+TEST_F(BossesScreenshotTest, TheQueenWaspsMinesLieAroundWhileItDashesAgain) {
+    Shoot(2, 315, "boss-queen-wasp.png", [](Core::Enemy::EnemyBehavior& boss) {
+        auto& wasp = dynamic_cast<Core::Enemy::QueenWaspBehavior&>(boss);
+        int lying = 0;
+        for (const auto& mine : wasp.ActiveMines())
+            lying += mine->IsArmed() && !mine->IsShaking();
+        return lying >= 2 && wasp.ActiveMines().size() >= 3;
     });
 }
 

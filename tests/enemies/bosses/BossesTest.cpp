@@ -205,7 +205,7 @@ TEST(BossTemplatesTest, ACrabWhoseSpikesCannotGrowIsRefusedWithItsFileAndKey) {
     const struct {
         float speed;
         int registered;
-    } cases[] = {{0, 2}, {-2, 2}, {5, 3}};
+    } cases[] = {{0, 3}, {-2, 3}, {5, 4}};
     for (const auto& c : cases) {
         record.crab.spikeSpeed = c.speed;
         Engine::LogCapture log;
