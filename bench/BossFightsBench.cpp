@@ -5,6 +5,7 @@
 
 #include "enemies/bosses/CrabBehavior.h"
 #include "enemies/bosses/EnemyMaskBehavior.h"
+#include "enemies/bosses/EnemyBellBehavior.h"
 #include "enemies/bosses/EnemyMegaSlimeBehavior.h"
 #include "enemies/bosses/QueenWaspBehavior.h"
 #include "enemies/bosses/VoidBehavior.h"
@@ -179,5 +180,26 @@ void BM_QueenWaspFightBusiestFrame(benchmark::State& state) {
     state.counters["mines"] = static_cast<double>(out);
 }
 BENCHMARK(BM_QueenWaspFightBusiestFrame)->Unit(benchmark::kMicrosecond)->Iterations(30);
+
+void BM_BellFightBusiestFrame(benchmark::State& state) {
+    Engine::LogCapture quiet;
+    BossArena arena(3);
+    auto* bell = dynamic_cast<Core::Enemy::EnemyBellBehavior*>(arena.Land(Core::Enemy::BossType::Bell));
+    if (!bell) {
+        state.SkipWithError("no bell arena on this stage");
+        return;
+    }
+    bell->StopAllRoutines();
+    bell->StartRoutine(bell->OrbAttack());
+    bell->StartRoutine(bell->SpikeAttack());
+    arena.Steps(100);
+    bell->StartRoutine(bell->BurstAttack());
+    arena.Steps(80);
+    const size_t out = bell->Projectiles().size() + bell->ShownExplosions();
+    for (auto _ : state)
+        arena.engine->Step(FRAME);
+    state.counters["minions"] = static_cast<double>(out);
+}
+BENCHMARK(BM_BellFightBusiestFrame)->Unit(benchmark::kMicrosecond)->Iterations(30);
 
 } // namespace

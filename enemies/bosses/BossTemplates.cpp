@@ -2,6 +2,7 @@
 
 #include "enemies/bosses/CrabBehavior.h"
 #include "enemies/bosses/EnemyMegaSlimeBehavior.h"
+#include "enemies/bosses/EnemyBellBehavior.h"
 #include "enemies/bosses/QueenWaspBehavior.h"
 #include "enemies/bosses/VoidBehavior.h"
 #include "enemies/bosses/EnemyMaskBehavior.h"
@@ -237,6 +238,64 @@ void RegisterQueenWasp(const QueenWaspTemplateData& wasp, const DissolveSettings
     });
 }
 
+const char* BellFault(const BellTemplateData& bell) {
+    if (!(bell.build.hp > 0))
+        return "bell.build.hp";
+    if (bell.spikeProjectile.empty())
+        return "bell.spikeProjectile";
+    if (bell.smallProjectile.empty())
+        return "bell.smallProjectile";
+    return nullptr;
+}
+
+void RegisterBell(const BellTemplateData& bell, const DissolveSettings& dissolve) {
+    Engine::Template::Register(BossTemplates::ORB, [bell](Engine::GameObject& root) {
+        auto& orb = BuildHazard<EnemyBellProjectile>(bell.orb, root);
+        orb.hideOnHit = true;
+        orb.speed = bell.orbSpeed;
+        // The launch sets each flight's length.
+        orb.lifetime = 10;
+    });
+    Engine::Template::Register(BossTemplates::ORB_EXPLOSION, [bell](Engine::GameObject& root) {
+        Engine::ParticleSettings settings;
+        settings.playOnAwake = false;
+        const std::filesystem::path path = Engine::DataRecords::Folder() / bell.explosionParticle;
+        if (!bell.explosionParticle.empty() && std::filesystem::exists(path))
+            Engine::ParticleSettings::Load(path.string(), settings);
+        root.AddComponent<Engine::ParticleSystem>().SetSettings(settings);
+    });
+    Engine::Template::Register(BossTemplates::BELL, [bell, dissolve](Engine::GameObject& root) {
+        BuildEnemy(BossBody(BossTemplates::BELL, bell.build), dissolve, root,
+                   [&bell](Engine::GameObject& object) -> EnemyBehavior& {
+                       auto& boss = object.AddComponent<EnemyBellBehavior>();
+                       boss.attackCooldown = bell.attackCooldown;
+                       boss.movementCooldown = bell.movementCooldown;
+                       boss.simpleAttackWavesCount = bell.simpleAttackWavesCount;
+                       boss.simpleAttackDamage = bell.simpleAttackDamage;
+                       boss.simpleAttackProjectileCooldown = bell.simpleAttackProjectileCooldown;
+                       boss.simpleAttackStayDuration = bell.simpleAttackStayDuration;
+                       boss.slowAttackRadialAmount = bell.slowAttackRadialAmount;
+                       boss.slowAttackWavesAmount = bell.slowAttackWavesAmount;
+                       boss.slowAttackDamage = bell.slowAttackDamage;
+                       boss.slowAttackWaveCooldown = bell.slowAttackWaveCooldown;
+                       boss.burstAttackRadialAmount = bell.burstAttackRadialAmount;
+                       boss.burstAttackSingleBurstAmount = bell.burstAttackSingleBurstAmount;
+                       boss.burstAttackDamage = bell.burstAttackDamage;
+                       boss.burstAttackProjectileCooldown = bell.burstAttackProjectileCooldown;
+                       boss.projectileTemplate = Engine::Template::Named(BossTemplates::ORB);
+                       boss.explosionTemplate = Engine::Template::Named(BossTemplates::ORB_EXPLOSION);
+                       boss.spikeProjectileTemplate = Engine::Template::Named(bell.spikeProjectile);
+                       boss.smallProjectileTemplate = Engine::Template::Named(bell.smallProjectile);
+                       for (const Engine::Vector2 offset : bell.projectilePositions) {
+                           Engine::GameObject& point = Engine::GameObject::Create("Orb Point", object.transform());
+                           point.transform().SetLocalPosition(Engine::Vector3(offset));
+                           boss.projectilePositions.emplace_back(&point);
+                       }
+                       return boss;
+                   });
+    });
+}
+
 } // namespace
 
 void BossHazardData::Visit(Engine::RecordVisitor& visitor) {
@@ -322,6 +381,35 @@ void QueenWaspTemplateData::Visit(Engine::RecordVisitor& visitor) {
     visitor.Field("explosionParticle", explosionParticle);
 }
 
+void BellTemplateData::Visit(Engine::RecordVisitor& visitor) {
+    visitor.Field("build", build);
+    visitor.Field("attackCooldown", attackCooldown, Engine::Limit::Seconds);
+    visitor.Field("movementCooldown", movementCooldown, Engine::Limit::Seconds);
+    visitor.Field("simpleAttackWavesCount", simpleAttackWavesCount, Engine::Limit::Count);
+    visitor.Field("simpleAttackDamage", simpleAttackDamage);
+    visitor.Field("simpleAttackProjectileCooldown", simpleAttackProjectileCooldown, Engine::Limit::Seconds);
+    visitor.Field("simpleAttackStayDuration", simpleAttackStayDuration, Engine::Limit::Seconds);
+    visitor.Field("slowAttackRadialAmount", slowAttackRadialAmount, Engine::Limit::Count);
+    visitor.Field("slowAttackWavesAmount", slowAttackWavesAmount, Engine::Limit::Count);
+    visitor.Field("slowAttackDamage", slowAttackDamage);
+    visitor.Field("slowAttackWaveCooldown", slowAttackWaveCooldown, Engine::Limit::Seconds);
+    visitor.Field("burstAttackRadialAmount", burstAttackRadialAmount, Engine::Limit::Count);
+    visitor.Field("burstAttackSingleBurstAmount", burstAttackSingleBurstAmount, Engine::Limit::Count);
+    visitor.Field("burstAttackDamage", burstAttackDamage);
+    visitor.Field("burstAttackProjectileCooldown", burstAttackProjectileCooldown, Engine::Limit::Seconds);
+    visitor.Field("projectilePositions", projectilePositions);
+    visitor.Field("orb", orb);
+    const float speedBefore = orbSpeed;
+    visitor.Field("orbSpeed", orbSpeed);
+    if (visitor.IsReading() && !(orbSpeed > 0 && std::isfinite(orbSpeed))) {
+        visitor.Refuse("orbSpeed", "an orb's speed must be above 0");
+        orbSpeed = speedBefore;
+    }
+    visitor.Field("spikeProjectile", spikeProjectile);
+    visitor.Field("smallProjectile", smallProjectile);
+    visitor.Field("explosionParticle", explosionParticle);
+}
+
 void BossTemplates::Visit(Engine::RecordVisitor& visitor) {
     visitor.Field("dissolveSettings", dissolveSettings);
     visitor.Field("crab", crab);
@@ -329,6 +417,7 @@ void BossTemplates::Visit(Engine::RecordVisitor& visitor) {
     visitor.Field("megaSlime", megaSlime);
     visitor.Field("voidBoss", voidBoss);
     visitor.Field("queenWasp", queenWasp);
+    visitor.Field("bell", bell);
 }
 
 int BossTemplates::Register(const BossTemplates& record, std::string_view file) {
@@ -420,6 +509,12 @@ int BossTemplates::Register(const BossTemplates& record, std::string_view file) 
         Engine::Log::Error("{}: {} can't work; the queen wasp is refused", file, key);
     } else {
         RegisterQueenWasp(record.queenWasp, record.dissolveSettings);
+        registered += 1;
+    }
+    if (const char* key = BellFault(record.bell)) {
+        Engine::Log::Error("{}: {} can't work; the bell is refused", file, key);
+    } else {
+        RegisterBell(record.bell, record.dissolveSettings);
         registered += 1;
     }
     return registered;

@@ -130,9 +130,42 @@ struct QueenWaspTemplateData {
     void Visit(Engine::RecordVisitor& visitor);
 };
 
+// The bell's design values: its body, its wander and its three shot patterns.
+struct BellTemplateData {
+    EnemyBuildData build;
+    float attackCooldown = 5;
+    float movementCooldown = 0.5f;
+    int32_t simpleAttackWavesCount = 3;
+    float simpleAttackDamage = 1;
+    float simpleAttackProjectileCooldown = 0.2f;
+    float simpleAttackStayDuration = 1;
+    int32_t slowAttackRadialAmount = 10;
+    int32_t slowAttackWavesAmount = 3;
+    float slowAttackDamage = 1;
+    float slowAttackWaveCooldown = 1;
+    int32_t burstAttackRadialAmount = 10;
+    int32_t burstAttackSingleBurstAmount = 3;
+    float burstAttackDamage = 1;
+    float burstAttackProjectileCooldown = 0.05f;
+    // Where the orbs gather, from the bell's centre, world units.
+    std::vector<Engine::Vector2> projectilePositions{{-0.6f, 0.2f}, {0, 0.6f}, {0.6f, 0.2f}};
+    // The orb's look and its speed, world units per second, above 0 (its flight's length divides by it).
+    BossHazardData orb;
+    float orbSpeed = 5;
+    // The engine templates of the spike and the small shot (enemy shots).
+    std::string spikeProjectile;
+    std::string smallProjectile;
+    // The particle settings file of an orb's burst, relative to the data folder.
+    std::string explosionParticle;
+
+    // Lists the stored fields.
+    void Visit(Engine::RecordVisitor& visitor);
+};
+
 // The bosses' objects, read from `FILE` and registered as engine templates at every engine start:
 // "Boss Crab" with "Earth Spike", "Boss Mask" with "Mask Enemy Hand", "Boss Mega Slime" with
-// "Mega Slime Sword", "Boss Void" with "Void Black Hole", "Boss Queen Wasp" with "Honey Mine". A boss whose values can't
+// "Mega Slime Sword", "Boss Void" with "Void Black Hole", "Boss Queen Wasp" with "Honey Mine",
+// "Boss Bell" with "Bell Enemy Orb" and "Bell Orb Explosion". A boss whose values can't
 // work (a spike speed of 0 or less divides its stars' growth by it) is refused with its file and key
 // logged and gets no template, so its fights are skipped.
 struct BossTemplates {
@@ -147,6 +180,9 @@ struct BossTemplates {
     static constexpr const char* BLACK_HOLE = "Void Black Hole";
     static constexpr const char* QUEEN_WASP = "Boss Queen Wasp";
     static constexpr const char* MINE = "Honey Mine";
+    static constexpr const char* BELL = "Boss Bell";
+    static constexpr const char* ORB = "Bell Enemy Orb";
+    static constexpr const char* ORB_EXPLOSION = "Bell Orb Explosion";
 
     DissolveSettings dissolveSettings;
     CrabTemplateData crab;
@@ -154,6 +190,7 @@ struct BossTemplates {
     MegaSlimeTemplateData megaSlime;
     VoidTemplateData voidBoss;
     QueenWaspTemplateData queenWasp;
+    BellTemplateData bell;
 
     // Lists the stored fields.
     void Visit(Engine::RecordVisitor& visitor);

@@ -1,5 +1,6 @@
 #include "enemies/bosses/Boss.h"
 #include "enemies/bosses/BossBehavior.h"
+#include "enemies/bosses/EnemyBellBehavior.h"
 #include "enemies/bosses/EnemyMegaSlimeBehavior.h"
 #include "enemies/bosses/QueenWaspBehavior.h"
 #include "enemies/bosses/VoidBehavior.h"
@@ -82,7 +83,7 @@ protected:
         Core::PlayerBehavior* hero = Core::PlayerBehavior::Player();
         // Weak enough that the boss lives through its cycle, tough enough to stand it.
         hero->RecalculateDamage(0.2f);
-        hero->RecalculateMaxHP(60);
+        hero->RecalculateMaxHP(150);
         Engine::TimelinePlayer* director = Core::StageController::Director();
         Core::Enemy::BossBehavior* fight = nullptr;
         for (Engine::TimelineClip* clip :
@@ -149,6 +150,20 @@ TEST_F(BossesOnTheirStagesScenarioTest, TheBridgesQueenWaspDashesShootsItsMinesA
         warned |= wasp.chargeSprite && wasp.chargeSprite->gameObject().activeSelf();
         mines = std::max(mines, wasp.ActiveMines().size());
         return warned && mines >= static_cast<size_t>(wasp.minesAmount * wasp.attacksCount);
+    });
+}
+
+TEST_F(BossesOnTheirStagesScenarioTest, TheArenasBellWandersRunsItsThreePatternsAndLeavesNothing) {
+    bool orbs = false, small = false;
+    size_t most = 0;
+    Fight(3, 255, Core::Enemy::BossType::Bell, 30, [&](Core::Enemy::EnemyBehavior& boss) {
+        auto& bell = dynamic_cast<Core::Enemy::EnemyBellBehavior&>(boss);
+        orbs |= bell.ShownExplosions() > 0;
+        most = std::max(most, bell.Projectiles().size());
+        // The burst's small shots come last of the three patterns.
+        for (const auto& shot : bell.Projectiles())
+            small |= shot->gameObject().name().find("Small") != std::string::npos;
+        return orbs && most >= 20 && small;
     });
 }
 

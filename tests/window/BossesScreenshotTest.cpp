@@ -4,6 +4,7 @@
 
 #include "enemies/bosses/Boss.h"
 #include "enemies/bosses/BossBehavior.h"
+#include "enemies/bosses/EnemyBellBehavior.h"
 #include "enemies/bosses/EnemyMegaSlimeBehavior.h"
 #include "enemies/bosses/QueenWaspBehavior.h"
 #include "enemies/bosses/VoidBehavior.h"
@@ -108,6 +109,12 @@ TEST_F(BossesScreenshotTest, TheQueenWaspsMinesLieAroundWhileItDashesAgain) {
         for (const auto& mine : wasp.ActiveMines())
             lying += mine->IsArmed() && !mine->IsShaking();
         return lying >= 2 && wasp.ActiveMines().size() >= 3;
+    });
+}
+
+TEST_F(BossesScreenshotTest, TheBellsSpikeRingsFlyOut) {
+    Shoot(3, 255, "boss-bell.png", [](Core::Enemy::EnemyBehavior& boss) {
+        return dynamic_cast<Core::Enemy::EnemyBellBehavior&>(boss).Projectiles().size() >= 18;
     });
 }
 
