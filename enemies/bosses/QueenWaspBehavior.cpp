@@ -187,8 +187,7 @@ Engine::Routine QueenWaspBehavior::Charge() {
     float elapsed = 0;
     while (elapsed < chargeWarningDuration) {
         elapsed += Engine::Time::deltaTime();
-        const Engine::Vector2 from = line ? Engine::Vector2(transform().position()) : Engine::Vector2(transform().position());
-        const Engine::Vector2 toHero = HeroPosition() - from;
+        const Engine::Vector2 toHero = HeroPosition() - Engine::Vector2(transform().position());
         const float distance = toHero.Magnitude();
         direction = distance < SAME_POINT ? Engine::Vector2::Zero() : toHero / distance;
         Face(direction);

@@ -166,11 +166,9 @@ void VoidBehavior::OnDestroy() {
 }
 
 void VoidBehavior::Play() {
-    EnemyBehavior::Play();
+    BossEnemyBehavior::Play();
     IsMoving = false;
-    behaviour.Stop();
     teleporting.Stop();
-    behaviour = StartRoutine(BossRoutine());
     teleporting = StartRoutine(TeleportRoutine());
 }
 
