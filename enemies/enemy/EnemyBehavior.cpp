@@ -244,6 +244,10 @@ void EnemyBehavior::TakeDamage(float value, Gameplay::ElementType element, float
         PunchScale();
 }
 
+bool EnemyBehavior::IsHitScaling() const {
+    return Easing::EasingExtensions::ExistsAndActive(scaleTween);
+}
+
 void EnemyBehavior::ShowDamageText(float value) {
     damageTextValue += value;
     const float now = Engine::Time::unscaledTime();

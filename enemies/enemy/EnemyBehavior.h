@@ -194,6 +194,8 @@ public:
     void OnTriggerEnter(Engine::Collider2D& other) override;
 
 protected:
+    // True while the punch of a hit squeezes the body (turning it then would fight the punch).
+    bool IsHitScaling() const;
     // Flashes the overlay to `hitColor` and back; then clears the material values when
     // `resetMaterial` is set, and runs `onFinish` if given.
     void FlashHit(bool resetMaterial, std::function<void()> onFinish);

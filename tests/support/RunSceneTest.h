@@ -25,9 +25,14 @@ protected:
         stage->isPlaying = true;
         stage->resetAbilities = true;
         stage->time = 0;
+        if (stageIndex != 0)
+            stage->SetSelectedStageId(stageIndex);
         Core::GameController::LoadStage();
         ASSERT_TRUE(StepUntilReady());
     }
+    // The stage played, by its index in the stage list; a suite sets it in its constructor.
+    int32_t stageIndex = 0;
+
     void TearDown() override {
         devices.reset();
         Engine::Time::SetTimeScale(1);

@@ -13,8 +13,7 @@
 #include "run/field/StageFieldManager.h"
 #include "run/player/PlayerBehavior.h"
 #include "run/stage/StageController.h"
-#include "tests/support/RunSceneTest.h"
-#include "tests/support/WeaponChoice.h"
+#include "tests/enemies/bosses/BossArenaTest.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -22,6 +21,8 @@
 
 namespace Quellhorn::Testing {
 namespace {
+
+using BossesTest = BossArenaTest;
 
 using Core::StageController;
 using Core::Enemy::BossType;
@@ -31,55 +32,6 @@ using Core::Enemy::EnemyMaskBehavior;
 using Core::Enemy::EnemyMaskHandBehavior;
 using Engine::Vector2;
 using Engine::Vector3;
-
-constexpr double FRAME = 0.02;
-
-// Degrees of `v` counter-clockwise from straight up, in [0, 360).
-float AngleFromUp(Vector2 v) {
-    float degrees = std::atan2(-v.x, v.y) * Engine::Rad2Deg;
-    return degrees < 0 ? degrees + 360 : degrees;
-}
-
-// A boss in the real run scene on the first stage, in its raised arena, with the timeline held
-// and the waves' enemies gone, the hero standing still and untouchable.
-class BossesTest : public RunSceneTest {
-protected:
-    void SetUp() override {
-        RunSceneTest::SetUp();
-        ASSERT_TRUE(TakeFirstOffer([this] { Step(FRAME); }));
-        Engine::Random::InitState(9);
-        StageController::Director()->Pause();
-        spawner = StageController::EnemiesSpawner();
-        spawner->KillEveryEnemy();
-        spawner->IsBossfightActive = true;
-        hero = Core::PlayerBehavior::Player();
-        hero->RecalculateMaxHP(1000);
-        hero->RecalculateDamageReduction(100);
-        field = StageController::FieldManager();
-    }
-    template <class T> T* Land(BossType type, Vector2 heroAt = {0, 0}) {
-        hero->transform().SetPosition(Vector3(heroAt));
-        center = field->SpawnFence(type, {0, 1.5f});
-        return dynamic_cast<T*>(spawner->SpawnBoss(type, center, nullptr));
-    }
-    void StepFor(double seconds) {
-        for (double waited = 0; waited < seconds - 1e-9; waited += FRAME)
-            Step(FRAME);
-    }
-    template <class F> bool StepUntil(F done, double seconds) {
-        for (double waited = 0; waited < seconds; waited += FRAME) {
-            if (done())
-                return true;
-            Step(FRAME);
-        }
-        return done();
-    }
-
-    Core::Enemy::EnemiesSpawner* spawner = nullptr;
-    Core::PlayerBehavior* hero = nullptr;
-    Core::StageFieldManager* field = nullptr;
-    Vector2 center;
-};
 
 TEST_F(BossesTest, TheCrabIsInvulnerableExactlyWhileBurrowedAndItsHitsThenDoNothing) {
     CrabBehavior* crab = Land<CrabBehavior>(BossType::Crab);
@@ -253,7 +205,7 @@ TEST(BossTemplatesTest, ACrabWhoseSpikesCannotGrowIsRefusedWithItsFileAndKey) {
     const struct {
         float speed;
         int registered;
-    } cases[] = {{0, 1}, {-2, 1}, {5, 2}};
+    } cases[] = {{0, 3}, {-2, 3}, {5, 4}};
     for (const auto& c : cases) {
         record.crab.spikeSpeed = c.speed;
         Engine::LogCapture log;
@@ -261,7 +213,7 @@ TEST(BossTemplatesTest, ACrabWhoseSpikesCannotGrowIsRefusedWithItsFileAndKey) {
         bool named = false;
         for (const auto& entry : log.Entries())
             named |= entry.message.find("bosses.json: crab.spikeSpeed") != std::string::npos;
-        EXPECT_EQ(named, c.registered == 1) << c.speed;
+        EXPECT_EQ(named, c.speed <= 0) << c.speed;
     }
     Core::Enemy::BossTemplates::RegisterDefault();
 }

@@ -202,7 +202,8 @@ TEST_F(EnemyProjectileTest, ATurningShotPointsItsArtAlongItsFlight) {
 // The shipped catalogue of shots loads whole; a broken entry is refused with an error naming the
 // file and the entry, and its neighbours still load.
 TEST_F(EnemyProjectileTest, TheCatalogueRefusesBrokenEntries) {
-    EXPECT_EQ(Core::Enemy::EnemyProjectilesDatabase::Load().projectiles.size(), 3u);
+    EXPECT_EQ(Core::Enemy::EnemyProjectilesDatabase::Load().projectiles.size(), 6u);
+    EXPECT_TRUE(Template::Exists("Void Hole Projectile"));
     EXPECT_TRUE(Template::Exists("Enemy Projectile Seed"));
     EXPECT_TRUE(Template::Exists("Enemy Projectile Tear"));
     EXPECT_TRUE(Template::Exists("Mask Enemy Projectile"));
