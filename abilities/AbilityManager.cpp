@@ -130,7 +130,8 @@ IAbilityBehavior* AbilityManager::AddAbility(AbilityData& data, int level) {
         // The component plays another ability's record: owned, it would be saved and listed and
         // never work.
         Engine::Log::Error("{}: ability {}: abilityTemplate \"{}\" carries another ability; it is not added",
-                           AbilitiesDatabase::DATA_PATH, static_cast<int32_t>(data.type), data.abilityTemplate);
+                           AbilitiesDatabase::DATA_PATH, static_cast<int32_t>(data.type),
+                           data.abilityTemplate);
         Engine::Destroy(*object);
         return nullptr;
     }

@@ -1,11 +1,12 @@
 // One frame of each boss fight at its busiest, in the real run scene of the first stage: the
 // crab with a full spike attack's stars standing, the mask with its three hands sweeping and two
-// rings of shots in flight, the mega slime with its six swords up and a spawn wave's marks out. The whole engine frame is measured (updates, physics, routines,
-// tweens), over the half second that follows the moment every minion is out.
+// rings of shots in flight, the mega slime with its six swords up and a spawn wave's marks out. The whole
+// engine frame is measured (updates, physics, routines, tweens), over the half second that follows the moment
+// every minion is out.
 
 #include "enemies/bosses/CrabBehavior.h"
-#include "enemies/bosses/EnemyMaskBehavior.h"
 #include "enemies/bosses/EnemyBellBehavior.h"
+#include "enemies/bosses/EnemyMaskBehavior.h"
 #include "enemies/bosses/EnemyMegaSlimeBehavior.h"
 #include "enemies/bosses/QueenWaspBehavior.h"
 #include "enemies/bosses/VoidBehavior.h"

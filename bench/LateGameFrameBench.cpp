@@ -220,7 +220,8 @@ private:
         for (size_t i = 0; spawner->AliveCount() < enemies && i < 1000; ++i) {
             Core::Enemy::WaveAsset& wave = *waves[i % waves.size()];
             auto changes = std::make_shared<const Core::Enemy::WaveOverride>(wave.waveOverride);
-            if (spawner->Spawn(wave.enemyType, changes, wave.circularSpawn, 50, nullptr) == 0 && i > waves.size())
+            if (spawner->Spawn(wave.enemyType, changes, wave.circularSpawn, 50, nullptr) == 0 &&
+                i > waves.size())
                 break;
         }
     }

@@ -20,7 +20,6 @@
 #include <random>
 #include <vector>
 
-
 using namespace Quellhorn::Engine;
 
 namespace {
@@ -97,7 +96,8 @@ void FixedStep(benchmark::State& state) {
         contacts += world.contactCount();
     }
     state.counters["allocations_per_step"] =
-        static_cast<double>(Quellhorn::Bench::AllocationCount() - allocationsBefore) / static_cast<double>(steps);
+        static_cast<double>(Quellhorn::Bench::AllocationCount() - allocationsBefore) /
+        static_cast<double>(steps);
     state.counters["enemies"] = enemies;
     state.counters["colliders"] = world.colliderCount();
     state.counters["contacts"] = contacts / static_cast<double>(steps);

@@ -62,14 +62,16 @@ struct Crowd {
             std::make_shared<const Core::Enemy::EnemiesDatabase>(Core::Enemy::EnemiesDatabase::Load());
         spawnerObject.SetActive(true);
         spawner->Init(nullptr);
-        auto& controller = Engine::GameObject::Create("Stage Controller").AddComponent<Core::StageController>();
+        auto& controller =
+            Engine::GameObject::Create("Stage Controller").AddComponent<Core::StageController>();
         controller.SetEnabled(false);
         controller.cameraManager = &cameraManager;
         controller.enemiesSpawner = spawner;
 
         Engine::Random::InitState(11);
         const Core::Enemy::EnemyType kinds[] = {Core::Enemy::EnemyType::Pumpkin, Core::Enemy::EnemyType::Bat,
-                                                Core::Enemy::EnemyType::Slime, Core::Enemy::EnemyType::Jellyfish};
+                                                Core::Enemy::EnemyType::Slime,
+                                                Core::Enemy::EnemyType::Jellyfish};
         for (int i = 0; i < ENEMIES; ++i)
             if (Core::Enemy::EnemyBehavior* enemy = spawner->Spawn(
                     kinds[i % 4],

@@ -129,8 +129,8 @@ bool Engine::Start(const std::string& sceneName) {
 }
 
 const char* FrameStepName(FrameStep step) {
-    static constexpr const char* names[] = {"events", "fixed", "input", "start", "update",
-                                            "routines", "animate", "late", "destroy", "render"};
+    static constexpr const char* names[] = {"events",   "fixed",   "input", "start",   "update",
+                                            "routines", "animate", "late",  "destroy", "render"};
     size_t index = static_cast<size_t>(step);
     return index < std::size(names) ? names[index] : "?";
 }

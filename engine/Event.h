@@ -167,7 +167,8 @@ private:
         return handlers->items;
     }
 
-    EventToken Insert(Call call, std::shared_ptr<ObjectLife> life, const void* owner, std::optional<Key> key) {
+    EventToken Insert(Call call, std::shared_ptr<ObjectLife> life, const void* owner,
+                      std::optional<Key> key) {
         std::vector<Handler>& list = Writable();
         std::erase_if(list, [](const Handler& h) { return h.ownerLife && !h.ownerLife->target; });
         Handler handler{std::move(call),     std::move(life), owner,

@@ -85,7 +85,8 @@ public:
         return found;
     }
     // The same search, appending to a list the caller keeps (so a hot path allocates nothing).
-    template <class T> void AppendComponentsInChildren(std::vector<Component*>& found, bool includeInactive) const {
+    template <class T>
+    void AppendComponentsInChildren(std::vector<Component*>& found, bool includeInactive) const {
         if (!includeInactive && !activeTree)
             return;
         for (const auto& component : components)

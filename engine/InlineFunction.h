@@ -20,8 +20,7 @@ public:
     InlineFunction(std::nullptr_t) noexcept {}
     template <class F>
     requires(!std::is_same_v<std::decay_t<F>, InlineFunction> &&
-             std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
-    InlineFunction(F&& callable) {
+             std::is_invocable_r_v<R, std::decay_t<F>&, Args...>) InlineFunction(F&& callable) {
         using Stored = std::decay_t<F>;
         if constexpr (requires(const Stored& f) { static_cast<bool>(f); })
             if (!static_cast<bool>(callable))
@@ -103,7 +102,9 @@ private:
         [](void* self) noexcept { static_cast<F*>(self)->~F(); }};
     template <class F>
     static constexpr Ops OnHeap{
-        [](void* self, Args&&... args) -> R { return (**static_cast<F**>(self))(std::forward<Args>(args)...); },
+        [](void* self, Args&&... args) -> R {
+            return (**static_cast<F**>(self))(std::forward<Args>(args)...);
+        },
         [](void* to, const void* from) { *static_cast<F**>(to) = new F(**static_cast<F* const*>(from)); },
         [](void* to, void* from) noexcept { *static_cast<F**>(to) = *static_cast<F**>(from); },
         [](void* self) noexcept { delete *static_cast<F**>(self); }};

@@ -44,7 +44,7 @@ void* Recycler::Take(std::size_t size) {
         head = block->next;
         return block;
     }
-    return ::operator new(kind * Step);
+    return ::operator new(kind* Step);
 }
 
 void Recycler::Give(void* block, std::size_t size) noexcept {

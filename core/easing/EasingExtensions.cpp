@@ -176,7 +176,7 @@ EasingExtensions::DoPositionJob(Engine::Transform& transform, Engine::Transform&
                                 float duration, float delay, bool useUnscaledTime, EasingType easingType) {
     auto animation = std::allocate_shared<PositionEasingJobAnimation>(
         Engine::RecyclingAllocator<PositionEasingJobAnimation>{}, transform, targetTransform, duration, delay,
-                                                                  useUnscaledTime, easingType);
+        useUnscaledTime, easingType);
     EasingManager* host = EasingManager::instance();
     if (!host) {
         Engine::Log::Error("A batched position tween was started with no EasingManager in the scene");

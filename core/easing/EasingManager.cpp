@@ -16,7 +16,8 @@ namespace Quellhorn::Core::Easing {
 Engine::StartupHook EasingManager::clearInstance{Engine::StartupPhase::ProcessStart, [] { current.Reset(); }};
 
 std::shared_ptr<IEasingCoroutine> EasingManager::DoFloat(float from, float to, float duration,
-                                                         Engine::InlineFunction<void(float)> action, float delay) {
+                                                         Engine::InlineFunction<void(float)> action,
+                                                         float delay) {
     return EmptyCoroutine::Create<FloatEasingCoroutine>(from, to, duration, std::move(action), delay);
 }
 

@@ -32,7 +32,8 @@ public:
     // Tweens a float from `from` to `to` over `duration` seconds, calling `action` with each
     // step's value; `delay` in seconds (0 for none).
     static std::shared_ptr<IEasingCoroutine> DoFloat(float from, float to, float duration,
-                                                     Engine::InlineFunction<void(float)> action, float delay = 0);
+                                                     Engine::InlineFunction<void(float)> action,
+                                                     float delay = 0);
     // Runs `action` after `seconds` of game time (real time when `unscaledTime` is set).
     static std::shared_ptr<IEasingCoroutine> DoAfter(float seconds, std::function<void()> action,
                                                      bool unscaledTime = false);

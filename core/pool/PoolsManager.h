@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/save/NameHash.h"
 #include "core/pool/PoolData.h"
 #include "core/pool/PoolObject.h"
+#include "core/save/NameHash.h"
 #include "engine/Component.h"
 
 #include <cstdint>

@@ -1,11 +1,11 @@
 #include "enemies/bosses/BossTemplates.h"
 
 #include "enemies/bosses/CrabBehavior.h"
-#include "enemies/bosses/EnemyMegaSlimeBehavior.h"
 #include "enemies/bosses/EnemyBellBehavior.h"
+#include "enemies/bosses/EnemyMaskBehavior.h"
+#include "enemies/bosses/EnemyMegaSlimeBehavior.h"
 #include "enemies/bosses/QueenWaspBehavior.h"
 #include "enemies/bosses/VoidBehavior.h"
-#include "enemies/bosses/EnemyMaskBehavior.h"
 #include "enemies/enemy/EnemyTemplates.h"
 #include "engine/DataRecords.h"
 #include "engine/GameObject.h"
@@ -218,11 +218,13 @@ void RegisterQueenWasp(const QueenWaspTemplateData& wasp, const DissolveSettings
                        boss.mineDamageMultiplier = wasp.mineDamageMultiplier;
                        boss.followingPlayerDuration = wasp.followingPlayerDuration;
                        boss.mineTemplate = Engine::Template::Named(BossTemplates::MINE);
-                       Engine::GameObject& spawnAt = Engine::GameObject::Create("Mine Spawn Position", object.transform());
+                       Engine::GameObject& spawnAt =
+                           Engine::GameObject::Create("Mine Spawn Position", object.transform());
                        spawnAt.transform().SetLocalPosition(Engine::Vector3(wasp.mineSpawnPosition));
                        boss.mineSpawnPosition = &spawnAt;
                        if (!wasp.chargeSprite.empty()) {
-                           Engine::GameObject& line = Engine::GameObject::Create("Charge Line", object.transform());
+                           Engine::GameObject& line =
+                               Engine::GameObject::Create("Charge Line", object.transform());
                            auto& sprite = line.AddComponent<Engine::SpriteRenderer>();
                            sprite.SetSprite(wasp.chargeSprite);
                            sprite.SetDrawMode(Engine::SpriteDrawMode::Sliced);
@@ -287,7 +289,8 @@ void RegisterBell(const BellTemplateData& bell, const DissolveSettings& dissolve
                        boss.spikeProjectileTemplate = Engine::Template::Named(bell.spikeProjectile);
                        boss.smallProjectileTemplate = Engine::Template::Named(bell.smallProjectile);
                        for (const Engine::Vector2 offset : bell.projectilePositions) {
-                           Engine::GameObject& point = Engine::GameObject::Create("Orb Point", object.transform());
+                           Engine::GameObject& point =
+                               Engine::GameObject::Create("Orb Point", object.transform());
                            point.transform().SetLocalPosition(Engine::Vector3(offset));
                            boss.projectilePositions.emplace_back(&point);
                        }
@@ -344,7 +347,8 @@ void MegaSlimeTemplateData::Visit(Engine::RecordVisitor& visitor) {
     visitor.Field("spawningWavesCount", spawningWavesCount, Engine::Limit::Count);
     visitor.Field("spawnedEnemiesCount", spawnedEnemiesCount, Engine::Limit::Count);
     visitor.Field("durationBetweenSpawning", durationBetweenSpawning, Engine::Limit::Seconds);
-    visitor.Field("durationBetweenWarningAndSpawning", durationBetweenWarningAndSpawning, Engine::Limit::Seconds);
+    visitor.Field("durationBetweenWarningAndSpawning", durationBetweenWarningAndSpawning,
+                  Engine::Limit::Seconds);
     visitor.Field("sword", sword);
     visitor.Field("hitParticle", hitParticle);
     visitor.Field("spawningParticle", spawningParticle);

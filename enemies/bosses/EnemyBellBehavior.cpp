@@ -62,7 +62,7 @@ void EnemyBellBehavior::OnCreate() {
     BossEnemyBehavior::OnCreate();
     if (projectileTemplate)
         projectilePool = std::make_unique<Pool::PoolComponent<EnemyBellProjectile>>("Bell Enemy Projectile",
-                                                                                   projectileTemplate, 5);
+                                                                                    projectileTemplate, 5);
     if (smallProjectileTemplate)
         smallProjectilePool = std::make_unique<Pool::PoolComponent<SimpleEnemyProjectileBehavior>>(
             "Bell Enemy Small Projectile", smallProjectileTemplate, 30);
@@ -145,8 +145,8 @@ Engine::Routine EnemyBellBehavior::OrbAttack() {
     }
 }
 
-void EnemyBellBehavior::Fire(Pool::PoolComponent<SimpleEnemyProjectileBehavior>& pool, Engine::Vector2 direction,
-                             float designDamage) {
+void EnemyBellBehavior::Fire(Pool::PoolComponent<SimpleEnemyProjectileBehavior>& pool,
+                             Engine::Vector2 direction, float designDamage) {
     SimpleEnemyProjectileBehavior* shot = pool.GetEntity();
     if (!shot)
         return;
@@ -181,10 +181,12 @@ void EnemyBellBehavior::OnProjectileFinished(SimpleEnemyProjectileBehavior& proj
         return !ref || ref.Get() == &projectile;
     });
     auto* orb = dynamic_cast<EnemyBellProjectile*>(&projectile);
-    Engine::ParticleSystem* burst = orb && explosionParticlePool ? explosionParticlePool->GetEntity() : nullptr;
+    Engine::ParticleSystem* burst =
+        orb && explosionParticlePool ? explosionParticlePool->GetEntity() : nullptr;
     if (!burst)
         return;
-    const Engine::Vector3 at = orb->Successful ? Engine::Vector3(HeroPosition()) : orb->transform().position();
+    const Engine::Vector3 at =
+        orb->Successful ? Engine::Vector3(HeroPosition()) : orb->transform().position();
     burst->transform().SetPosition(at);
     burst->Play();
     auto handle = std::make_shared<std::shared_ptr<Easing::IEasingCoroutine>>();

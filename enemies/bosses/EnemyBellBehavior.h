@@ -99,7 +99,8 @@ protected:
 
 private:
     Engine::Routine Wander();
-    void Fire(Pool::PoolComponent<SimpleEnemyProjectileBehavior>& pool, Engine::Vector2 direction, float designDamage);
+    void Fire(Pool::PoolComponent<SimpleEnemyProjectileBehavior>& pool, Engine::Vector2 direction,
+              float designDamage);
     void Track(SimpleEnemyProjectileBehavior& projectile);
 
     std::unique_ptr<Pool::PoolComponent<EnemyBellProjectile>> projectilePool;

@@ -39,7 +39,8 @@ void TakeDown(const Engine::Ref<WarningCircleBehavior>& ref) {
 
 } // namespace
 
-const int EnemyMegaSlimeProjectileBehavior::IS_FLYING_DOWN_BOOL = Engine::Animator::StringToHash("Is Flying Down");
+const int EnemyMegaSlimeProjectileBehavior::IS_FLYING_DOWN_BOOL =
+    Engine::Animator::StringToHash("Is Flying Down");
 const int EnemyMegaSlimeBehavior::SPAWN_TRIGGER = Engine::Animator::StringToHash("Spawn");
 const int EnemyMegaSlimeBehavior::CHARGE_TRIGGER = Engine::Animator::StringToHash("Charge");
 
@@ -143,8 +144,8 @@ void EnemyMegaSlimeProjectileBehavior::OnDisable() {
 void EnemyMegaSlimeBehavior::OnCreate() {
     BossEnemyBehavior::OnCreate();
     if (swordTemplate)
-        swordsPool = std::make_unique<Pool::PoolComponent<EnemyMegaSlimeProjectileBehavior>>(swordTemplate,
-                                                                                            SWORDS_POOL_SIZE);
+        swordsPool = std::make_unique<Pool::PoolComponent<EnemyMegaSlimeProjectileBehavior>>(
+            swordTemplate, SWORDS_POOL_SIZE);
 }
 
 void EnemyMegaSlimeBehavior::OnDestroy() {

@@ -33,8 +33,8 @@ const int HoneyMineBehavior::SHAKE_HASH = Engine::Animator::StringToHash("Shake"
 const int QueenWaspBehavior::IS_CHARGING_HASH = Engine::Animator::StringToHash("IsCharging");
 const int QueenWaspBehavior::IS_SHOOTING_HASH = Engine::Animator::StringToHash("IsShooting");
 
-Engine::Vector2 HoneyMineBehavior::EvaluateQuadratic(Engine::Vector2 p1, Engine::Vector2 key, Engine::Vector2 p2,
-                                                     float t) {
+Engine::Vector2 HoneyMineBehavior::EvaluateQuadratic(Engine::Vector2 p1, Engine::Vector2 key,
+                                                     Engine::Vector2 p2, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     const float u = 1 - t;
     return p1 * (u * u) + key * (2 * u * t) + p2 * (t * t);
@@ -45,7 +45,8 @@ bool HoneyMineBehavior::IsArmed() const {
     return touch && touch->enabled();
 }
 
-void HoneyMineBehavior::Spawn(Engine::Vector2 position, Engine::Vector2 direction, Engine::Vector2 landingPosition) {
+void HoneyMineBehavior::Spawn(Engine::Vector2 position, Engine::Vector2 direction,
+                              Engine::Vector2 landingPosition) {
     Easing::EasingExtensions::StopIfExists(pending);
     Easing::EasingExtensions::StopIfExists(growth);
     if (Engine::Collider2D* touch = mineCollider.Get())
@@ -97,8 +98,8 @@ void HoneyMineBehavior::Explode() {
     if (Engine::Collider2D* touch = mineCollider.Get())
         touch->SetEnabled(false);
     if (PlayerBehavior* hero = PlayerBehavior::Player()) {
-        const Engine::Vector2 offset = Engine::Vector2(hero->transform().position()) -
-                                       Engine::Vector2(transform().position());
+        const Engine::Vector2 offset =
+            Engine::Vector2(hero->transform().position()) - Engine::Vector2(transform().position());
         if (offset.Magnitude() < damageRadius)
             hero->TakeDamage(Damage);
     }
@@ -222,9 +223,8 @@ Engine::Routine QueenWaspBehavior::PlaceMines() {
             for (int i = 0; i < minesAmount; ++i)
                 Shoot();
         const float until = Engine::Time::time() + VOLLEY_TIMEOUT;
-        co_await Engine::WaitUntil([this, until] {
-            return placedMines >= minesAmount || Engine::Time::time() >= until;
-        });
+        co_await Engine::WaitUntil(
+            [this, until] { return placedMines >= minesAmount || Engine::Time::time() >= until; });
         if (Engine::Animator* view = animator.Get())
             view->SetBool(IS_SHOOTING_HASH, false);
         co_await Engine::WaitSeconds(timeBetweenAttacks);
@@ -244,7 +244,8 @@ void QueenWaspBehavior::Shoot() {
     if (!mine)
         return;
     mine->Damage = HazardDamage(mineDamageMultiplier);
-    const Engine::Vector2 from(mineSpawnPosition ? mineSpawnPosition->transform().position() : transform().position());
+    const Engine::Vector2 from(mineSpawnPosition ? mineSpawnPosition->transform().position()
+                                                 : transform().position());
     mine->Spawn(from, {transform().localScale().x, 0}, PlayerBehavior::CenterPosition());
     mine->onExploded.Add(this, &QueenWaspBehavior::OnMineExploded);
     activeMines.emplace_back(mine);
@@ -252,7 +253,8 @@ void QueenWaspBehavior::Shoot() {
 
 void QueenWaspBehavior::OnMineExploded(HoneyMineBehavior& mine) {
     mine.onExploded.Remove(this, &QueenWaspBehavior::OnMineExploded);
-    std::erase_if(activeMines, [&](const Engine::Ref<HoneyMineBehavior>& ref) { return !ref || ref.Get() == &mine; });
+    std::erase_if(activeMines,
+                  [&](const Engine::Ref<HoneyMineBehavior>& ref) { return !ref || ref.Get() == &mine; });
 }
 
 void QueenWaspBehavior::ClearMinions() {

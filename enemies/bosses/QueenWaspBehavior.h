@@ -55,7 +55,8 @@ public:
     // Takes the mine away at once.
     void Clear();
     // The quadratic curve through p1, bent toward `key`, ending at p2, at t clamped to [0, 1].
-    static Engine::Vector2 EvaluateQuadratic(Engine::Vector2 p1, Engine::Vector2 key, Engine::Vector2 p2, float t);
+    static Engine::Vector2 EvaluateQuadratic(Engine::Vector2 p1, Engine::Vector2 key, Engine::Vector2 p2,
+                                             float t);
     // The blast: it hurts a hero closer than `damageRadius`.
     void Explode();
 

@@ -151,7 +151,8 @@ void VoidBlackHoleBehavior::OnDisable() {
 void VoidBehavior::OnCreate() {
     BossEnemyBehavior::OnCreate();
     if (blackHoleTemplate)
-        blackHolesPool = std::make_unique<Pool::PoolComponent<VoidBlackHoleBehavior>>(blackHoleTemplate, HOLES);
+        blackHolesPool =
+            std::make_unique<Pool::PoolComponent<VoidBlackHoleBehavior>>(blackHoleTemplate, HOLES);
     if (projectileTemplate)
         projectilesPool =
             std::make_unique<Pool::PoolComponent<SimpleEnemyProjectileBehavior>>(projectileTemplate, HOLES);
@@ -193,9 +194,10 @@ bool VoidBehavior::PlaceHole(VoidBlackHoleBehavior& hole) {
         const Engine::Vector2 at = RandomPointInArena(POINT_INSET);
         hole.transform().SetPosition({at.x, at.y, 0});
         if (hole.Contains(self) || hole.Contains(hero) ||
-            std::any_of(blackHoles.begin(), blackHoles.end(), [&hole](const Engine::Ref<VoidBlackHoleBehavior>& open) {
-                return open && open->Intersects(hole);
-            }))
+            std::any_of(blackHoles.begin(), blackHoles.end(),
+                        [&hole](const Engine::Ref<VoidBlackHoleBehavior>& open) {
+                            return open && open->Intersects(hole);
+                        }))
             continue;
         blackHoles.emplace_back(&hole);
         return true;
@@ -251,9 +253,9 @@ void VoidBehavior::CloseHoles() {
 bool VoidBehavior::StartTeleport() {
     for (int attempt = 0; attempt < TELEPORT_TRIES; ++attempt) {
         const Engine::Vector2 at = RandomPointInArena(POINT_INSET);
-        if (std::any_of(blackHoles.begin(), blackHoles.end(), [at](const Engine::Ref<VoidBlackHoleBehavior>& hole) {
-                return hole && hole->Contains(at);
-            }))
+        if (std::any_of(
+                blackHoles.begin(), blackHoles.end(),
+                [at](const Engine::Ref<VoidBlackHoleBehavior>& hole) { return hole && hole->Contains(at); }))
             continue;
         isTeleporting = true;
         teleportDestination = at;

@@ -341,8 +341,8 @@ void EnemyBehavior::StartDissolve(bool flash) {
             FlashHit(false, [this] {
                 if (Engine::SpriteRenderer* flashed = spriteRenderer.Get()) {
                     flashed->SetColor(OVERLAY, Engine::Color::Clear());
-                    darkenTween = Easing::EasingExtensions::DoColor(*flashed, OVERLAY, dissolveSettings.dissolveColor,
-                                                                    dissolveSettings.duration - 0.1f);
+                    darkenTween = Easing::EasingExtensions::DoColor(
+                        *flashed, OVERLAY, dissolveSettings.dissolveColor, dissolveSettings.duration - 0.1f);
                 }
             });
         } else {

@@ -71,7 +71,7 @@ private:
     Ref<Rigidbody2D> body;
     const void* pairOwner = nullptr; // the body, else the object: colliders of one never pair
     uint32_t worldSlot = NoSlot;
-    uint32_t serial = 0; // the world's stable id for ordering contacts; 0 until first joined
+    uint32_t serial = 0;                 // the world's stable id for ordering contacts; 0 until first joined
     uint32_t firstContact = 0xffffffffu; // the head of the world's list of this collider's contacts
 };
 

@@ -371,7 +371,8 @@ uint32_t PhysicsWorld::Bucket(int32_t x, int32_t y, uint32_t slot) const {
                    layerSlotCount +
                slot;
     }
-    uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u ^ slot * 83492791u;
+    uint32_t h =
+        static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u ^ slot * 83492791u;
     return (h ^ (h >> 15)) & bucketMask;
 }
 

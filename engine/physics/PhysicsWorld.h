@@ -150,7 +150,9 @@ private:
     int Query(const Shape2D& shape, uint32_t layerMask, std::vector<Collider2D*>& results);
     static uint64_t KeyOf(const Collider2D& a, const Collider2D& b);
     // The contact list of `collider` and its links in it.
-    static int SideOf(const Contact& contact, const Collider2D& collider) { return contact.a == &collider ? 0 : 1; }
+    static int SideOf(const Contact& contact, const Collider2D& collider) {
+        return contact.a == &collider ? 0 : 1;
+    }
     uint32_t AddContact(uint64_t key, Collider2D* a, Collider2D* b);
     void Link(uint32_t index, Collider2D& collider);
     void Unlink(uint32_t index, Collider2D& collider);

@@ -67,8 +67,8 @@ TEST_F(ShippedAbilitiesTest, ARecordWhoseTemplateCarriesAnotherAbilityIsLeftOut)
     AbilitiesDatabase database = AbilitiesDatabase::FromText(
         R"({"abilities":[{"kind":"MagnetAbilityData","abilityTemplate":"Damage Ability",)"
         R"("levels":[{"radiusMultiplier":1.2}]},)" +
-            WandRecord(ONE_LEVEL, R"("abilityTemplate":"Steel Sword Ability",)") + "," + WandRecord(ONE_LEVEL) +
-            "]}",
+            WandRecord(ONE_LEVEL, R"("abilityTemplate":"Steel Sword Ability",)") + "," +
+            WandRecord(ONE_LEVEL) + "]}",
         "test.json");
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "test.json: abilities[0].abilityTemplate"));
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "test.json: abilities[1].abilityTemplate"));

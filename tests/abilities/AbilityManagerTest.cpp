@@ -284,10 +284,11 @@ TEST_F(AbilityManagerTest, AChestNeverGivesBackWhatItsEvolutionConsumed) {
             SCOPED_TRACE(seed);
             EXPECT_EQ(manager.GetAbilityLevel(A1), -1);
             EXPECT_FALSE(manager.IsAbilityAquired(A1));
-            EXPECT_EQ(std::count(manager.RemovedAbilities().begin(), manager.RemovedAbilities().end(), A1), 1);
-            EXPECT_FALSE(std::any_of(evolution, rewards.selected.end(),
-                                     [](const AbilityData* data) { return data->type == A1; }))
-                << "no draw of the consumed ability after its evolution";
+            EXPECT_EQ(std::count(manager.RemovedAbilities().begin(), manager.RemovedAbilities().end(), A1),
+                      1);
+            EXPECT_FALSE(std::any_of(evolution, rewards.selected.end(), [](const AbilityData* data) {
+                return data->type == A1;
+            })) << "no draw of the consumed ability after its evolution";
             evolvedFirst += rewards.selected.front()->type == E1;
         }
         Engine::Destroy(manager.gameObject());

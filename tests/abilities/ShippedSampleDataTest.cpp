@@ -69,7 +69,8 @@ TEST_F(ShippedSampleDataTest, ThePassiveAnOwnedAbilityEvolvesWithWeighsMore) {
     };
     EXPECT_TRUE(manager->IsRequiredForAquiredEvolution(AbilityType::Duration));
     EXPECT_FLOAT_EQ(weightOf(AbilityType::Duration),
-                    weightOf(AbilityType::Size) * manager->abilitiesDatabase->requiredForEvolutionWeightMultiplier);
+                    weightOf(AbilityType::Size) *
+                        manager->abilitiesDatabase->requiredForEvolutionWeightMultiplier);
 }
 
 // At least one stage keeps a population of rushers on the field.

@@ -91,7 +91,8 @@ protected:
             if (clip->start == clipStart)
                 fight = static_cast<Core::Enemy::BossBehavior*>(director->BehaviourOf(*clip));
         ASSERT_NE(fight, nullptr);
-        ASSERT_TRUE(PlayUntil([&] { return fight->CurrentState() == Core::Enemy::BossBehavior::State::Fight; }, 25));
+        ASSERT_TRUE(
+            PlayUntil([&] { return fight->CurrentState() == Core::Enemy::BossBehavior::State::Fight; }, 25));
         // The waves' enemies dissolve as the fight starts; their shots are gone by the landing.
         PlayUntil([&] { return fight->Boss() != nullptr; }, 2.9);
         const size_t before = LiveHazards();

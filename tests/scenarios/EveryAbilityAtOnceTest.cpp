@@ -86,8 +86,8 @@ TEST_F(EveryAbilityAtOnceTest, AMinuteInARealWaveWithEveryAbilityAtItsLastLevelL
         if (frames % 15 == 0)
             for (int i = 0; i < spawner->AliveCount(); ++i)
                 if (Core::Enemy::EnemyBehavior* enemy = spawner->EnemyAt(i); enemy && enemy->IsVisible())
-                    Gameplay::ElementDamageUtility::DealDamage(enemy, 0.01f, i % 2 ? ElementType::Chill : ElementType::Burn,
-                                                               3);
+                    Gameplay::ElementDamageUtility::DealDamage(
+                        enemy, 0.01f, i % 2 ? ElementType::Chill : ElementType::Burn, 3);
         engine->Step(1.0 / 60);
         ++frames;
         // A hero worn down by the crowd would end the run before the minute is out.
@@ -100,7 +100,8 @@ TEST_F(EveryAbilityAtOnceTest, AMinuteInARealWaveWithEveryAbilityAtItsLastLevelL
                 continue;
             combos->Look(*enemy, false);
             if (combos->followed.insert(enemy).second)
-                enemy->onEnemyDied.Add([combos](Core::Enemy::EnemyBehavior& dying) { combos->Look(dying, true); });
+                enemy->onEnemyDied.Add(
+                    [combos](Core::Enemy::EnemyBehavior& dying) { combos->Look(dying, true); });
         }
     }
     const int onsetsBurnShock = combos->burnShock, onsetsChillShock = combos->chillShock;
@@ -113,7 +114,8 @@ TEST_F(EveryAbilityAtOnceTest, AMinuteInARealWaveWithEveryAbilityAtItsLastLevelL
     for (const auto& entry : log.Entries())
         if (entry.level >= Engine::LogLevel::Error)
             ADD_FAILURE() << entry.message;
-    std::printf("every ability at once: %d frames, up to %d enemies, %d killed, %d burn+shock and %d chill+shock onsets\n",
+    std::printf("every ability at once: %d frames, up to %d enemies, %d killed, %d burn+shock and %d "
+                "chill+shock onsets\n",
                 frames, maxAlive, spawner->EnemiesDiedCounter(), onsetsBurnShock, onsetsChillShock);
 }
 

@@ -44,7 +44,8 @@ protected:
         VirtualDevices devices;
         engine->StepFrames(5, 1.0 / 60);
         Random::InitState(21);
-        auto stage = Core::GameController::SaveManager()->GetSave<Core::StageSave>(Core::StageSave::SAVE_NAME);
+        auto stage =
+            Core::GameController::SaveManager()->GetSave<Core::StageSave>(Core::StageSave::SAVE_NAME);
         stage->SetSelectedStageId(stageIndex);
         stage->SetIsPlaying(true);
         stage->SetResetStageData(true);

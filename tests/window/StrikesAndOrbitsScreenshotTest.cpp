@@ -38,9 +38,10 @@ TEST_F(StrikesAndOrbitsScreenshotTest, EveryStrikeMineOrbitAndRayShowsInARun) {
     Core::Abilities::AbilityManager* manager = Core::StageController::AbilityManager();
     ASSERT_NE(manager, nullptr);
     // The evolutions first, so that none takes its base away.
-    for (AbilityType type : {AbilityType::ThunderRing, AbilityType::SpikyTrap, AbilityType::VoidStar,
-                             AbilityType::LunarProjector, AbilityType::LightningAmulet, AbilityType::MagicRune,
-                             AbilityType::ShootingStar, AbilityType::SolarMagnifier}) {
+    for (AbilityType type :
+         {AbilityType::ThunderRing, AbilityType::SpikyTrap, AbilityType::VoidStar,
+          AbilityType::LunarProjector, AbilityType::LightningAmulet, AbilityType::MagicRune,
+          AbilityType::ShootingStar, AbilityType::SolarMagnifier}) {
         Core::Abilities::AbilityData* data = manager->abilitiesDatabase->GetAbility(type);
         ASSERT_NE(data, nullptr);
         ASSERT_NE(manager->AddAbility(*data, data->LevelsCount() - 1), nullptr);

@@ -226,10 +226,14 @@ int main(int argc, char** argv) {
                 check.Report(stagesFile, Key("stages", i) + ".stageFieldData.bottomMargin",
                              "the bottom and top margins make the walls cross");
         }
-        const std::pair<const char*, const std::string*> pieces[] = {
-            {"top", &look.top},         {"bottom", &look.bottom},           {"left", &look.left},
-            {"right", &look.right},     {"topRight", &look.topRight},       {"topLeft", &look.topLeft},
-            {"bottomRight", &look.bottomRight}, {"bottomLeft", &look.bottomLeft}};
+        const std::pair<const char*, const std::string*> pieces[] = {{"top", &look.top},
+                                                                     {"bottom", &look.bottom},
+                                                                     {"left", &look.left},
+                                                                     {"right", &look.right},
+                                                                     {"topRight", &look.topRight},
+                                                                     {"topLeft", &look.topLeft},
+                                                                     {"bottomRight", &look.bottomRight},
+                                                                     {"bottomLeft", &look.bottomLeft}};
         for (const auto& [key, name] : pieces)
             if (!name->empty() && !borderNames.contains(*name))
                 check.Report(stagesFile, Key("stages", i) + ".stageFieldData." + key,
@@ -338,8 +342,10 @@ int main(int argc, char** argv) {
                 check.Report(file, key, "no particle file is named \"" + particle + "\"");
         check.Logged(file, [&](const std::filesystem::path&) { T::Register(record, file); });
     };
-    checkTemplates.operator()<Core::Abilities::StrikeTemplates>(std::string(Core::Abilities::StrikeTemplates::FILE));
-    checkTemplates.operator()<Core::Abilities::OrbitTemplates>(std::string(Core::Abilities::OrbitTemplates::FILE));
+    checkTemplates.operator()<Core::Abilities::StrikeTemplates>(
+        std::string(Core::Abilities::StrikeTemplates::FILE));
+    checkTemplates.operator()<Core::Abilities::OrbitTemplates>(
+        std::string(Core::Abilities::OrbitTemplates::FILE));
     for (size_t i = 0; i < abilities.abilities.size(); ++i) {
         if (!abilities.abilities[i].data)
             continue;

@@ -57,11 +57,18 @@ TEST(GoldEndgameTest, PaysTheNearestWholeGoldWithHalvesToTheEvenNeighbour) {
         float multiplier;
         int32_t paid;
     } cases[] = {
-        {40, 1.25f, 50}, {41, 1.5f, 62}, {43, 1.5f, 64},
-        {5, 0.5f, 2},    {7, 0.5f, 4},   {40, 1, 40},
-        {0, 3, 0},       {-10, 1, 0},    {2'000'000'000, 4, 2'147'483'647},
+        {40, 1.25f, 50},
+        {41, 1.5f, 62},
+        {43, 1.5f, 64},
+        {5, 0.5f, 2},
+        {7, 0.5f, 4},
+        {40, 1, 40},
+        {0, 3, 0},
+        {-10, 1, 0},
+        {2'000'000'000, 4, 2'147'483'647},
         // Single-precision products: 35 x 1.1 is 38.5 (a half, to 38), 45 x 1.1 is 49.5 (to 50).
-        {35, 1.1f, 38},  {45, 1.1f, 50},
+        {35, 1.1f, 38},
+        {45, 1.1f, 50},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GoldEndgameAbilityBehavior::RoundedGold(c.amount, c.multiplier), c.paid)

@@ -29,7 +29,8 @@ TEST_F(OrbitsAndRaysTest, StarsCircleTheHeroAtTheirRadiusAndSpeedScaledByTheHero
     struct Case {
         const char* name;
         float speed, size;
-    } cases[] = {{"default stars", 1, 1}, {"projectile speed 1.5: 300 degrees per second", 1.5f, 1},
+    } cases[] = {{"default stars", 1, 1},
+                 {"projectile speed 1.5: 300 degrees per second", 1.5f, 1},
                  {"size 2: twice the radius and the scale", 1, 2}};
     auto& data = Data<VoidStarAbilityData>(AbilityType::VoidStar);
     data.levels[0] = VoidStartAbilityLevel{};
@@ -55,12 +56,14 @@ TEST_F(OrbitsAndRaysTest, StarsCircleTheHeroAtTheirRadiusAndSpeedScaledByTheHero
     }
 }
 
-TEST_F(OrbitsAndRaysTest, ShootingStarsAreOutForTheirLifetimeAndComeBackAfterTheCooldownOrHalfASecondAtLeast) {
+TEST_F(OrbitsAndRaysTest,
+       ShootingStarsAreOutForTheirLifetimeAndComeBackAfterTheCooldownOrHalfASecondAtLeast) {
     struct Case {
         const char* name;
         float cooldown;
         double withdraw, back;
-    } cases[] = {{"cooldown 5", 5, 2.5, 4.5}, {"cooldown 3.2: the wait after the withdrawal is 0.5 s", 3.2f, 2.5, 3.0}};
+    } cases[] = {{"cooldown 5", 5, 2.5, 4.5},
+                 {"cooldown 3.2: the wait after the withdrawal is 0.5 s", 3.2f, 2.5, 3.0}};
     auto& level = Data<ShootingStarAbilityData>(AbilityType::ShootingStar).levels[0];
     level.projectileLifetime = 3;
     for (const Case& c : cases) {
@@ -80,10 +83,12 @@ TEST_F(OrbitsAndRaysTest, ShootingStarsAreOutForTheirLifetimeAndComeBackAfterThe
                 tween = stars.RadiusTween().get();
                 (withdrawn < 0 ? withdrawn : back) = t;
             }
-            if (withdrawn >= 0 && gone < 0 && back < 0 && stars.Stars()[0]->transform().localScale().x < 1e-3f)
+            if (withdrawn >= 0 && gone < 0 && back < 0 &&
+                stars.Stars()[0]->transform().localScale().x < 1e-3f)
                 gone = t;
         }
-        EXPECT_EQ(audio->Count(ShootingStarsAbilityBehavior::SHOOTING_STARS_LAUNCH_HASH), 1) << "at the withdrawal";
+        EXPECT_EQ(audio->Count(ShootingStarsAbilityBehavior::SHOOTING_STARS_LAUNCH_HASH), 1)
+            << "at the withdrawal";
         EXPECT_NEAR(withdrawn, c.withdraw, 0.02);
         EXPECT_NEAR(gone, 3.0, 0.02) << "out for the lifetime, shrinking in the last half second";
         EXPECT_NEAR(back, c.back, 0.02);
@@ -107,7 +112,8 @@ TEST_F(OrbitsAndRaysTest, AnUpgradeReplacesTheStarsAtOnceAndTheyGrowOutOfTheHero
     EXPECT_LT(stars.RadiusMultiplier(), 0.9f);
     Steps(20, 0.02);
     EXPECT_FLOAT_EQ(stars.RadiusMultiplier(), 1);
-    EXPECT_EQ(audio->Count(VoidStarAbilityBehavior::VOID_STARS_LAUNCH_HASH), 1) << "played once, at the start";
+    EXPECT_EQ(audio->Count(VoidStarAbilityBehavior::VOID_STARS_LAUNCH_HASH), 1)
+        << "played once, at the start";
 }
 
 TEST_F(OrbitsAndRaysTest, TheRadiusTweenAndAStarsScaleTweenStopWhenTheirWorkEnds) {

@@ -48,7 +48,8 @@ TEST_F(StrikesAndMinesTest, StrikesFallAGapApartThenWaitTheCooldownLessOneGapAnd
                                   ? LightningAmuletAbilityBehavior::LIGHTNING_AMULET_HASH
                                   : ThunderRingAbilityBehavior::THUNDER_RING_STRIKE_HASH;
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (type == AbilityType::LightningAmulet ? ", amulet" : ", ring"));
+            SCOPED_TRACE(std::string(c.name) +
+                         (type == AbilityType::LightningAmulet ? ", amulet" : ", ring"));
             player->RecalculateCooldownMuliplier(c.multiplier);
             audio->sounds.clear();
             const double start = Engine::Time::timeAsDouble();
@@ -59,7 +60,8 @@ TEST_F(StrikesAndMinesTest, StrikesFallAGapApartThenWaitTheCooldownLessOneGapAnd
                 times = SoundTimes(sound, static_cast<int>(std::lround(c.upgradeAt / 0.01)), start);
                 abilities->GetAbility(type)->Upgrade(1);
                 const std::vector<double> later = SoundTimes(sound, c.frames - 30, start);
-                times.insert(times.end(), later.begin() + static_cast<std::ptrdiff_t>(times.size()), later.end());
+                times.insert(times.end(), later.begin() + static_cast<std::ptrdiff_t>(times.size()),
+                             later.end());
             } else {
                 times = SoundTimes(sound, c.frames, start);
             }
@@ -67,7 +69,8 @@ TEST_F(StrikesAndMinesTest, StrikesFallAGapApartThenWaitTheCooldownLessOneGapAnd
             for (size_t i = 0; i < times.size(); ++i)
                 // Each wait ends on the frame after its time: one frame step of drift per wait, the
                 // gaps' and the long waits'.
-                EXPECT_NEAR(times[i], c.times[i], 0.011 * static_cast<double>(i + 1 + i / 3)) << "strike " << i;
+                EXPECT_NEAR(times[i], c.times[i], 0.011 * static_cast<double>(i + 1 + i / 3))
+                    << "strike " << i;
             ability->Clear();
             Step();
             manager->Save().RemoveAbility(type);
@@ -112,7 +115,8 @@ TEST_F(StrikesAndMinesTest, TheAmuletShocksItsTargetLongerThanTheSplashAndNeverH
     }
 }
 
-TEST_F(StrikesAndMinesTest, WithNoVisibleEnemyAStrikeShowsBesideTheHeroDealsNothingAndTheRingStillReleasesBalls) {
+TEST_F(StrikesAndMinesTest,
+       WithNoVisibleEnemyAStrikeShowsBesideTheHeroDealsNothingAndTheRingStillReleasesBalls) {
     player->transform().SetPosition({0.5f, -0.5f, 0});
     auto& hidden = Enemy({20, 20});
     auto& amulet = Data<LightningAmuletAbilityData>(AbilityType::LightningAmulet).levels[0];
@@ -296,23 +300,25 @@ TEST_F(StrikesAndMinesTest, LevelsWithNoCountIntervalLifetimeOrRateAreRefusedWit
         {"LightningAmuletAbilityData",
          R"({"lightningsCount": 1, "abilityCooldown": 1, "durationBetweenHits": 0})", "durationBetweenHits"},
         {"ThunderRingAbilityData",
-         R"({"ballLightningCount": -1, "abilityCooldown": 1, "durationBetweenHits": 0.1})", "ballLightningCount"},
+         R"({"ballLightningCount": -1, "abilityCooldown": 1, "durationBetweenHits": 0.1})",
+         "ballLightningCount"},
         {"MagicRuneAbilityData", R"({"mineLifetime": 0})", "mineLifetime"},
         {"SpikyTrapAbilityData", R"({"abilityCooldown": -2})", "abilityCooldown"},
-        {"ShootingStarAbilityData", R"({"abilityCooldown": 3, "projectileLifetime": -1})", "projectileLifetime"},
+        {"ShootingStarAbilityData", R"({"abilityCooldown": 3, "projectileLifetime": -1})",
+         "projectileLifetime"},
         {"VoidStarAbilityData", R"({"projectilesCount": 0})", "projectilesCount"},
         {"SolarMagnifierAbilityData",
          R"({"abilityCooldown": 3, "projectileLifetime": 2, "timeBetweenProjectiles": 0.2, "projectileCount": 1,
              "damageRate": 0, "projectileSpeed": 5})",
          "damageRate"},
-        {"LunarProjectorAbilityData", R"({"projectileCount": 4, "projectileLifetime": 0, "abilityCooldown": 1})",
-         "projectileLifetime"},
+        {"LunarProjectorAbilityData",
+         R"({"projectileCount": 4, "projectileLifetime": 0, "abilityCooldown": 1})", "projectileLifetime"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind + std::string(" ") + c.key);
         Engine::LogCapture capture;
-        const std::string text = std::string(R"({"abilities": [{"kind": ")") + c.kind + R"(", "levels": [)" +
-                                 c.level + "]}]}";
+        const std::string text =
+            std::string(R"({"abilities": [{"kind": ")") + c.kind + R"(", "levels": [)" + c.level + "]}]}";
         AbilitiesDatabase refused = AbilitiesDatabase::FromText(text, "broken.json");
         EXPECT_EQ(refused.AbilitiesCount(), 0);
         EXPECT_TRUE(capture.Contains(Engine::LogLevel::Error,
@@ -353,8 +359,9 @@ TEST(StrikeAndOrbitRecordsTest, TheShippedCatalogueHoldsEachAtItsNumberAndEachEv
             continue;
         bool consumesBase = false;
         for (const EvolutionRequirement& requirement : data->evolutionRequirements)
-            consumesBase |= requirement.abilityType == c.base && requirement.shouldRemoveAfterEvolution &&
-                            requirement.requiredAbilityLevel == database.GetAbility(c.base)->LevelsCount() - 1;
+            consumesBase |=
+                requirement.abilityType == c.base && requirement.shouldRemoveAfterEvolution &&
+                requirement.requiredAbilityLevel == database.GetAbility(c.base)->LevelsCount() - 1;
         EXPECT_TRUE(consumesBase) << "taken at the base's last level, in its place";
     }
 }

@@ -66,7 +66,8 @@ TEST_F(RunWindowTurnsTest, TwoLevelsFromOneFrameAreOfferedOneAfterTheOther) {
     EXPECT_FLOAT_EQ(experience->XP(), secondLevel);
     EXPECT_TRUE(Record().levelUpPending);
     ASSERT_TRUE(levelUp->IsOpen());
-    const int ownedBefore = static_cast<int>(StageController::AbilityManager()->GetAquiredAbilityTypes().size());
+    const int ownedBefore =
+        static_cast<int>(StageController::AbilityManager()->GetAquiredAbilityTypes().size());
 
     TakeCard();
     EXPECT_EQ(experience->Level(), 2);

@@ -49,12 +49,14 @@ TEST_F(BellTest, AnOrbLaunchedAtAHeroThreeUnitsAwayAtSpeedSixEndsAfterHalfASecon
         orb->Speed = orb->speed = 6;
     bell->StartRoutine(bell->OrbAttack());
     EnemyBellProjectile* orb = nullptr;
-    ASSERT_TRUE(StepUntil([&] {
-        for (const auto& shot : bell->Projectiles())
-            if (auto* flying = dynamic_cast<EnemyBellProjectile*>(shot.Get()); flying && flying->IsActive)
-                orb = flying;
-        return orb != nullptr;
-    }, 2));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            for (const auto& shot : bell->Projectiles())
+                if (auto* flying = dynamic_cast<EnemyBellProjectile*>(shot.Get()); flying && flying->IsActive)
+                    orb = flying;
+            return orb != nullptr;
+        },
+        2));
     const float launched = Engine::Time::time();
     hero->transform().SetPosition(hero->transform().position() + Vector3{0, 3, 0});
     Vector2 last(orb->transform().position());
@@ -111,7 +113,8 @@ TEST(BellTemplatesTest, AnOrbSpeedOfZeroOrLessIsRefusedWithItsFileAndKey) {
     for (const char* speed : {"0", "-3"}) {
         Core::Enemy::BossTemplates record;
         Engine::LogCapture log;
-        Engine::Json::FromText(std::string(R"({"bell": {"orbSpeed": )") + speed + "}}", record, "bosses.json");
+        Engine::Json::FromText(std::string(R"({"bell": {"orbSpeed": )") + speed + "}}", record,
+                               "bosses.json");
         EXPECT_GT(record.bell.orbSpeed, 0) << speed;
         bool named = false;
         for (const auto& entry : log.Entries())

@@ -72,5 +72,4 @@ protected:
     Vector2 center;
 };
 
-
 } // namespace Quellhorn::Testing

@@ -3,8 +3,8 @@
 #include "enemies/warning/WarningCircleBehavior.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/render/AnimatorController.h"
 #include "engine/Time.h"
+#include "engine/render/AnimatorController.h"
 #include "tests/enemies/bosses/BossArenaTest.h"
 
 #include <algorithm>

@@ -162,13 +162,15 @@ TEST_F(VoidTest, AWholeCycleOpensHolesSendsShadesChargesAndClosesThemAndItsDeath
     ASSERT_NE(boss, nullptr);
     const Vector3 start = boss->transform().position();
     bool charged = false, teleported = false;
-    ASSERT_TRUE(StepUntil([&] {
-        charged |= boss->IsCharging;
-        teleported |= (boss->transform().position() - start).Magnitude() > 0.1f;
-        for (auto& shade : boss->Shades())
-            shade->IsMoving = false;
-        return !boss->HidingHoles().empty();
-    }, 15));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            charged |= boss->IsCharging;
+            teleported |= (boss->transform().position() - start).Magnitude() > 0.1f;
+            for (auto& shade : boss->Shades())
+                shade->IsMoving = false;
+            return !boss->HidingHoles().empty();
+        },
+        15));
     EXPECT_TRUE(charged);
     EXPECT_TRUE(teleported);
     EXPECT_EQ(boss->Shades().size(), 5u);

@@ -11,8 +11,8 @@
 #include "run/field/PropBehavior.h"
 #include "run/field/StageChunkBehavior.h"
 #include "run/field/StageFieldManager.h"
-#include "run/projectiles/IStageFieldEdges.h"
 #include "run/field/StageFieldTemplates.h"
+#include "run/projectiles/IStageFieldEdges.h"
 #include "run/stage/StagesDatabase.h"
 #include "tests/support/EngineFixture.h"
 

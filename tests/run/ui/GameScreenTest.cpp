@@ -16,9 +16,9 @@
 #include "run/stage/StageController.h"
 #include "run/stage/StageSave.h"
 #include "run/stage/StagesDatabase.h"
+#include "run/ui/BossfightHealthbarBehavior.h"
 #include "run/ui/GameScreenBehavior.h"
 #include "run/ui/UITimer.h"
-#include "run/ui/BossfightHealthbarBehavior.h"
 #include "tests/support/RecordingServices.h"
 #include "tests/support/SavedServiceTest.h"
 
