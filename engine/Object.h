@@ -65,6 +65,12 @@ public:
         life.reset();
         pointer = nullptr;
     }
+    // Asks the processor to fetch what `Get` reads and the target's start, for loops over many
+    // scattered refs.
+    void Prefetch() const {
+        __builtin_prefetch(life.get());
+        __builtin_prefetch(pointer);
+    }
 
 private:
     std::shared_ptr<ObjectLife> life;

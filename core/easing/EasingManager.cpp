@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/StartupHooks.h"
+#include "engine/Time.h"
 
 namespace Quellhorn::Core::Easing {
 
@@ -48,7 +49,70 @@ Engine::RoutineHandle EasingManager::StartCustomCoroutine(std::shared_ptr<EmptyC
         Engine::Log::Error("A timed routine was started with no EasingManager in the scene");
         return {};
     }
-    return host->StartRoutine(host->Drive(std::move(routine)));
+    if (routine->WaitsForFixedStep())
+        return host->StartRoutine(host->Drive(std::move(routine)));
+    host->RunOnFrames(std::move(routine));
+    return {};
+}
+
+void EasingManager::RunOnFrames(std::shared_ptr<EmptyCoroutine> routine) {
+    if (!frameStepper.IsRunning()) {
+        // The engine ended the stepper with the host's object: what it held ended silently.
+        frameRoutines->Abandon();
+        frameRoutines = std::make_shared<FrameRoutines>();
+        frameStepper = StartRoutine(StepFrames(frameRoutines));
+        if (!frameStepper.IsRunning())
+            return; // an inactive host refuses, and says so
+    }
+    if (routine->RunFirstStep())
+        return;
+    frameRoutines->entries.push_back({std::move(routine), Engine::Time::frameCount()});
+}
+
+Engine::Routine EasingManager::StepFrames(std::shared_ptr<FrameRoutines> list) {
+    for (;;) {
+        co_await Engine::WaitFrame();
+        list->StepAll();
+    }
+}
+
+void EasingManager::FrameRoutines::StepAll() {
+    const int64_t frame = Engine::Time::frameCount();
+    stepping = true;
+    // One pass steps and compacts; routines started by a step are appended, kept and first
+    // stepped next frame. Indexes stay valid while the list grows.
+    // The routines lie scattered over the heap, and a step reads memory behind each: a routine is
+    // fetched some steps ahead of its turn, and what it points to half as far ahead.
+    constexpr size_t FetchAhead = 12;
+    size_t kept = 0;
+    for (size_t i = 0; i < entries.size() && !abandoned; ++i) {
+        if (i + FetchAhead < entries.size()) {
+            const char* ahead = reinterpret_cast<const char*>(entries[i + FetchAhead].routine.get());
+            for (size_t line = 0; line < 4; ++line)
+                __builtin_prefetch(ahead + line * 64);
+        }
+        if (i + FetchAhead / 2 < entries.size())
+            entries[i + FetchAhead / 2].routine->PrefetchStep();
+        if (entries[i].startedFrame < frame && entries[i].routine->RunStep()) {
+            entries[i].routine.reset();
+            continue;
+        }
+        if (kept != i)
+            entries[kept] = std::move(entries[i]);
+        ++kept;
+    }
+    stepping = false;
+    if (abandoned)
+        entries.clear();
+    else
+        entries.resize(kept);
+}
+
+void EasingManager::FrameRoutines::Abandon() {
+    if (stepping)
+        abandoned = true;
+    else
+        entries.clear();
 }
 
 void EasingManager::StopCustomCoroutine(const Engine::RoutineHandle& handle) {
@@ -74,6 +138,7 @@ void EasingManager::OnLateUpdate() {
 
 void EasingManager::OnDestroy() {
     positionJobRunner.Clear();
+    frameRoutines->Abandon();
     if (instance() == this)
         current.Reset();
 }
@@ -81,12 +146,9 @@ void EasingManager::OnDestroy() {
 Engine::Routine EasingManager::Drive(std::shared_ptr<EmptyCoroutine> routine) {
     if (routine->RunFirstStep())
         co_return;
-    do {
-        if (routine->WaitsForFixedStep())
-            co_await Engine::WaitFixedStep();
-        else
-            co_await Engine::WaitFrame();
-    } while (!routine->RunStep());
+    do
+        co_await Engine::WaitFixedStep();
+    while (!routine->RunStep());
 }
 
 } // namespace Quellhorn::Core::Easing

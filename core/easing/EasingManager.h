@@ -8,8 +8,10 @@
 #include "engine/Routine.h"
 #include "engine/StartupHooks.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace Quellhorn::Core::Easing {
 
@@ -18,12 +20,14 @@ class EmptyCoroutine;
 // The one host of the game's timed routines: a scene component that steps every delay, wait and
 // value tween started through its static starters, once per frame in the routine pass (after
 // every component's frame update, before the after-frame pass). A routine's first step runs
-// inside the call that starts it. The host is not kept across scene loads: when it is destroyed,
-// or its object deactivated, every routine it steps ends silently (no further step, no finish
-// action) and their handles keep reading active. A second host made while one lives removes
-// itself. Starting a routine with no host logs an error and returns an inactive handle. The host
-// also owns the runner of the batched position tweens: its frame update schedules their job and
-// its after-frame pass places the results.
+// inside the call that starts it. Hits start and end tweens by the thousand, so the host keeps
+// the routines that wait for frames in one list stepped by a single engine routine, in the order
+// they were started; the few that wait for physics steps each get an engine routine of their own. The host is
+// not kept across scene loads: when it is destroyed, or its object deactivated, every routine it steps ends
+// silently (no further step, no finish action) and their handles keep reading active. A second host made
+// while one lives removes itself. Starting a routine with no host logs an error and returns an inactive
+// handle. The host also owns the runner of the batched position tweens: its frame update schedules their job
+// and its after-frame pass places the results.
 class EasingManager : public Engine::Component {
 public:
     // The live host, or null.
@@ -67,10 +71,36 @@ public:
     void OnDestroy() override;
 
 private:
-    // The engine routine that carries one timed routine; it holds the routine while it runs.
+    // The routines waiting for frames, with the frame each was started in: a routine is stepped
+    // from the frame after its start on. Shared with the engine routine that steps it, so a
+    // host destroyed by one of the steps leaves the list whole until the pass has ended.
+    struct FrameRoutines {
+        struct Entry {
+            std::shared_ptr<EmptyCoroutine> routine;
+            int64_t startedFrame = 0;
+        };
+        std::vector<Entry> entries;
+        // Set when the host goes during a pass: the pass stops and drops every routine.
+        bool abandoned = false;
+        bool stepping = false;
+
+        // Steps every routine started before this frame once, and drops those that ended.
+        void StepAll();
+        // Drops every routine without a further step (the host is gone).
+        void Abandon();
+    };
+
+    // Runs the first step of `routine`, then keeps it for the frame pass unless it ended.
+    void RunOnFrames(std::shared_ptr<EmptyCoroutine> routine);
+    // The engine routine that steps the frame list once per frame while the host lives.
+    static Engine::Routine StepFrames(std::shared_ptr<FrameRoutines> list);
+    // The engine routine that carries one routine waiting for physics steps.
     Engine::Routine Drive(std::shared_ptr<EmptyCoroutine> routine);
 
     EasingPositionJobRunner positionJobRunner;
+    std::shared_ptr<FrameRoutines> frameRoutines = std::make_shared<FrameRoutines>();
+    // The engine routine behind `StepFrames`; ended by the engine with the host's object.
+    Engine::RoutineHandle frameStepper;
 
     static inline Engine::Ref<EasingManager> current;
     static Engine::StartupHook clearInstance;

@@ -51,20 +51,22 @@ protected:
     // The frame's delta, in seconds of the time kind the routine holds now.
     float DeltaTime() const;
 
-    // The host's handle of this routine's stepping, used to stop it.
-    Engine::RoutineHandle coroutine;
+    // What every step reads comes first, next to the object's start, so that a step touches as
+    // few cache lines as possible.
     bool isActive = false;
-    Engine::InlineFunction<void()> finishCallback;
-    EasingType easingType = EasingType::Linear;
-    // Seconds before a tween moves; -1 means none.
-    float delay = -1;
-    bool unscaledTime = false;
-    bool useCurve = false;
-    EasingCurve easingCurve;
     // Set by `Stop`: the routine delivers nothing more, even from inside its own step.
     bool stopped = false;
     bool hasTarget = false;
+    bool unscaledTime = false;
+    bool useCurve = false;
+    EasingType easingType = EasingType::Linear;
+    // Seconds before a tween moves; -1 means none.
+    float delay = -1;
     Engine::Ref<Engine::Object> target;
+    EasingCurve easingCurve;
+    Engine::InlineFunction<void()> finishCallback;
+    // The host's handle of this routine's stepping, used to stop it.
+    Engine::RoutineHandle coroutine;
 
 private:
     friend class EasingManager;
@@ -76,6 +78,8 @@ private:
     bool RunFirstStep();
     // One later step, in the host's routine pass. True when the routine has ended.
     bool RunStep();
+    // Asks the processor for what the next step of this routine reads beyond the routine itself.
+    void PrefetchStep() const { target.Prefetch(); }
     std::shared_ptr<IEasingCoroutine> Self() { return weak_from_this().lock(); }
 };
 

@@ -307,8 +307,9 @@ TEST_F(EasingManagerTest, NextFixedFrameWaitsForAPhysicsStep) {
 }
 
 TEST_F(EasingManagerTest, HostGoneEndsRoutinesSilentlyAndHandlesReadActive) {
-    enum class Teardown { Destroyed, Deactivated };
-    for (Teardown way : {Teardown::Destroyed, Teardown::Deactivated}) {
+    // The host also goes from inside a step of its own pass, ahead of routines not yet stepped.
+    enum class Teardown { Destroyed, Deactivated, DestroyedByAStep };
+    for (Teardown way : {Teardown::Destroyed, Teardown::Deactivated, Teardown::DestroyedByAStep}) {
         SCOPED_TRACE(static_cast<int>(way));
         if (!EasingManager::instance()) {
             hostObject = &GameObject::Create("Easing Host");
@@ -320,23 +321,38 @@ TEST_F(EasingManagerTest, HostGoneEndsRoutinesSilentlyAndHandlesReadActive) {
         auto wait = EasingManager::DoAfter(0.2f, RecordFinish());
         Step(0.3);
         ASSERT_EQ(finished.size(), 1u);
+        std::shared_ptr<IEasingCoroutine> destroyer;
+        if (way == Teardown::DestroyedByAStep)
+            destroyer = EasingManager::DoNextFrame([this] { engine->DestroyImmediate(*hostObject); });
         auto pending = EasingManager::DoNextFrame(RecordFinish());
         size_t before = delivered.size();
 
-        if (way == Teardown::Destroyed) {
+        if (way == Teardown::Destroyed)
             engine->DestroyImmediate(*hostObject);
-            EXPECT_EQ(EasingManager::instance(), nullptr);
-        } else {
+        else if (way == Teardown::Deactivated)
             hostObject->SetActive(false);
-        }
         Steps(5, 0.3);
+        if (way != Teardown::Deactivated) {
+            EXPECT_EQ(EasingManager::instance(), nullptr);
+        }
 
-        EXPECT_EQ(delivered.size(), before);
+        // The tween started ahead of the destroyer still takes the step of that pass.
+        EXPECT_EQ(delivered.size(), before + (way == Teardown::DestroyedByAStep ? 1 : 0));
         EXPECT_EQ(finished.size(), 1u);
         EXPECT_TRUE(tween->IsActive());
         EXPECT_TRUE(pending->IsActive());
         tween->Stop();
         EXPECT_FALSE(tween->IsActive());
+
+        if (way == Teardown::Deactivated) {
+            // Back on, the host runs new routines; the ones it dropped stay silent.
+            hostObject->SetActive(true);
+            auto next = EasingManager::DoNextFrame(RecordFinish());
+            Steps(2, 0.3);
+            EXPECT_EQ(finished.size(), 2u);
+            EXPECT_TRUE(pending->IsActive());
+            engine->DestroyImmediate(*hostObject);
+        }
     }
 }
 
