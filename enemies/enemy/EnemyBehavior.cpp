@@ -352,11 +352,12 @@ void EnemyBehavior::StartDissolve(bool flash) {
         sprite->SetFloat(DISOLVE, 0);
     }
     Engine::Ref<EnemyBehavior> self = this;
-    auto dissolve = Easing::EasingManager::DoFloat(0, 1, duration + 0.02f, [self](float amount) {
-        if (EnemyBehavior* enemy = self.Get())
-            if (Engine::SpriteRenderer* dissolving = enemy->spriteRenderer.Get())
+    // The renderer is the enemy's for its whole life: the step reaches it without the enemy.
+    auto dissolve =
+        Easing::EasingManager::DoFloat(0, 1, duration + 0.02f, [sprite = spriteRenderer](float amount) {
+            if (Engine::SpriteRenderer* dissolving = sprite.Get())
                 dissolving->SetFloat(DISOLVE, amount);
-    });
+        });
     dissolve->SetEasingCurve(dissolveSettings.dissolveCurve)->SetTarget(gameObject())->SetOnFinish([self] {
         if (EnemyBehavior* enemy = self.Get())
             enemy->FinishDissolve();
