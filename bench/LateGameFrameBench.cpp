@@ -13,6 +13,9 @@
 //
 // QH_BENCH_FRAMES sets the frames measured (360 by default); QH_BENCH_TRACE_ALLOCATIONS=N prints
 // the call stacks of the first N allocations made inside measured frames.
+//
+// A last benchmark plays the Late run at the cap for QH_BENCH_MINUTES of game time (3 by default)
+// and reports the resident memory after the first minute and at the end: it must stay flat.
 
 #include "abilities/AbilityType.h"
 #include "bench/AllocationCounter.h"
@@ -53,6 +56,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
@@ -334,6 +338,38 @@ void BM_LateGameFrame(benchmark::State& state, Loadout loadout) {
             stepTotals[s] / frames * 1e3;
 }
 
+// The process's resident memory in megabytes, as the kernel counts it.
+double ResidentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long total = 0, resident = 0;
+    statm >> total >> resident;
+    return static_cast<double>(resident) * 4096 / (1024 * 1024);
+}
+
+void BM_LateGameMemory(benchmark::State& state) {
+    Engine::LogCapture quiet;
+    const char* text = std::getenv("QH_BENCH_MINUTES");
+    const int minutes = std::max(2, text ? std::atoi(text) : 3);
+    constexpr int FramesPerMinute = static_cast<int>(60 / LateRun::FrameSeconds);
+    for (auto _ : state) {
+        LateRun run(Loadout::Late, static_cast<int>(state.range(0)));
+        if (!run.ready) {
+            state.SkipWithError("the run scene did not start");
+            return;
+        }
+        for (int i = 0; i < FramesPerMinute; ++i)
+            run.Frame();
+        const double afterFirstMinute = ResidentMegabytes();
+        for (int i = FramesPerMinute; i < minutes * FramesPerMinute; ++i)
+            run.Frame();
+        const double atEnd = ResidentMegabytes();
+        state.counters["minutes"] = minutes;
+        state.counters["rss_first_minute_mb"] = afterFirstMinute;
+        state.counters["rss_end_mb"] = atEnd;
+        state.counters["growth_mb_per_minute"] = (atEnd - afterFirstMinute) / (minutes - 1);
+    }
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
     b->Arg(300)->Arg(1000)->Arg(3000)->Arg(10000);
     b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(FramesToMeasure());
@@ -341,5 +377,6 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK_CAPTURE(BM_LateGameFrame, Late, Loadout::Late)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_LateGameFrame, Shipped, Loadout::Shipped)->Apply(Sizes);
+BENCHMARK(BM_LateGameMemory)->Arg(3000)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
