@@ -74,6 +74,8 @@ private:
         bool interactable = true;
         bool blocksRaycasts = true;
         Rect clip{-1e9f, -1e9f, 2e9f, 2e9f};
+        // The canvas's camera, asked once per pass (null: overlay).
+        const ICanvasCamera* view = nullptr;
     };
     void Walk(Canvas& canvas, RectTransform& node, WalkState state, bool drawLists);
 
