@@ -257,8 +257,14 @@ void UiSystem::Walk(Canvas& canvas, RectTransform& node, WalkState state, bool d
         state.clip = Intersect(state.clip, MapRect(inner, origin, scale));
     }
     for (RectTransform* child : node.childRects())
-        if (child && child->gameObject().activeInHierarchy())
+        if (child && child->gameObject().activeInHierarchy() && (drawLists || TakesPartInInput(*child)))
             Walk(canvas, *child, state, drawLists);
+}
+
+bool UiSystem::TakesPartInInput(const RectTransform& node) {
+    if (node.selectable || node.layout || node.scroll || node.ownCanvas || !node.childRects().empty())
+        return true;
+    return node.graphic && node.graphic->raycastTarget();
 }
 
 GameObject* UiSystem::Raycast(Vector2 screen, const ICanvasCamera** camera) const {

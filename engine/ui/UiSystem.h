@@ -19,8 +19,9 @@ class RectTransform;
 class Selectable;
 
 // The UI's place in the frame. Before the frame's events (step 4) it lays out every enabled
-// root canvas, collects the graphics that take hits and runs the event system; before drawing
-// (step 11) it lays out again and rebuilds each canvas's draw list. A layout pass walks each
+// root canvas (all but the leaves that take no part in the events), collects the graphics that
+// take hits and runs the event system; before drawing (step 11) it lays out again and rebuilds
+// each canvas's draw list. A layout pass walks each
 // canvas's tree parents first, in child order: it keeps anchored positions when parents
 // resize, runs layout groups and scroll views, combines canvas groups and masks, and records
 // each element's screen rectangle. Texts keep their layout until they change, so a screen
@@ -78,6 +79,11 @@ private:
         const ICanvasCamera* view = nullptr;
     };
     void Walk(Canvas& canvas, RectTransform& node, WalkState state, bool drawLists);
+    // False for an element the events cannot reach and that arranges nothing: a leaf with no
+    // selectable, layout or scroll view whose graphic, if any, takes no hits. The layout before
+    // the events leaves such elements to the layout before drawing, which places them for the
+    // frame's picture; thousands of floating texts then cost the events nothing.
+    static bool TakesPartInInput(const RectTransform& node);
 
     EventSystem eventSystem;
     DeviceUiInput devices;
