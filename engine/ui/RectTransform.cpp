@@ -51,8 +51,8 @@ const std::vector<RectTransform*>& RectTransform::childRects() const {
     // Components are only ever added to an object, so a child's first RectTransform stays the
     // same until one is made or destroyed somewhere.
     const std::vector<Transform*>& children = Place().children();
-    if (childrenLooked == rectsMade && std::equal(children.begin(), children.end(), childPlaces.begin(),
-                                                  childPlaces.end()))
+    if (childrenLooked == rectsMade &&
+        std::equal(children.begin(), children.end(), childPlaces.begin(), childPlaces.end()))
         return childRectList;
     childrenLooked = rectsMade;
     childPlaces.assign(children.begin(), children.end());

@@ -25,7 +25,8 @@ void UiMeshContext::Add(Rect local, Rect uv, Color color, UiQuadKind kind, int t
     tinted.a *= alpha;
     // Most quads lie wholly inside the masks: their texture region stays as given.
     if (cx0 == x0 && cx1 == x1 && cy0 == y0 && cy1 == y1) {
-        list->quads.push_back({{x0, y0, x1 - x0, y1 - y0}, {u0, v0, u1 - u0, v1 - v0}, tinted, kind, texture, glyph});
+        list->quads.push_back(
+            {{x0, y0, x1 - x0, y1 - y0}, {u0, v0, u1 - u0, v1 - v0}, tinted, kind, texture, glyph});
         return;
     }
     // Cut the texture region by the same fractions as the rectangle.

@@ -21,12 +21,11 @@ class Selectable;
 // The UI's place in the frame. Before the frame's events (step 4) it lays out every enabled
 // root canvas (all but the leaves that take no part in the events), collects the graphics that
 // take hits and runs the event system; before drawing (step 11) it lays out again and rebuilds
-// each canvas's draw list. A layout pass walks each
-// canvas's tree parents first, in child order: it keeps anchored positions when parents
-// resize, runs layout groups and scroll views, combines canvas groups and masks, and records
-// each element's screen rectangle. Texts keep their layout until they change, so a screen
-// that did not change costs a walk and a copy of its quads. The quads go over every camera's
-// picture at the end of each frame the render system builds (the window's, or a screenshot's).
+// each canvas's draw list. A layout pass walks each canvas's tree parents first, in child
+// order: it keeps anchored positions when parents resize, runs layout groups and scroll views,
+// combines canvas groups and masks, and records each element's screen rectangle. Texts keep their layout
+// until they change, so a screen that did not change costs a walk and a copy of its quads. The quads go over
+// every camera's picture at the end of each frame the render system builds (the window's, or a screenshot's).
 class UiSystem : public EngineSystem {
 public:
     UiSystem();

@@ -14,10 +14,10 @@ class RectTransform;
 
 namespace Quellhorn::Core::UI {
 
-// One floating number's label on the damage-number canvas. It only places and writes its label;
-// `WorldSpaceTextManager` decides where and how big it is each frame, and pools it.
 class WorldSpaceTextManager;
 
+// One floating number's label on the damage-number canvas. It only places and writes its label;
+// `WorldSpaceTextManager` decides where and how big it is each frame, and pools it.
 class TextIndicatorBehavior : public Engine::Component {
 public:
     // Design-time: the label's rectangle and text; both set by the label's template.
