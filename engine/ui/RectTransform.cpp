@@ -5,6 +5,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ICanvasCamera.h"
 
+#include <algorithm>
+
 namespace Quellhorn::Engine {
 
 RectTransform& RectTransform::Create(std::string name, Transform* parent) {
@@ -17,6 +19,14 @@ RectTransform& RectTransform::Create(std::string name, RectTransform& parent) {
     return Create(std::move(name), &parent.transform());
 }
 
+RectTransform::RectTransform() {
+    ++rectsMade;
+}
+
+RectTransform::~RectTransform() {
+    ++rectsMade;
+}
+
 const Transform& RectTransform::Place() const {
     if (!place)
         place = &transform();
@@ -25,16 +35,31 @@ const Transform& RectTransform::Place() const {
 
 RectTransform* RectTransform::parentRect() const {
     const Transform* parentTransform = Place().parent();
-    if (!parentLooked || parentTransform != cachedParentTransform || (parentTransform && !cachedParent)) {
-        // A new parent may change the size of everything below this element.
-        if (parentLooked)
-            ++rectEpoch;
-        parentLooked = true;
-        cachedParentTransform = parentTransform;
-        cachedParent =
-            parentTransform ? parentTransform->gameObject().GetComponent<RectTransform>() : nullptr;
-    }
-    return cachedParent.Get();
+    if (parentLooked && parentTransform == cachedParentTransform && parentLookedAt == rectsMade)
+        return cachedParent;
+    // A new parent may change the size of everything below this element.
+    if (parentLooked)
+        ++rectEpoch;
+    parentLooked = true;
+    parentLookedAt = rectsMade;
+    cachedParentTransform = parentTransform;
+    cachedParent = parentTransform ? parentTransform->gameObject().GetComponent<RectTransform>() : nullptr;
+    return cachedParent;
+}
+
+const std::vector<RectTransform*>& RectTransform::childRects() const {
+    // Components are only ever added to an object, so a child's first RectTransform stays the
+    // same until one is made or destroyed somewhere.
+    const std::vector<Transform*>& children = Place().children();
+    if (childrenLooked == rectsMade &&
+        std::equal(children.begin(), children.end(), childPlaces.begin(), childPlaces.end()))
+        return childRectList;
+    childrenLooked = rectsMade;
+    childPlaces.assign(children.begin(), children.end());
+    childRectList.clear();
+    for (const Transform* child : children)
+        childRectList.push_back(child->gameObject().GetComponent<RectTransform>());
+    return childRectList;
 }
 
 void RectTransform::SetSizeDelta(Vector2 value) {
@@ -80,10 +105,14 @@ Vector2 RectTransform::anchoredPosition() const {
 
 void RectTransform::SetAnchoredPosition(Vector2 value) {
     Vector2 reference = Reference();
-    Vector3 local = transform().localPosition();
-    transform().SetLocalPosition({reference.x + value.x, reference.y + value.y, local.z});
+    Transform& self = transform();
+    Vector3 local = self.localPosition();
+    Vector3 moved{reference.x + value.x, reference.y + value.y, local.z};
+    // An element put back where it is leaves its world matrix (and its children's) as it is.
+    if (!(moved == local))
+        self.SetLocalPosition(moved);
     following = true;
-    followedParent = transform().parent();
+    followedParent = self.parent();
     followedReference = reference;
 }
 
@@ -115,6 +144,9 @@ void RectTransform::SetAnchorMax(Vector2 value) {
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    // The same anchors keep the anchored position as they are.
+    if (min == minAnchor && max == maxAnchor)
+        return;
     Vector2 kept = anchoredPosition();
     minAnchor = min;
     maxAnchor = max;

@@ -5,6 +5,7 @@
 #include "engine/Object.h"
 
 #include <string>
+#include <vector>
 
 namespace Quellhorn::Engine {
 
@@ -30,6 +31,9 @@ class Transform;
 // per-frame walk, and the screen rectangle found by the last layout.
 class RectTransform : public Component {
 public:
+    RectTransform();
+    ~RectTransform() override;
+
     // Makes a new active object named `name` with a RectTransform, under `parent` (null: a root
     // of the active scene), keeping its local values.
     static RectTransform& Create(std::string name, Transform* parent = nullptr);
@@ -67,6 +71,8 @@ public:
     void GetWorldCorners(Vector3 corners[4]) const;
     // The parent's RectTransform, or null.
     RectTransform* parentRect() const;
+    // The children's RectTransforms in child order, null for a child without one.
+    const std::vector<RectTransform*>& childRects() const;
     // The nearest canvas at or above this element, or null.
     Canvas* canvas() const;
     // The screen rectangle (pixels) found by the last UI layout; empty before the first.
@@ -98,6 +104,9 @@ public:
     void SetScreenRect(Rect value) { lastScreenRect = value; }
     // Forgets every cached rectangle (the UI's layout, before each pass).
     static void InvalidateRects() { ++rectEpoch; }
+    // A count that moves whenever a RectTransform is made or destroyed, so that a raw pointer to
+    // one found earlier on the same object is known to be still the one a lookup would find.
+    static uint64_t madeCount() { return rectsMade; }
 
 private:
     Vector2 Reference() const;
@@ -108,6 +117,12 @@ private:
     // its parent's size changes, so a walk does not measure each ancestor again for every
     // descendant.
     static inline uint64_t rectEpoch = 1;
+    // Moves whenever a RectTransform is made or destroyed: with the children's list, it tells
+    // when the children's RectTransforms must be looked up again.
+    static inline uint64_t rectsMade = 0;
+    mutable uint64_t childrenLooked = 0;
+    mutable std::vector<const Transform*> childPlaces;
+    mutable std::vector<RectTransform*> childRectList;
     mutable uint64_t cachedEpoch = 0;
     mutable const Transform* cachedFor = nullptr;
     mutable Rect cachedRect;
@@ -120,8 +135,11 @@ private:
     Vector2 deltaSize{100, 100};
     Rect lastScreenRect{};
 
-    mutable Ref<RectTransform> cachedParent;
+    // The parent's RectTransform as last looked up, for the parent transform and the count of
+    // RectTransforms made and destroyed at that time.
+    mutable RectTransform* cachedParent = nullptr;
     mutable const Transform* cachedParentTransform = nullptr;
+    mutable uint64_t parentLookedAt = 0;
     mutable bool parentLooked = false;
     const Transform* followedParent = nullptr;
     Vector2 followedReference;

@@ -7,9 +7,10 @@
 namespace Quellhorn::Engine {
 
 RectTransform& UiBehaviour::rectTransform() {
-    if (!cachedRect) {
+    if (!cachedRect || rectFoundAt != RectTransform::madeCount()) {
         RectTransform* found = gameObject().GetComponent<RectTransform>();
         cachedRect = found ? found : &gameObject().AddComponent<RectTransform>();
+        rectFoundAt = RectTransform::madeCount();
     }
     return *cachedRect;
 }
@@ -19,8 +20,8 @@ const RectTransform& UiBehaviour::rectTransform() const {
 }
 
 RectTransform* UiBehaviour::existingRect() const {
-    if (RectTransform* cached = cachedRect.Get())
-        return cached;
+    if (cachedRect && rectFoundAt == RectTransform::madeCount())
+        return cachedRect;
     return gameObject().GetComponent<RectTransform>();
 }
 

@@ -3,6 +3,8 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 
+#include <cstdint>
+
 namespace Quellhorn::Engine {
 
 class Canvas;
@@ -23,7 +25,9 @@ protected:
     RectTransform* existingRect() const;
 
 private:
-    mutable Ref<RectTransform> cachedRect;
+    // The object's RectTransform as last found, kept while no RectTransform is made or destroyed.
+    mutable RectTransform* cachedRect = nullptr;
+    mutable uint64_t rectFoundAt = 0;
 };
 
 } // namespace Quellhorn::Engine

@@ -21,12 +21,18 @@ void UiMeshContext::Add(Rect local, Rect uv, Color color, UiQuadKind kind, int t
     float cy0 = std::max(y0, clip.y), cy1 = std::min(y1, clip.y + clip.height);
     if (cx1 <= cx0 || cy1 <= cy0)
         return;
+    Color tinted = color;
+    tinted.a *= alpha;
+    // Most quads lie wholly inside the masks: their texture region stays as given.
+    if (cx0 == x0 && cx1 == x1 && cy0 == y0 && cy1 == y1) {
+        list->quads.push_back(
+            {{x0, y0, x1 - x0, y1 - y0}, {u0, v0, u1 - u0, v1 - v0}, tinted, kind, texture, glyph});
+        return;
+    }
     // Cut the texture region by the same fractions as the rectangle.
     float w = x1 - x0, h = y1 - y0;
     float nu0 = u0 + (u1 - u0) * (cx0 - x0) / w, nu1 = u0 + (u1 - u0) * (cx1 - x0) / w;
     float nv0 = v0 + (v1 - v0) * (cy0 - y0) / h, nv1 = v0 + (v1 - v0) * (cy1 - y0) / h;
-    Color tinted = color;
-    tinted.a *= alpha;
     list->quads.push_back(
         {{cx0, cy0, cx1 - cx0, cy1 - cy0}, {nu0, nv0, nu1 - nu0, nv1 - nv0}, tinted, kind, texture, glyph});
 }

@@ -36,6 +36,12 @@ Rect MapRect(const Rect& local, Vector2 offset, Vector2 scale) {
     return Rect::MinMax({std::min(x0, x1), std::min(y0, y1)}, {std::max(x0, x1), std::max(y0, y1)});
 }
 
+// The screen pixel of a world point, as `RectTransform::WorldToScreenPoint`; inline, since the
+// walk asks it three times per element.
+Vector2 ToScreen(const ICanvasCamera* camera, Vector3 world) {
+    return camera ? camera->WorldToScreenPoint(world) : Vector2{world.x, world.y};
+}
+
 // Places a glyph's mask in the atlas once, white with the mask as alpha.
 void PlaceGlyph(const GlyphBitmap& glyph) {
     auto& placed = const_cast<GlyphBitmap&>(glyph);
@@ -187,7 +193,9 @@ void UiSystem::Rebuild(bool drawLists) {
         if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas())
             continue;
         canvas->UpdateRoot();
-        Walk(*canvas, canvas->rectTransform(), WalkState{}, drawLists);
+        WalkState root;
+        root.view = canvas->camera();
+        Walk(*canvas, canvas->rectTransform(), root, drawLists);
     }
 }
 
@@ -195,7 +203,7 @@ void UiSystem::Walk(Canvas& canvas, RectTransform& node, WalkState state, bool d
     node.FollowParent();
     if (const CanvasGroup* group = node.group) {
         if (group->ignoreParentGroups())
-            state = WalkState{1, true, true, state.clip};
+            state = WalkState{1, true, true, state.clip, state.view};
         state.alpha *= group->alpha();
         state.interactable = state.interactable && group->interactable();
         state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts();
@@ -208,9 +216,12 @@ void UiSystem::Walk(Canvas& canvas, RectTransform& node, WalkState state, bool d
     // Local units map onto the screen by an offset and a per-axis scale (rotation is not
     // supported in the UI), read off the world matrix through the canvas's camera.
     const Matrix4x4& world = node.transform().localToWorldMatrix();
-    Vector2 origin = canvas.WorldToScreen(world.MultiplyPoint({0, 0, 0}));
-    Vector2 alongX = canvas.WorldToScreen(world.MultiplyPoint({1, 0, 0}));
-    Vector2 alongY = canvas.WorldToScreen(world.MultiplyPoint({0, 1, 0}));
+    Vector3 worldOrigin = world.MultiplyPoint({0, 0, 0});
+    Vector3 worldX = world.MultiplyPoint({1, 0, 0});
+    Vector3 worldY = world.MultiplyPoint({0, 1, 0});
+    Vector2 origin = ToScreen(state.view, worldOrigin);
+    Vector2 alongX = ToScreen(state.view, worldX);
+    Vector2 alongY = ToScreen(state.view, worldY);
     Vector2 scale{alongX.x - origin.x, alongY.y - origin.y};
     Rect local = node.rect();
     Rect screen = MapRect(local, origin, scale);
@@ -245,13 +256,15 @@ void UiSystem::Walk(Canvas& canvas, RectTransform& node, WalkState state, bool d
             inner.height = 0;
         state.clip = Intersect(state.clip, MapRect(inner, origin, scale));
     }
-    for (Transform* child : node.transform().children()) {
-        GameObject& object = child->gameObject();
-        if (!object.activeInHierarchy())
-            continue;
-        if (RectTransform* rect = object.GetComponent<RectTransform>())
-            Walk(canvas, *rect, state, drawLists);
-    }
+    for (RectTransform* child : node.childRects())
+        if (child && child->gameObject().activeInHierarchy() && (drawLists || TakesPartInInput(*child)))
+            Walk(canvas, *child, state, drawLists);
+}
+
+bool UiSystem::TakesPartInInput(const RectTransform& node) {
+    if (node.selectable || node.layout || node.scroll || node.ownCanvas || !node.childRects().empty())
+        return true;
+    return node.graphic && node.graphic->raycastTarget();
 }
 
 GameObject* UiSystem::Raycast(Vector2 screen, const ICanvasCamera** camera) const {

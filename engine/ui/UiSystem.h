@@ -19,13 +19,13 @@ class RectTransform;
 class Selectable;
 
 // The UI's place in the frame. Before the frame's events (step 4) it lays out every enabled
-// root canvas, collects the graphics that take hits and runs the event system; before drawing
-// (step 11) it lays out again and rebuilds each canvas's draw list. A layout pass walks each
-// canvas's tree parents first, in child order: it keeps anchored positions when parents
-// resize, runs layout groups and scroll views, combines canvas groups and masks, and records
-// each element's screen rectangle. Texts keep their layout until they change, so a screen
-// that did not change costs a walk and a copy of its quads. The quads go over every camera's
-// picture at the end of each frame the render system builds (the window's, or a screenshot's).
+// root canvas (all but the leaves that take no part in the events), collects the graphics that
+// take hits and runs the event system; before drawing (step 11) it lays out again and rebuilds
+// each canvas's draw list. A layout pass walks each canvas's tree parents first, in child
+// order: it keeps anchored positions when parents resize, runs layout groups and scroll views,
+// combines canvas groups and masks, and records each element's screen rectangle. Texts keep their layout
+// until they change, so a screen that did not change costs a walk and a copy of its quads. The quads go over
+// every camera's picture at the end of each frame the render system builds (the window's, or a screenshot's).
 class UiSystem : public EngineSystem {
 public:
     UiSystem();
@@ -74,8 +74,15 @@ private:
         bool interactable = true;
         bool blocksRaycasts = true;
         Rect clip{-1e9f, -1e9f, 2e9f, 2e9f};
+        // The canvas's camera, asked once per pass (null: overlay).
+        const ICanvasCamera* view = nullptr;
     };
     void Walk(Canvas& canvas, RectTransform& node, WalkState state, bool drawLists);
+    // False for an element the events cannot reach and that arranges nothing: a leaf with no
+    // selectable, layout or scroll view whose graphic, if any, takes no hits. The layout before
+    // the events leaves such elements to the layout before drawing, which places them for the
+    // frame's picture; thousands of floating texts then cost the events nothing.
+    static bool TakesPartInInput(const RectTransform& node);
 
     EventSystem eventSystem;
     DeviceUiInput devices;

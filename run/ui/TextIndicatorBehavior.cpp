@@ -3,6 +3,7 @@
 #include "engine/Transform.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "run/ui/WorldSpaceTextManager.h"
 
 namespace Quellhorn::Core::UI {
 
@@ -22,13 +23,22 @@ void TextIndicatorBehavior::SetPosition(Engine::Vector2 position) {
 }
 
 void TextIndicatorBehavior::SetScale(float scale) {
-    transform().SetLocalScale({scale, scale, scale});
+    Engine::Transform& place = transform();
+    const Engine::Vector3 value{scale, scale, scale};
+    // A number that keeps its size (late in its life) leaves its matrix as it is.
+    if (!(place.localScale() == value))
+        place.SetLocalScale(value);
 }
 
 void TextIndicatorBehavior::SetAnimationParameters(const ScalePosition& parameters) {
     SetScale(parameters[0]);
     SetAnchors({parameters[2], parameters[3]});
     SetPosition({0, parameters[1]});
+}
+
+void TextIndicatorBehavior::OnDestroy() {
+    if (shownBy)
+        shownBy->Forget(*this);
 }
 
 } // namespace Quellhorn::Core::UI

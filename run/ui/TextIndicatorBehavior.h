@@ -14,6 +14,8 @@ class RectTransform;
 
 namespace Quellhorn::Core::UI {
 
+class WorldSpaceTextManager;
+
 // One floating number's label on the damage-number canvas. It only places and writes its label;
 // `WorldSpaceTextManager` decides where and how big it is each frame, and pools it.
 class TextIndicatorBehavior : public Engine::Component {
@@ -32,6 +34,14 @@ public:
     void SetScale(float scale);
     // Applies (scale, rise, u, v): scale (s, s, s), anchored position (0, rise), anchors (u, v).
     void SetAnimationParameters(const ScalePosition& parameters);
+
+    // Tells the manager showing this label that it goes.
+    void OnDestroy() override;
+
+private:
+    friend class WorldSpaceTextManager;
+    // The manager whose number this label shows, while it shows one.
+    WorldSpaceTextManager* shownBy = nullptr;
 };
 
 } // namespace Quellhorn::Core::UI

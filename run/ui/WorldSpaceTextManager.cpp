@@ -138,6 +138,7 @@ void WorldSpaceTextManager::SpawnText(Engine::Vector2 worldPos, const std::strin
     Engine::Camera* camera = MainCamera();
     const Engine::Vector2 viewport =
         camera ? Engine::Vector2(camera->WorldToViewportPoint(worldPos)) : Engine::Vector2{0.5f, 0.5f};
+    label->shownBy = this;
     label->SetText(text);
     label->SetAnchors(viewport);
     label->SetPosition({0, 0});
@@ -159,6 +160,7 @@ void WorldSpaceTextManager::AddIndicator(const IndicatorData& data) {
         isFinished.reserve(grown);
     }
     indicators.push_back(data);
+    labels.push_back(data.indicator.Get());
     spawnTimes.push_back(data.spawnTime);
     worldPositions.push_back(data.worldPosition);
     scalePosition.push_back({0, 0, 0, 0});
@@ -171,12 +173,14 @@ void WorldSpaceTextManager::RemoveAt(size_t index) {
     const size_t last = indicators.size() - 1;
     if (index != last) {
         indicators[index] = std::move(indicators[last]);
+        labels[index] = labels[last];
         spawnTimes[index] = spawnTimes[last];
         worldPositions[index] = worldPositions[last];
         scalePosition[index] = scalePosition[last];
         isFinished[index] = isFinished[last];
     }
     indicators.pop_back();
+    labels.pop_back();
     spawnTimes.pop_back();
     worldPositions.pop_back();
     scalePosition.pop_back();
@@ -207,10 +211,12 @@ void WorldSpaceTextManager::OnLateUpdate() {
         isJobRunning = false;
         jobHandle.Complete();
         for (size_t i = 0; i < indicators.size();) {
-            TextIndicatorBehavior* label = indicators[i].indicator.Get();
+            TextIndicatorBehavior* label = labels[i];
             if (isFinished[i]) {
-                if (label)
+                if (label) {
+                    label->shownBy = nullptr;
                     label->gameObject().SetActive(false);
+                }
                 RemoveAt(i);
                 continue;
             }
@@ -227,6 +233,17 @@ void WorldSpaceTextManager::OnLateUpdate() {
 void WorldSpaceTextManager::OnDestroy() {
     jobHandle.Complete();
     isJobRunning = false;
+    for (TextIndicatorBehavior* label : labels)
+        if (label)
+            label->shownBy = nullptr;
+    for (const IndicatorData& data : waitingIndicators)
+        if (TextIndicatorBehavior* label = data.indicator.Get())
+            label->shownBy = nullptr;
+}
+
+void WorldSpaceTextManager::Forget(const TextIndicatorBehavior& label) {
+    std::replace(labels.begin(), labels.end(), const_cast<TextIndicatorBehavior*>(&label),
+                 static_cast<TextIndicatorBehavior*>(nullptr));
 }
 
 } // namespace Quellhorn::Core::UI

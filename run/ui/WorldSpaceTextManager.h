@@ -122,6 +122,9 @@ public:
     // Waits for a running job before the arrays go.
     void OnDestroy() override;
 
+    // Drops a label that is being destroyed while it shows a number (its own `OnDestroy`).
+    void Forget(const TextIndicatorBehavior& label);
+
 private:
     void AddIndicator(const IndicatorData& data);
     void RemoveAt(size_t index);
@@ -130,6 +133,9 @@ private:
 
     std::unique_ptr<Pool::PoolComponent<TextIndicatorBehavior>> indicatorsPool;
     std::vector<IndicatorData> indicators;
+    // The labels of `indicators`, null once destroyed: each label tells the manager showing it
+    // when it goes, so the per-frame pass reads no liveness record per number.
+    std::vector<TextIndicatorBehavior*> labels;
     std::vector<IndicatorData> waitingIndicators;
     Engine::Ref<Engine::Camera> mainCamera;
     float invertedDuration = 1;

@@ -178,6 +178,41 @@ TEST_F(RectTransformTest, ABranchMovedUnderAnotherParentMeasuresItsDescendantsAg
     EXPECT_EQ(leaf.size(), Vector2(480, 280));
 }
 
+// The walk keeps each element's children and parent between layouts: it must see a child added
+// later, an object that gets its RectTransform later, one that loses it, and a parent that
+// gets one after its child was measured.
+TEST_F(RectTransformTest, LayoutsSeeChildrenAndRectTransformsThatCameLater) {
+    Canvas& canvas = MakeCanvas();
+    RectTransform& panel = Place(canvas, "Panel", {100, 100, 400, 300});
+    Layout();
+    RectTransform& added = Place(panel, "Added", {10, 20, 30, 40});
+    GameObject& plain = GameObject::Create("Plain", panel.transform());
+    Layout();
+    ExpectRect(added.screenRect(), {110, 120, 30, 40});
+
+    RectTransform& late = plain.AddComponent<RectTransform>();
+    late.SetAnchors({0, 0}, {0, 0});
+    late.SetPivot({0, 0});
+    late.SetSizeDelta({5, 5});
+    late.SetAnchoredPosition({50, 60});
+    Layout();
+    ExpectRect(late.screenRect(), {150, 160, 5, 5});
+
+    Destroy(late);
+    Step();
+    Layout();
+    EXPECT_EQ(plain.GetComponent<RectTransform>(), nullptr);
+
+    GameObject& holder = GameObject::Create("Holder", panel.transform());
+    RectTransform& inside = RectTransform::Create("Inside", &holder.transform());
+    inside.Stretch();
+    EXPECT_EQ(inside.size(), Vector2(0, 0)) << "no parent rectangle yet";
+    RectTransform& holderRect = holder.AddComponent<RectTransform>();
+    holderRect.SetSizeDelta({70, 80});
+    EXPECT_EQ(inside.parentRect(), &holderRect);
+    EXPECT_EQ(inside.size(), Vector2(70, 80));
+}
+
 TEST_F(RectTransformTest, OffsetsAndSizeFollowTheAnchors) {
     Canvas& canvas = MakeCanvas();
     RectTransform& button = Place(canvas, "Button", {0, 0, 190, 42});

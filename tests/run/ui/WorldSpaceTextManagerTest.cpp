@@ -109,6 +109,30 @@ TEST_F(WorldSpaceTextTest, AFinishedNumberEndsInItsLastFrameAndItsLabelIsReused)
     EXPECT_EQ(label->textComponent->text(), "7");
 }
 
+// A label destroyed while it shows a number is dropped when the number ends, and labels that
+// outlive the manager go without calling back into it.
+TEST_F(WorldSpaceTextTest, LabelsAndTheManagerMayGoInEitherOrder) {
+    numbers->SpawnText({0, 0}, "1");
+    numbers->SpawnText({1, 0}, "2");
+    Step(0.25);
+    TextIndicatorBehavior& gone = *numbers->Indicators()[0].indicator;
+    TextIndicatorBehavior& kept = *numbers->Indicators()[1].indicator;
+    Destroy(gone.gameObject());
+    Step(0.25);
+    EXPECT_EQ(numbers->ActiveCount(), 2);
+    EXPECT_NEAR(kept.transform().localScale().x, 2 * 0.5f, 1e-4f);
+    Steps(2, 0.25);
+    EXPECT_EQ(numbers->ActiveCount(), 0);
+
+    numbers->SpawnText({0, 0}, "3");
+    Step(0.25);
+    TextIndicatorBehavior& shown = *numbers->Indicators()[0].indicator;
+    Destroy(numbers->gameObject());
+    Step(0.25);
+    Destroy(shown.gameObject());
+    Step(0.25);
+}
+
 // No job runs without numbers; a number spawned while the job runs waits, joins after the job
 // completes and is first animated in the next frame.
 TEST_F(WorldSpaceTextTest, ANumberSpawnedWhileTheJobRunsJoinsTheNextFrame) {
