@@ -3,8 +3,8 @@
 #include "enemies/elements/ElementType.h"
 #include "engine/Component.h"
 
+#include <array>
 #include <cstdint>
-#include <unordered_map>
 
 namespace Quellhorn::Core::Enemy {
 class EnemyBehavior;
@@ -56,9 +56,18 @@ public:
     void OnLateUpdate() override;
     // Forgets every element and stack: the enemy is going back to its pool.
     void OnDisable() override;
+    // Tells the enemy that holds this record to let go of it.
+    void OnDestroy() override;
 
 private:
-    std::unordered_map<ElementType, float> expiryTimes;
+    // The slot of a single element flag in `expiryTimes`, or -1 for anything else (None, or a
+    // mask of several, which are never laid).
+    static int SlotOf(ElementType element);
+
+    // When each element ends, by `SlotOf`, for the elements named in `stored`: a record per
+    // element, kept inside the component because every enemy asks for its chill every frame.
+    std::array<float, 3> expiryTimes{};
+    uint32_t stored = 0;
     int32_t burnStacks = 0;
 };
 
