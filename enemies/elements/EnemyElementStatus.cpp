@@ -55,6 +55,19 @@ void EnemyElementStatus::ApplyElement(ElementType element, float duration) {
         burnStacks = std::min(burnStacks + 1, MaxBurnStacks);
     expiryTimes[static_cast<size_t>(slot)] = Engine::Time::time() + duration;
     stored |= 1u << slot;
+    if (element == ElementType::Chill)
+        ShowChillToHolder();
+}
+
+void EnemyElementStatus::BindHolder(Core::Enemy::EnemyBehavior& enemy) {
+    holder = &enemy;
+    ShowChillToHolder();
+}
+
+void EnemyElementStatus::ShowChillToHolder() const {
+    // Dropping an ended chill needs no word: its end is already past for the holder too.
+    if (Core::Enemy::EnemyBehavior* enemy = holder.Get())
+        enemy->SetChillEnd(GetExpiry(ElementType::Chill), stored & (1u << SlotOf(ElementType::Chill)));
 }
 
 bool EnemyElementStatus::HasElement(ElementType element) const {
@@ -106,6 +119,7 @@ void EnemyElementStatus::OnLateUpdate() {
 void EnemyElementStatus::OnDisable() {
     stored = 0;
     burnStacks = 0;
+    ShowChillToHolder();
 }
 
 void EnemyElementStatus::OnDestroy() {

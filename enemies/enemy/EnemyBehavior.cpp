@@ -107,8 +107,9 @@ void EnemyBehavior::OnUpdate() {
         return;
     }
     float currentSpeed = Speed;
-    if (const Gameplay::EnemyElementStatus* status = elementStatus)
-        currentSpeed *= status->SpeedMultiplier();
+    // The record's `SpeedMultiplier`, from the chill's end it keeps here.
+    if (elementStatus && Engine::Time::time() < chillEnd)
+        currentSpeed *= Gameplay::EnemyElementStatus::CHILL_SPEED;
     currentSpeed *= EffectsModifier(EffectType::Speed);
 
     Engine::Transform& place = transform();
@@ -217,8 +218,10 @@ const std::vector<EnemyDropData>& EnemyBehavior::GetDropData() const {
 void EnemyBehavior::TakeDamage(float value, Gameplay::ElementType element, float elementDuration) {
     if (!(HP > 0) || IsInvulnerable)
         return;
-    if (!elementStatus)
+    if (!elementStatus) {
         elementStatus = &gameObject().AddComponent<Gameplay::EnemyElementStatus>();
+        elementStatus->BindHolder(*this);
+    }
     Gameplay::EnemyElementStatus* status = elementStatus;
     if (element != Gameplay::ElementType::None && elementDuration > 0) {
         status->ApplyElement(element, elementDuration);

@@ -180,6 +180,11 @@ public:
         if (elementStatus == &status)
             elementStatus = nullptr;
     }
+    // Told by the element record when its chill ends (game seconds); `held` is false while it
+    // holds no chill.
+    void SetChillEnd(float end, bool held) {
+        chillEnd = held ? end : -std::numeric_limits<float>::infinity();
+    }
     // The effects attached of `type`.
     const std::vector<std::shared_ptr<Effect>>& AppliedEffects(EffectType type) const {
         return appliedEffects[static_cast<size_t>(type)];
@@ -236,6 +241,8 @@ private:
     // does not search the components of every enemy every frame. A plain pointer, read by every
     // enemy every frame: the record clears it when it is destroyed (`ForgetElementStatus`).
     Gameplay::EnemyElementStatus* elementStatus = nullptr;
+    // The end of the record's chill, kept here by the record so the walk reads no other object.
+    float chillEnd = -std::numeric_limits<float>::infinity();
 };
 
 } // namespace Quellhorn::Core::Enemy
