@@ -65,10 +65,11 @@ void ComponentList::Settle() {
             return Before(a.order, a.sequence, b.order, b.sequence);
         };
         std::sort(pending.begin(), pending.end(), less);
-        size_t middle = entries.size();
-        entries.insert(entries.end(), pending.begin(), pending.end());
-        std::inplace_merge(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(middle),
-                           entries.end(), less);
+        merged.clear();
+        merged.reserve(entries.size() + pending.size());
+        std::merge(entries.begin(), entries.end(), pending.begin(), pending.end(), std::back_inserter(merged),
+                   less);
+        entries.swap(merged);
         pending.clear();
     }
 }

@@ -59,15 +59,27 @@ public:
         Settle();
         ++walking;
         size_t count = entries.size();
-        for (size_t i = 0; i < count; ++i)
+        for (size_t i = 0; i < count; ++i) {
+            // Components live wherever their objects were made: asking for one a few places
+            // ahead hides most of the wait on memory in lists of thousands.
+            if (i + PrefetchAhead < count)
+                if (const Component* next = entries[i + PrefetchAhead].component) {
+                    const char* bytes = reinterpret_cast<const char*>(next);
+                    for (size_t line = 0; line < PrefetchLines; ++line)
+                        __builtin_prefetch(bytes + 64 * line);
+                }
             if (Component* component = entries[i].component)
                 call(*component);
+        }
         --walking;
         Settle();
     }
     size_t size() const { return entries.size() + pending.size() - holes; }
 
 private:
+    // How far ahead a walk asks for a component, and how many of its first cache lines.
+    static constexpr size_t PrefetchAhead = 8;
+    static constexpr size_t PrefetchLines = 10;
     struct Entry {
         int order;
         uint64_t sequence;
@@ -77,6 +89,9 @@ private:
 
     std::vector<Entry> entries;
     std::vector<Entry> pending;
+    // Where `Settle` merges `entries` and `pending`; the two trade places so that both keep
+    // their room and a settle allocates nothing once the lists have grown.
+    std::vector<Entry> merged;
     size_t holes = 0;
     int walking = 0;
 };

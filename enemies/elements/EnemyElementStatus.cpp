@@ -1,6 +1,5 @@
 #include "enemies/elements/EnemyElementStatus.h"
 
-#include "enemies/elements/ListPool.h"
 #include "enemies/enemy/EnemyBehavior.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -9,6 +8,19 @@
 #include <algorithm>
 
 namespace Quellhorn::Gameplay {
+
+int EnemyElementStatus::SlotOf(ElementType element) {
+    switch (element) {
+    case ElementType::Burn:
+        return 0;
+    case ElementType::Chill:
+        return 1;
+    case ElementType::Shock:
+        return 2;
+    default:
+        return -1;
+    }
+}
 
 ElementType EnemyElementStatus::ActiveElements() const {
     ElementType mask = ElementType::None;
@@ -36,22 +48,40 @@ float EnemyElementStatus::SpeedMultiplier() const {
 }
 
 void EnemyElementStatus::ApplyElement(ElementType element, float duration) {
+    const int slot = SlotOf(element);
+    if (slot < 0)
+        return;
     if (element == ElementType::Burn)
         burnStacks = std::min(burnStacks + 1, MaxBurnStacks);
-    expiryTimes[element] = Engine::Time::time() + duration;
+    expiryTimes[static_cast<size_t>(slot)] = Engine::Time::time() + duration;
+    stored |= 1u << slot;
+    if (element == ElementType::Chill)
+        ShowChillToHolder();
+}
+
+void EnemyElementStatus::BindHolder(Core::Enemy::EnemyBehavior& enemy) {
+    holder = &enemy;
+    ShowChillToHolder();
+}
+
+void EnemyElementStatus::ShowChillToHolder() const {
+    // Dropping an ended chill needs no word: its end is already past for the holder too.
+    if (Core::Enemy::EnemyBehavior* enemy = holder.Get())
+        enemy->SetChillEnd(GetExpiry(ElementType::Chill), stored & (1u << SlotOf(ElementType::Chill)));
 }
 
 bool EnemyElementStatus::HasElement(ElementType element) const {
-    const float now = Engine::Time::time();
-    if (element == ElementType::Burn)
-        return burnStacks > 0 && now < GetExpiry(ElementType::Burn);
-    const auto found = expiryTimes.find(element);
-    return found != expiryTimes.end() && now < found->second;
+    const int slot = SlotOf(element);
+    if (slot < 0 || !(stored & (1u << slot)))
+        return false;
+    if (element == ElementType::Burn && burnStacks <= 0)
+        return false;
+    return Engine::Time::time() < expiryTimes[static_cast<size_t>(slot)];
 }
 
 float EnemyElementStatus::GetExpiry(ElementType element) const {
-    const auto found = expiryTimes.find(element);
-    return found == expiryTimes.end() ? 0 : found->second;
+    const int slot = SlotOf(element);
+    return slot >= 0 && (stored & (1u << slot)) ? expiryTimes[static_cast<size_t>(slot)] : 0;
 }
 
 void EnemyElementStatus::TickBurnDamage(Core::Enemy::EnemyBehavior* enemy, float baseDamage) {
@@ -61,17 +91,12 @@ void EnemyElementStatus::TickBurnDamage(Core::Enemy::EnemyBehavior* enemy, float
 }
 
 void EnemyElementStatus::OnUpdate() {
-    if (expiryTimes.empty())
+    if (stored == 0)
         return;
     const float now = Engine::Time::time();
-    std::vector<ElementType> expired = ListPool<ElementType>::Get();
-    for (const auto& [element, expiry] : expiryTimes)
-        if (expiry <= now)
-            expired.push_back(element);
-    // Erased after the walk, so the walk never sees the map change under it.
-    for (ElementType element : expired)
-        expiryTimes.erase(element);
-    ListPool<ElementType>::Release(std::move(expired));
+    for (size_t slot = 0; slot < expiryTimes.size(); ++slot)
+        if ((stored & (1u << slot)) && expiryTimes[slot] <= now)
+            stored &= ~(1u << slot);
 }
 
 void EnemyElementStatus::OnLateUpdate() {
@@ -81,17 +106,25 @@ void EnemyElementStatus::OnLateUpdate() {
         burnStacks = 0;
         return;
     }
-    auto* enemy = gameObject().GetComponent<Core::Enemy::EnemyBehavior>();
     // Counted in rendered frames, so the burn keeps ticking while game time stands still.
-    if (!enemy || !enemy->IsAlive() || Engine::Time::frameCount() % BURN_TICK_FRAMES != 0)
+    if (Engine::Time::frameCount() % BURN_TICK_FRAMES != 0)
+        return;
+    auto* enemy = gameObject().GetComponent<Core::Enemy::EnemyBehavior>();
+    if (!enemy || !enemy->IsAlive())
         return;
     const Core::PlayerBehavior* player = Core::PlayerBehavior::Player();
     TickBurnDamage(enemy, player ? player->Damage() : 1);
 }
 
 void EnemyElementStatus::OnDisable() {
-    expiryTimes.clear();
+    stored = 0;
     burnStacks = 0;
+    ShowChillToHolder();
+}
+
+void EnemyElementStatus::OnDestroy() {
+    if (auto* enemy = gameObject().GetComponent<Core::Enemy::EnemyBehavior>())
+        enemy->ForgetElementStatus(*this);
 }
 
 } // namespace Quellhorn::Gameplay

@@ -2,9 +2,10 @@
 
 #include "enemies/elements/ElementType.h"
 #include "engine/Component.h"
+#include "engine/Object.h"
 
+#include <array>
 #include <cstdint>
-#include <unordered_map>
 
 namespace Quellhorn::Core::Enemy {
 class EnemyBehavior;
@@ -47,6 +48,9 @@ public:
     bool HasElement(ElementType element) const;
     // The game time at which `element` ends; 0 when it was never laid or has been cleared.
     float GetExpiry(ElementType element) const;
+    // Makes `enemy` the holder told of every change of the chill's end, which it reads for its
+    // walk every frame without visiting this record.
+    void BindHolder(Core::Enemy::EnemyBehavior& enemy);
     // Hurts `enemy` by `baseDamage` × 0.15 per burn stack, without an element.
     void TickBurnDamage(Core::Enemy::EnemyBehavior* enemy, float baseDamage);
 
@@ -56,10 +60,22 @@ public:
     void OnLateUpdate() override;
     // Forgets every element and stack: the enemy is going back to its pool.
     void OnDisable() override;
+    // Tells the enemy that holds this record to let go of it.
+    void OnDestroy() override;
 
 private:
-    std::unordered_map<ElementType, float> expiryTimes;
+    // The slot of a single element flag in `expiryTimes`, or -1 for anything else (None, or a
+    // mask of several, which are never laid).
+    static int SlotOf(ElementType element);
+    // Tells the holder when the chill ends now.
+    void ShowChillToHolder() const;
+
+    // When each element ends, by `SlotOf`, for the elements named in `stored`: a record per
+    // element, kept inside the component because every enemy asks for its chill every frame.
+    std::array<float, 3> expiryTimes{};
+    uint32_t stored = 0;
     int32_t burnStacks = 0;
+    Engine::Ref<Core::Enemy::EnemyBehavior> holder;
 };
 
 } // namespace Quellhorn::Gameplay

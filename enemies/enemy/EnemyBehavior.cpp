@@ -107,12 +107,15 @@ void EnemyBehavior::OnUpdate() {
         return;
     }
     float currentSpeed = Speed;
-    if (const Gameplay::EnemyElementStatus* status = elementStatus.Get())
-        currentSpeed *= status->SpeedMultiplier();
+    // The record's `SpeedMultiplier`, from the chill's end it keeps here.
+    if (elementStatus && Engine::Time::time() < chillEnd)
+        currentSpeed *= Gameplay::EnemyElementStatus::CHILL_SPEED;
     currentSpeed *= EffectsModifier(EffectType::Speed);
 
     Engine::Transform& place = transform();
-    const Engine::Vector3 position = place.position();
+    // A root's world position is its local one: reading and writing that skips the world matrix.
+    const bool root = place.parent() == nullptr;
+    const Engine::Vector3 position = root ? place.localPosition() : place.position();
     Engine::Vector3 direction;
     if (IsRushing) {
         direction = Engine::Vector3(RushDirection);
@@ -121,14 +124,19 @@ void EnemyBehavior::OnUpdate() {
             IsMovingToCustomPoint ? Engine::Vector3(CustomPoint) : player->transform().position();
         direction = (target - position).Normalized();
     }
-    place.SetPosition(position + direction * (currentSpeed * Engine::Time::deltaTime()));
+    const Engine::Vector3 moved = position + direction * (currentSpeed * Engine::Time::deltaTime());
+    if (root)
+        place.SetLocalPosition(moved);
+    else
+        place.SetPosition(moved);
 
-    if (Easing::EasingExtensions::ExistsAndActive(scaleTween))
-        return;
     Engine::Vector3 scale = place.localScale();
     const bool turn = (direction.x > 0 && scale.x < 0) || (direction.x < 0 && scale.x > 0);
+    if (!turn)
+        return;
     const float now = Engine::Time::unscaledTime();
-    if (turn && now - lastTimeSwitchedDirection > TURN_INTERVAL) {
+    // The punch's tween is looked at last: most enemies face the right way already.
+    if (now - lastTimeSwitchedDirection > TURN_INTERVAL && !Easing::EasingExtensions::ExistsAndActive(scaleTween)) {
         scale.x = -scale.x;
         place.SetLocalScale(scale);
         lastTimeSwitchedDirection = now;
@@ -210,9 +218,11 @@ const std::vector<EnemyDropData>& EnemyBehavior::GetDropData() const {
 void EnemyBehavior::TakeDamage(float value, Gameplay::ElementType element, float elementDuration) {
     if (!(HP > 0) || IsInvulnerable)
         return;
-    if (!elementStatus)
+    if (!elementStatus) {
         elementStatus = &gameObject().AddComponent<Gameplay::EnemyElementStatus>();
-    Gameplay::EnemyElementStatus* status = elementStatus.Get();
+        elementStatus->BindHolder(*this);
+    }
+    Gameplay::EnemyElementStatus* status = elementStatus;
     if (element != Gameplay::ElementType::None && elementDuration > 0) {
         status->ApplyElement(element, elementDuration);
         Gameplay::ComboResolver::TryTriggerCombo(status, this, value);

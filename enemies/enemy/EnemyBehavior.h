@@ -174,6 +174,17 @@ public:
     void AddEffects(const std::vector<std::shared_ptr<Effect>>& effects);
     // Detaches that effect object, if attached.
     void RemoveEffect(const std::shared_ptr<Effect>& effect);
+    // Lets go of `status` when it is the record this enemy holds; the record calls it as it is
+    // destroyed.
+    void ForgetElementStatus(const Gameplay::EnemyElementStatus& status) {
+        if (elementStatus == &status)
+            elementStatus = nullptr;
+    }
+    // Told by the element record when its chill ends (game seconds); `held` is false while it
+    // holds no chill.
+    void SetChillEnd(float end, bool held) {
+        chillEnd = held ? end : -std::numeric_limits<float>::infinity();
+    }
     // The effects attached of `type`.
     const std::vector<std::shared_ptr<Effect>>& AppliedEffects(EffectType type) const {
         return appliedEffects[static_cast<size_t>(type)];
@@ -227,8 +238,11 @@ private:
     // writes on the pooled object after it.
     std::shared_ptr<Easing::IEasingCoroutine> darkenTween, shadowTween;
     // The element record, added on the first hit and kept with the object; held here so the walk
-    // does not search the components of every enemy every frame.
-    Engine::Ref<Gameplay::EnemyElementStatus> elementStatus;
+    // does not search the components of every enemy every frame. A plain pointer, read by every
+    // enemy every frame: the record clears it when it is destroyed (`ForgetElementStatus`).
+    Gameplay::EnemyElementStatus* elementStatus = nullptr;
+    // The end of the record's chill, kept here by the record so the walk reads no other object.
+    float chillEnd = -std::numeric_limits<float>::infinity();
 };
 
 } // namespace Quellhorn::Core::Enemy

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -171,8 +172,11 @@ private:
     void TeleportStep();
 
     std::vector<Entry> enemies;
+    // The nodes of `slots`, given back on every death and taken again on the next spawn, so a
+    // crowd that only replaces itself allocates nothing.
+    std::pmr::unsynchronized_pool_resource slotNodes;
     // Where each listed enemy sits in `enemies`, so a death never searches the list.
-    std::unordered_map<const EnemyBehavior*, size_t> slots;
+    std::pmr::unordered_map<const EnemyBehavior*, size_t> slots{&slotNodes};
     std::map<EnemyType, std::unique_ptr<Pool::PoolComponent<EnemyBehavior>>> enemyPools;
     std::map<EnemyType, const EnemyData*> enemyDataDictionary;
     int32_t enemiesDiedCounter = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/Object.h"
 
+#include <memory_resource>
 #include <unordered_map>
 
 namespace Quellhorn::Core::Enemy {
@@ -41,7 +42,10 @@ private:
     void HandleDied(EnemyBehavior& enemy);
     void HandleHidden(EnemyBehavior& enemy);
 
-    std::unordered_map<const EnemyBehavior*, Engine::Ref<EnemyBehavior>> listened;
+    // The nodes of `listened`, reused from one enemy to the next so a wave that keeps its count
+    // up allocates nothing.
+    std::pmr::unsynchronized_pool_resource listenedNodes;
+    std::pmr::unordered_map<const EnemyBehavior*, Engine::Ref<EnemyBehavior>> listened{&listenedNodes};
 };
 
 } // namespace Quellhorn::Core::Enemy

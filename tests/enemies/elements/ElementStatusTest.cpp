@@ -281,5 +281,21 @@ TEST_F(ElementTest, APooledEnemyStartsClean) {
     EXPECT_FLOAT_EQ(status.GetExpiry(ElementType::Chill), 0);
 }
 
+// The enemy keeps a plain pointer to its record: a record destroyed on its own is let go, so the
+// walk no longer reads it and the next hit lays a fresh one.
+TEST_F(ElementTest, ADestroyedRecordIsLetGo) {
+    EnemyBehavior& enemy = Listed({3, 0}, 100, 1);
+    enemy.TakeDamage(1, ElementType::Chill, 5);
+    Destroy(*StatusOf(enemy));
+    Step(0.001);
+    EXPECT_EQ(StatusOf(enemy), nullptr);
+    const float before = enemy.transform().position().x;
+    Step(0.2);
+    EXPECT_NEAR(enemy.transform().position().x, before - 0.2f, 1e-4f);
+    enemy.TakeDamage(1, ElementType::Chill, 5);
+    ASSERT_NE(StatusOf(enemy), nullptr);
+    EXPECT_TRUE(StatusOf(enemy)->HasElement(ElementType::Chill));
+}
+
 } // namespace
 } // namespace Quellhorn::Testing
