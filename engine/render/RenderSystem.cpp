@@ -135,10 +135,9 @@ void RenderSystem::OnAnimate() {
         if (i + far < count)
             if (const FrameAnimated* ahead = animated[i + far]) {
                 const char* at = reinterpret_cast<const char*>(ahead);
-                __builtin_prefetch(at - 64);
                 __builtin_prefetch(at);
                 __builtin_prefetch(at + 64);
-                __builtin_prefetch(at + 128);
+                __builtin_prefetch(at + 127);
             }
         if (i + near < count)
             if (const FrameAnimated* ahead = animated[i + near])
