@@ -50,6 +50,9 @@ void Transform::MarkDirty() {
     if (dirty)
         return;
     dirty = true;
+    if (childrenDirty)
+        return;
+    childrenDirty = true;
     for (Transform* child : childList)
         child->MarkDirty();
 }
@@ -59,6 +62,7 @@ void Transform::UpdateWorld() const {
     if (parentTransform) {
         worldMatrix = parentTransform->localToWorldMatrix() * local;
         worldRot = parentTransform->worldRot * localRot;
+        parentTransform->childrenDirty = false;
     } else {
         worldMatrix = local;
         worldRot = localRot;
@@ -100,6 +104,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         localPos = newParent ? newParent->InverseTransformPoint(worldPos) : worldPos;
     }
     dirty = false;
+    childrenDirty = false;
     MarkDirty();
 }
 
