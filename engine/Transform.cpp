@@ -50,9 +50,6 @@ void Transform::MarkDirty() {
     if (dirty)
         return;
     dirty = true;
-    if (childrenDirty)
-        return;
-    childrenDirty = true;
     for (Transform* child : childList)
         child->MarkDirty();
 }
@@ -62,7 +59,6 @@ void Transform::UpdateWorld() const {
     if (parentTransform) {
         worldMatrix = parentTransform->localToWorldMatrix() * local;
         worldRot = parentTransform->worldRot * localRot;
-        parentTransform->childrenDirty = false;
     } else {
         worldMatrix = local;
         worldRot = localRot;
@@ -104,7 +100,6 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         localPos = newParent ? newParent->InverseTransformPoint(worldPos) : worldPos;
     }
     dirty = false;
-    childrenDirty = false;
     MarkDirty();
 }
 

@@ -98,9 +98,6 @@ private:
     Vector3 localScl = Vector3::One();
 
     mutable bool dirty = true;
-    // Every child is dirty, so a change needs not visit them: most children (sprites under a
-    // moving root) are never read between two moves of their parent.
-    mutable bool childrenDirty = true;
     mutable Matrix4x4 worldMatrix;
     mutable Quaternion worldRot;
 };

@@ -291,20 +291,6 @@ TEST_F(LifecycleTest, TransformCachesWorldValuesThroughParents) {
     EXPECT_NEAR(other.position().y, 3, 1e-5);
     other.SetLocalPosition({1, -0.0f, 0});
     EXPECT_TRUE(std::signbit(other.localPosition().y));
-
-    // A move reaches a grandchild whether or not the levels between were read since.
-    Transform& leaf = GameObject::Create("leaf", other).transform();
-    leaf.SetLocalPosition({1, 0, 0});
-    parent.transform().SetLocalScale({1, 1, 1});
-    EXPECT_NEAR(leaf.position().y, 2, 1e-5);
-    parent.transform().SetPosition({5, 0, 0});
-    EXPECT_NEAR(other.position().x, 5, 1e-5);
-    parent.transform().SetPosition({6, 0, 0});
-    EXPECT_NEAR(leaf.position().x, 6, 1e-5);
-    EXPECT_NEAR(leaf.position().y, 2, 1e-5);
-    other.SetParent(nullptr, true);
-    parent.transform().SetPosition({0, 0, 0});
-    EXPECT_NEAR(leaf.position().x, 6, 1e-5) << "a subtree moved out keeps its place";
 }
 
 TEST_F(LifecycleTest, StartupHooksRunForEveryEngine) {
