@@ -3,20 +3,36 @@
 #include "engine/GameObject.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Quellhorn::Engine {
 
+namespace {
+// Animations and movers write every frame, often the value already held: such a write must not
+// mark the subtree for recomputation. The bits are compared so that a write of -0 over 0 still
+// lands.
+template <class T> bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+} // namespace
+
 void Transform::SetLocalPosition(Vector3 value) {
+    if (SameBits(localPos, value))
+        return;
     localPos = value;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(Quaternion value) {
+    if (SameBits(localRot, value))
+        return;
     localRot = value;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(Vector3 value) {
+    if (SameBits(localScl, value))
+        return;
     localScl = value;
     MarkDirty();
 }
@@ -39,8 +55,6 @@ void Transform::MarkDirty() {
 }
 
 void Transform::UpdateWorld() const {
-    if (!dirty)
-        return;
     Matrix4x4 local = Matrix4x4::TRS(localPos, localRot, localScl);
     if (parentTransform) {
         worldMatrix = parentTransform->localToWorldMatrix() * local;
@@ -52,23 +66,8 @@ void Transform::UpdateWorld() const {
     dirty = false;
 }
 
-const Matrix4x4& Transform::localToWorldMatrix() const {
-    UpdateWorld();
-    return worldMatrix;
-}
-
-Vector3 Transform::position() const {
-    const Matrix4x4& m = localToWorldMatrix();
-    return {m.m[12], m.m[13], m.m[14]};
-}
-
 void Transform::SetPosition(Vector3 value) {
     SetLocalPosition(parentTransform ? parentTransform->InverseTransformPoint(value) : value);
-}
-
-Quaternion Transform::rotation() const {
-    UpdateWorld();
-    return worldRot;
 }
 
 void Transform::SetRotation(Quaternion value) {

@@ -30,10 +30,17 @@ public:
     void ResetLocal();
 
     // World position.
-    Vector3 position() const;
+    Vector3 position() const {
+        const Matrix4x4& m = localToWorldMatrix();
+        return {m.m[12], m.m[13], m.m[14]};
+    }
     void SetPosition(Vector3 value);
     // World rotation.
-    Quaternion rotation() const;
+    Quaternion rotation() const {
+        if (dirty)
+            UpdateWorld();
+        return worldRot;
+    }
     void SetRotation(Quaternion value);
     // The world scale, ignoring any skew from rotated parents.
     Vector3 lossyScale() const;
@@ -47,7 +54,11 @@ public:
     // Moves by `offset` in world space.
     void Translate(Vector3 offset) { SetPosition(position() + offset); }
 
-    const Matrix4x4& localToWorldMatrix() const;
+    const Matrix4x4& localToWorldMatrix() const {
+        if (dirty)
+            UpdateWorld();
+        return worldMatrix;
+    }
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().InverseAffine(); }
     Vector3 TransformPoint(Vector3 local) const { return localToWorldMatrix().MultiplyPoint(local); }
     Vector3 InverseTransformPoint(Vector3 world) const { return worldToLocalMatrix().MultiplyPoint(world); }

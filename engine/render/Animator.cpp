@@ -5,7 +5,9 @@
 #include "engine/Time.h"
 #include "engine/render/SpriteRenderer.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace Quellhorn::Engine {
 
@@ -43,22 +45,36 @@ const AnimatorController::Parameter* Animator::Find(int hash, AnimatorParameterT
     return &parameter;
 }
 
+void Animator::SetFlag(size_t index, bool flag) {
+    if (values[index].flag != flag) {
+        values[index].flag = flag;
+        conditionsChanged = true;
+    }
+}
+
+void Animator::SetNumber(size_t index, float number) {
+    if (std::bit_cast<uint32_t>(values[index].number) != std::bit_cast<uint32_t>(number)) {
+        values[index].number = number;
+        conditionsChanged = true;
+    }
+}
+
 void Animator::SetTrigger(int hash) {
     int index = 0;
     if (Find(hash, AnimatorParameterType::Trigger, index))
-        values[static_cast<size_t>(index)].flag = true;
+        SetFlag(static_cast<size_t>(index), true);
 }
 
 void Animator::ResetTrigger(int hash) {
     int index = 0;
     if (Find(hash, AnimatorParameterType::Trigger, index))
-        values[static_cast<size_t>(index)].flag = false;
+        SetFlag(static_cast<size_t>(index), false);
 }
 
 void Animator::SetBool(int hash, bool value) {
     int index = 0;
     if (Find(hash, AnimatorParameterType::Bool, index))
-        values[static_cast<size_t>(index)].flag = value;
+        SetFlag(static_cast<size_t>(index), value);
 }
 
 bool Animator::GetBool(int hash) const {
@@ -69,7 +85,7 @@ bool Animator::GetBool(int hash) const {
 void Animator::SetFloat(int hash, float value) {
     int index = 0;
     if (Find(hash, AnimatorParameterType::Float, index))
-        values[static_cast<size_t>(index)].number = value;
+        SetNumber(static_cast<size_t>(index), value);
 }
 
 float Animator::GetFloat(int hash) const {
@@ -95,6 +111,9 @@ AnimatorStateInfo Animator::GetCurrentStateInfo() const {
 
 void Animator::Rebind() {
     sprite = gameObject().GetComponent<SpriteRenderer>();
+    place = &transform();
+    touched[0] = place;
+    touched[1] = sprite;
     values.clear();
     current = -1;
     if (!played)
@@ -108,54 +127,55 @@ void Animator::Enter(int state, float normalizedTime) {
     current = state;
     stateTime = normalizedTime * played->states[static_cast<size_t>(state)].clip.length;
     freshState = true;
+    conditionsChanged = true;
 }
 
 bool Animator::TryTransitions() {
-    const AnimationClip& clip = played->states[static_cast<size_t>(current)].clip;
+    const AnimatorController::State& state = played->states[static_cast<size_t>(current)];
+    if (!conditionsChanged && !state.leavesOnExitTime)
+        return false;
+    const AnimationClip& clip = state.clip;
     float normalized = stateTime / clip.length;
-    // Transitions from any state are tried first, then the current state's, each in stored order.
-    for (int pass = 0; pass < 2; ++pass)
-        for (const AnimatorController::Transition& transition : played->transitions) {
-            bool fromAny = transition.from < 0;
-            if (fromAny != (pass == 0) || (!fromAny && transition.from != current))
+    for (int index : state.leaving) {
+        const AnimatorController::Transition& transition = played->transitions[static_cast<size_t>(index)];
+        if (transition.exitTime >= 0) {
+            float reached =
+                clip.loop && transition.exitTime < 1 ? normalized - std::floor(normalized) : normalized;
+            if (reached < transition.exitTime)
                 continue;
-            if (fromAny && transition.to == current && !transition.canTransitionToSelf)
-                continue;
-            if (transition.exitTime >= 0) {
-                float reached =
-                    clip.loop && transition.exitTime < 1 ? normalized - std::floor(normalized) : normalized;
-                if (reached < transition.exitTime)
-                    continue;
-            }
-            bool met = true;
-            for (const AnimatorController::Condition& condition : transition.conditions) {
-                const Value& value = values[static_cast<size_t>(condition.parameter)];
-                switch (condition.mode) {
-                case AnimatorConditionMode::If:
-                    met = value.flag;
-                    break;
-                case AnimatorConditionMode::IfNot:
-                    met = !value.flag;
-                    break;
-                case AnimatorConditionMode::Greater:
-                    met = value.number > condition.threshold;
-                    break;
-                case AnimatorConditionMode::Less:
-                    met = value.number < condition.threshold;
-                    break;
-                }
-                if (!met)
-                    break;
+        } else if (!conditionsChanged) {
+            continue; // found false with these very values
+        }
+        bool met = true;
+        for (const AnimatorController::Condition& condition : transition.conditions) {
+            const Value& value = values[static_cast<size_t>(condition.parameter)];
+            switch (condition.mode) {
+            case AnimatorConditionMode::If:
+                met = value.flag;
+                break;
+            case AnimatorConditionMode::IfNot:
+                met = !value.flag;
+                break;
+            case AnimatorConditionMode::Greater:
+                met = value.number > condition.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                met = value.number < condition.threshold;
+                break;
             }
             if (!met)
-                continue;
-            for (const AnimatorController::Condition& condition : transition.conditions)
-                if (played->parameters[static_cast<size_t>(condition.parameter)].type ==
-                    AnimatorParameterType::Trigger)
-                    values[static_cast<size_t>(condition.parameter)].flag = false;
-            Enter(transition.to, 0);
-            return true;
+                break;
         }
+        if (!met)
+            continue;
+        for (const AnimatorController::Condition& condition : transition.conditions)
+            if (played->parameters[static_cast<size_t>(condition.parameter)].type ==
+                AnimatorParameterType::Trigger)
+                values[static_cast<size_t>(condition.parameter)].flag = false;
+        Enter(transition.to, 0);
+        return true;
+    }
+    conditionsChanged = false;
     return false;
 }
 
@@ -202,25 +222,39 @@ void Animator::ApplyPose() {
                 shown = &frame;
         sprite->SetSprite(shown->sprite);
     }
-    Transform& place = transform();
+    if (clip.curves.empty())
+        return;
+    if (!place)
+        place = &transform();
+    // The curves are gathered first and each animated channel of the transform written once;
+    // the transform ignores writes of the value it holds.
+    Vector3 position = place->localPosition(), scale = place->localScale();
+    bool moved = false, scaled = false, turned = false;
     for (const AnimationClip::Curve& curve : clip.curves) {
         float value = curve.Evaluate(t);
-        Vector3 position = place.localPosition(), scale = place.localScale();
         switch (curve.property) {
         case AnimatedProperty::PositionX:
-            place.SetLocalPosition({value, position.y, position.z});
+            position.x = value;
+            moved = true;
             break;
         case AnimatedProperty::PositionY:
-            place.SetLocalPosition({position.x, value, position.z});
+            position.y = value;
+            moved = true;
             break;
         case AnimatedProperty::ScaleX:
-            place.SetLocalScale({value, scale.y, scale.z});
+            scale.x = value;
+            scaled = true;
             break;
         case AnimatedProperty::ScaleY:
-            place.SetLocalScale({scale.x, value, scale.z});
+            scale.y = value;
+            scaled = true;
             break;
         case AnimatedProperty::RotationZ:
-            place.SetLocalEulerZ(value);
+            if (std::bit_cast<uint32_t>(value) != std::bit_cast<uint32_t>(turnedDegrees)) {
+                turnedDegrees = value;
+                turn = Quaternion::AroundZ(value);
+            }
+            turned = true;
             break;
         case AnimatedProperty::ColorA:
             if (sprite) {
@@ -230,10 +264,16 @@ void Animator::ApplyPose() {
             break;
         case AnimatedProperty::Dissolve:
             if (sprite)
-                sprite->SetFloat("_Disolve", value);
+                sprite->SetFloat(SpriteRenderer::dissolveId, value);
             break;
         }
     }
+    if (moved)
+        place->SetLocalPosition(position);
+    if (scaled)
+        place->SetLocalScale(scale);
+    if (turned)
+        place->SetLocalRotation(turn);
 }
 
 void Animator::Update(float deltaSeconds) {

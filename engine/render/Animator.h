@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "engine/render/AnimatorController.h"
 #include "engine/render/RenderSystem.h"
 
@@ -91,14 +92,26 @@ private:
     void FireEvents(float from, float to);
     void ApplyPose();
 
+    // Store a parameter's value; a change lets the transitions on conditions be tried again.
+    void SetFlag(size_t index, bool flag);
+    void SetNumber(size_t index, float number);
+
     std::shared_ptr<const AnimatorController> played;
     std::vector<Value> values;
     SpriteRenderer* sprite = nullptr;
+    Transform* place = nullptr; // the object's transform, found once
     int current = -1;
     float stateTime = 0;    // seconds into the current state, before wrapping
     bool freshState = true; // events at exactly time 0 are still due
+    // A transition on conditions alone can only start to hold when a parameter changed or the
+    // state did; until then only transitions that wait for an exit time are tried.
+    bool conditionsChanged = true;
     float playbackSpeed = 1;
     AnimatorUpdateMode mode = AnimatorUpdateMode::Normal;
+    // The last angle a curve set and its rotation, so that an angle held between frames costs
+    // no sine.
+    float turnedDegrees = 0;
+    Quaternion turn = Quaternion::Identity();
 };
 
 } // namespace Quellhorn::Engine

@@ -274,6 +274,21 @@ std::shared_ptr<const AnimatorController> Resolve(const ControllerRecord& record
         if (usable)
             controller->transitions.push_back(std::move(transition));
     }
+    for (size_t s = 0; s < controller->states.size(); ++s) {
+        AnimatorController::State& state = controller->states[s];
+        int here = static_cast<int>(s);
+        for (int pass = 0; pass < 2; ++pass)
+            for (size_t t = 0; t < controller->transitions.size(); ++t) {
+                const AnimatorController::Transition& transition = controller->transitions[t];
+                bool fromAny = transition.from < 0;
+                if (fromAny != (pass == 0) || (!fromAny && transition.from != here))
+                    continue;
+                if (fromAny && transition.to == here && !transition.canTransitionToSelf)
+                    continue;
+                state.leaving.push_back(static_cast<int>(t));
+                state.leavesOnExitTime = state.leavesOnExitTime || transition.exitTime >= 0;
+            }
+    }
     return whole ? controller : nullptr;
 }
 

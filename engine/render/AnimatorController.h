@@ -95,6 +95,11 @@ public:
         int hash = 0;
         float speed = 1;
         AnimationClip clip;
+        // The transitions that may leave this state, as indices in the order they are tried
+        // (from any state first, then from this one), filled when the controller is read so an
+        // animator never walks the others.
+        std::vector<int> leaving;
+        bool leavesOnExitTime = false; // one of them waits for an exit time
     };
 
     // The controller in `path`, loaded once per process and shared; null (with the file and key

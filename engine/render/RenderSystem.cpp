@@ -14,6 +14,9 @@ namespace Quellhorn::Engine {
 namespace {
 // How many renderers ahead the cull loop asks for memory: enough to cover a miss to main memory.
 constexpr size_t prefetchDistance = 24;
+// How many animated things ahead the animation step asks for the things themselves; what they
+// touch is asked for at half the distance, once the thing's own memory has arrived.
+constexpr size_t animatedPrefetchDistance = 16;
 } // namespace
 
 void RenderSystem::AddCamera(Camera& camera) {
@@ -48,9 +51,22 @@ void RenderSystem::AddRenderer(Renderer& renderer) {
     UpdateRecord(renderer);
 }
 
-void RenderSystem::UpdateRecord(const Renderer& renderer) {
-    if (renderer.slot < 0)
+void RenderSystem::QueueRecord(const Renderer& renderer) {
+    if (renderer.slot < 0 || renderer.recordQueued)
         return;
+    renderer.recordQueued = true;
+    queuedRecords.push_back(renderer.slot);
+}
+
+void RenderSystem::RefreshRecords() {
+    for (int32_t slot : queuedRecords)
+        if (const Renderer* renderer = renderers[static_cast<size_t>(slot)])
+            UpdateRecord(*renderer);
+    queuedRecords.clear();
+}
+
+void RenderSystem::UpdateRecord(const Renderer& renderer) {
+    renderer.recordQueued = false;
     RendererRecord record;
     record.place = renderer.placeCache;
     record.sortKey =
@@ -67,7 +83,9 @@ void RenderSystem::RemoveRenderer(Renderer& renderer) {
     ++rendererHoles;
 }
 
+// Queued records are refreshed first: they are queued by slot.
 void RenderSystem::CompactRenderers() {
+    RefreshRecords();
     if (rendererHoles == 0)
         return;
     size_t kept = 0;
@@ -110,15 +128,36 @@ void RenderSystem::OnAnimate() {
     // ones that leave leave a hole that is skipped.
     ++animating;
     size_t count = animated.size();
-    for (size_t i = 0; i < count; ++i)
+    constexpr size_t far = animatedPrefetchDistance, near = animatedPrefetchDistance / 2;
+    for (size_t i = 0; i < count; ++i) {
+        // The things and what they write are scattered over the heap; a walk that waits for
+        // each in turn spends most of its time waiting.
+        if (i + far < count)
+            if (const FrameAnimated* ahead = animated[i + far]) {
+                const char* at = reinterpret_cast<const char*>(ahead);
+                __builtin_prefetch(at);
+                __builtin_prefetch(at + 64);
+                __builtin_prefetch(at + 127);
+            }
+        if (i + near < count)
+            if (const FrameAnimated* ahead = animated[i + near])
+                for (const void* touched : ahead->touched)
+                    if (touched) {
+                        __builtin_prefetch(touched, 1);
+                        __builtin_prefetch(static_cast<const char*>(touched) + 64, 1);
+                        __builtin_prefetch(static_cast<const char*>(touched) + 128, 1);
+                    }
         if (FrameAnimated* thing = animated[i])
             thing->Animate();
+    }
     --animating;
 }
 
 void RenderSystem::OnRender() {
     if (!Engine::Current().backend().IsHeadless())
         BuildFrame();
+    else if (rendererHoles > renderers.size() / 2)
+        CompactRenderers(); // nothing is drawn, yet the lists must not grow with every enable
 }
 
 // A stable least-significant-byte radix sort of the 32-bit keys: four counting passes, each

@@ -19,7 +19,8 @@ class Transform;
 // What the cull loop reads of each renderer, packed in the render system's array so that the
 // loop walks contiguous memory: the transform, the sorting key, and for a plain sprite (simple
 // mode, no dissolve, no overlay) everything needed to make its quad without reading the
-// renderer. Renderers refresh their record whenever one of these values changes.
+// renderer. A renderer whose values change queues its record, and the queued records are
+// refreshed once before the next build, however many times they changed.
 struct RendererRecord {
     const Transform* place = nullptr;
     const Sprite* plainSprite = nullptr; // null: ask the renderer
@@ -36,6 +37,11 @@ public:
     // Advances by one frame; called in the order the animated things were registered.
     virtual void Animate() = 0;
 
+protected:
+    // What Animate writes besides the thing itself (a transform, a renderer), or null: the
+    // animation step asks the memory system for them a few things ahead.
+    const void* touched[2] = {nullptr, nullptr};
+
 private:
     friend class RenderSystem;
     int32_t animatedSlot = -1;
@@ -47,7 +53,8 @@ private:
 // (equal keys keep the order they were enabled in) and builds per-texture batches into the
 // frame's draw lists. The window backend draws the lists every frame; headless they are built
 // only when a picture is asked for. Lists of renderers have holes where one left; holes are
-// compacted once a frame, so joining and leaving cost O(1).
+// compacted once a frame when drawing (headless, once they are half the list), so joining and
+// leaving cost O(1).
 class RenderSystem : public EngineSystem {
 public:
     void OnAnimate() override;
@@ -74,8 +81,8 @@ public:
     void RemoveCamera(Camera& camera);
     void AddRenderer(Renderer& renderer);
     void RemoveRenderer(Renderer& renderer);
-    // Stores a live renderer's current record.
-    void UpdateRecord(const Renderer& renderer);
+    // Queues a live renderer's record to be refreshed before the next build.
+    void QueueRecord(const Renderer& renderer);
     void AddAnimated(FrameAnimated& animated);
     void RemoveAnimated(FrameAnimated& animated);
 
@@ -85,6 +92,8 @@ private:
         uint32_t index;   // into renderers
         int32_t prepared; // into quads, or -1 to Build
     };
+    void UpdateRecord(const Renderer& renderer);
+    void RefreshRecords();
     void CompactRenderers();
     void SortItems();
 
@@ -93,6 +102,7 @@ private:
     std::vector<Renderer*> renderers;
     std::vector<RendererRecord> records; // in the same slots as renderers
     size_t rendererHoles = 0;
+    std::vector<int32_t> queuedRecords; // slots; a slot left since is a hole and skipped
     std::vector<FrameAnimated*> animated;
     size_t animatedHoles = 0;
     int animating = 0;

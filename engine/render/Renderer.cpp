@@ -43,7 +43,7 @@ void Renderer::SetSortingLayer(int value) {
 
 void Renderer::RecordChanged() const {
     if (renderSystem)
-        renderSystem->UpdateRecord(*this);
+        renderSystem->QueueRecord(*this);
 }
 
 void Renderer::SetSortingLayerName(std::string_view name) {

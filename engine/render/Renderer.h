@@ -56,7 +56,7 @@ protected:
     // Fills the fields of the render system's record that the class knows beyond the base's.
     virtual void FillRecord(RendererRecord&) const {}
     // Tells the render system that a value in the record changed; classes call it from their
-    // setters.
+    // setters when the value really changed.
     void RecordChanged() const;
 
 private:
@@ -66,6 +66,7 @@ private:
     int layer = 0;
     int order = 0;
     int32_t slot = -1;
+    mutable bool recordQueued = false;
 };
 
 // The named sorting layers, in drawing order. The list starts as {"Default"}; the game sets its

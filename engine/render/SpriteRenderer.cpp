@@ -59,10 +59,10 @@ Affine AffineOf(const Matrix4x4& m, bool flipX, bool flipY) {
 } // namespace
 
 void SpriteRenderer::SetSprite(std::string_view name) {
-    shown = Sprite::Find(name);
-    if (!shown)
+    const Sprite* found = Sprite::Find(name);
+    if (!found)
         Log::Error("There is no sprite named '{}'", name);
-    RecordChanged();
+    SetSprite(found);
 }
 
 void SpriteRenderer::FillRecord(RendererRecord& record) const {
@@ -114,18 +114,16 @@ void SpriteRenderer::SetSize(Vector2 value) {
 }
 
 void SpriteRenderer::SetColor(std::string_view property, Color value) {
-    if (property == "_Overlay") {
-        overlayColor = value;
-        RecordChanged();
-    } else
+    if (property == "_Overlay")
+        SetColor(overlayId, value);
+    else
         Log::Error("Sprites have no colour property '{}'", property);
 }
 
 void SpriteRenderer::SetFloat(std::string_view property, float value) {
-    if (property == "_Disolve") {
-        dissolveAmount = Mathf::Clamp01(value);
-        RecordChanged();
-    } else
+    if (property == "_Disolve")
+        SetFloat(dissolveId, value);
+    else
         Log::Error("Sprites have no float property '{}'", property);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/Time.h"
 #include "tests/support/EngineFixture.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace Quellhorn::Engine;
@@ -278,6 +279,18 @@ TEST_F(LifecycleTest, TransformCachesWorldValuesThroughParents) {
     child.transform().SetParent(nullptr, true);
     EXPECT_NEAR(child.transform().position().y, 2, 1e-5);
     EXPECT_NEAR(child.transform().localScale().x, 2, 1e-5);
+
+    // Writing the value held changes nothing; writing another reaches the children, even when
+    // only the sign of a zero differs.
+    Transform& other = GameObject::Create("other", parent.transform()).transform();
+    other.SetLocalPosition({1, 0, 0});
+    EXPECT_NEAR(other.position().y, 2, 1e-5);
+    parent.transform().SetLocalScale({2, 2, 1});
+    EXPECT_NEAR(other.position().y, 2, 1e-5);
+    parent.transform().SetLocalScale({3, 3, 1});
+    EXPECT_NEAR(other.position().y, 3, 1e-5);
+    other.SetLocalPosition({1, -0.0f, 0});
+    EXPECT_TRUE(std::signbit(other.localPosition().y));
 }
 
 TEST_F(LifecycleTest, StartupHooksRunForEveryEngine) {

@@ -105,6 +105,34 @@ TEST_F(AnimatorTest, BoolAndFloatConditions) {
     EXPECT_FLOAT_EQ(animator->GetFloat(speedHash), 0.4f);
 }
 
+// A transition on conditions is tried again whenever the state changes, not only when a
+// parameter does: conditions that already held wait for the state that leaves on them.
+TEST_F(AnimatorTest, ConditionsThatAlreadyHoldAreTakenFromTheNextState) {
+    animator->SetTrigger(hitHash);
+    animator->SetBool(chargingHash, true);
+    animator->Update(0);
+    EXPECT_TRUE(In("Hit")) << "transitions from any state are tried first";
+    animator->Update(0.2f);
+    animator->SetBool(chargingHash, true); // the value it holds
+    animator->Update(0.1f);
+    EXPECT_TRUE(In("Hit"));
+    animator->Update(0.15f);
+    animator->Update(0);
+    EXPECT_TRUE(In("Charge")) << "back in Idle, the bool set long ago leads on";
+
+    animator->Play(Animator::StringToHash("Idle"));
+    animator->Update(0);
+    EXPECT_TRUE(In("Charge")) << "a state entered by Play tries its transitions too";
+    animator->SetBool(chargingHash, false);
+    animator->SetFloat(speedHash, 0.6f);
+    animator->Update(0.05f);
+    animator->Update(0.05f);
+    EXPECT_TRUE(In("Run"));
+    animator->Rebind();
+    animator->Update(0.05f);
+    EXPECT_TRUE(In("Idle")) << "rebinding restores the default parameters";
+}
+
 TEST_F(AnimatorTest, LoopingEventsArriveOncePerCycleWithTheirParameters) {
     animator->SetBool(chargingHash, true);
     animator->Update(0);

@@ -141,6 +141,40 @@ TEST_F(DrawListTest, ChangesAfterEnablingReachTheDrawLists) {
     EXPECT_EQ(frame().batches[0].texture, b->texture());
 }
 
+// Changes are kept by the renderer's place in the list until the next build; places move when
+// the list is compacted (headless too, where nothing is built for a long time).
+TEST_F(DrawListTest, ChangesQueuedBeforeRenderersLeaveOrMoveStillReachTheDrawLists) {
+    std::vector<SpriteRenderer*> sprites;
+    for (int i = 0; i < 10; ++i)
+        sprites.push_back(&Add(*a, 0));
+    SpriteRenderer& kept = *sprites.back();
+    kept.SetColor(Color{1, 0, 0, 1});
+    kept.SetSprite(b);
+    for (int i = 0; i < 9; ++i) {
+        sprites[static_cast<size_t>(i)]->SetColor(Color{0, 0, 1, 1});
+        Destroy(sprites[static_cast<size_t>(i)]->gameObject());
+    }
+    Step();
+    EXPECT_EQ(engine->System<RenderSystem>().rendererCount(), 1u);
+    kept.SetSortingOrder(2);
+    SpriteRenderer& added = Add(*a, 1);
+    const DrawFrame& frame = engine->System<RenderSystem>().BuildFrame();
+    ASSERT_EQ(frame.batches.size(), 2u);
+    EXPECT_EQ(frame.batches[0].texture, a->texture());
+    EXPECT_EQ(frame.batches[1].texture, b->texture()) << "order 2 above order 1";
+    EXPECT_EQ(frame.vertices[4].r, 255);
+    EXPECT_EQ(frame.vertices[4].b, 0);
+
+    // Turned off and on with a change between builds: the change is drawn once, in its new place.
+    added.SetColor(Color{0, 1, 0, 1});
+    added.gameObject().SetActive(false);
+    added.gameObject().SetActive(true);
+    const DrawFrame& again = engine->System<RenderSystem>().BuildFrame();
+    ASSERT_EQ(again.vertices.size(), 8u);
+    EXPECT_EQ(again.vertices[0].g, 255);
+    EXPECT_EQ(again.vertices[0].r, 0);
+}
+
 TEST_F(DrawListTest, EachCameraDrawsItsOwnPassInDepthOrder) {
     Add(*a, 0);
     Add(*b, 0, {20, 0});
