@@ -10,10 +10,17 @@ void DifficultyBadgeHudBehavior::OnUpdate() {
     if (!label)
         return;
     const Session::GameSessionManager* session = Session::GameSessionManager::Instance();
-    std::string text = session ? Session::RunModeName(session->GetRunMode()) + " \u00B7 " +
-                                     Session::DifficultyTierExtensions::DisplayLabel(session->Difficulty())
-                               : std::string();
+    std::optional<std::pair<Session::RunMode, Session::DifficultyTier>> now;
+    if (session)
+        now.emplace(session->GetRunMode(), session->Difficulty());
     // The label lays its text out again on every change, so an unchanged badge is left alone.
+    if (shownOnce && now == shown)
+        return;
+    shown = now;
+    shownOnce = true;
+    std::string text = now ? Session::RunModeName(now->first) + " \u00B7 " +
+                                 Session::DifficultyTierExtensions::DisplayLabel(now->second)
+                           : std::string();
     if (label->text() != text)
         label->SetText(std::move(text));
 }

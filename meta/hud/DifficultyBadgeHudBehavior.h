@@ -2,6 +2,11 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "meta/session/DifficultyTier.h"
+#include "meta/session/RunMode.h"
+
+#include <optional>
+#include <utility>
 
 namespace Quellhorn::Engine {
 class Label;
@@ -16,6 +21,11 @@ public:
     Engine::Ref<Engine::Label> badgeLabel;
 
     void OnUpdate() override;
+
+private:
+    // The mode and tier the label shows (none: no session), so the text is made only on a change.
+    std::optional<std::pair<Session::RunMode, Session::DifficultyTier>> shown;
+    bool shownOnce = false;
 };
 
 } // namespace Quellhorn::Meta::Hud
