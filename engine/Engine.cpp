@@ -25,15 +25,9 @@ void SortByExecution(std::vector<Component*>& components) {
 // ---- ComponentList ----
 
 void ComponentList::Add(Component& component) {
-    Entry entry{component.executionOrder(), component.creationIndex(), &component};
-    if (walking > 0) {
-        pending.push_back(entry);
-        return;
-    }
-    auto at = std::upper_bound(entries.begin(), entries.end(), entry, [](const Entry& a, const Entry& b) {
-        return Before(a.order, a.sequence, b.order, b.sequence);
-    });
-    entries.insert(at, entry);
+    // Newcomers wait for the next walk, which merges them in at once: a wave of spawns then costs
+    // one pass over the list, not one shift of the list per spawn.
+    pending.push_back({component.executionOrder(), component.creationIndex(), &component});
 }
 
 void ComponentList::Remove(Component& component) {

@@ -49,8 +49,8 @@ struct EngineOptions {
 };
 
 // Components sorted by execution order, then creation. Removal leaves a hole that the next
-// walk compacts; additions during a walk wait until the walk ends, so a walk never sees a
-// component that joined during it.
+// walk compacts; additions wait until a walk begins or ends and are merged in together, so a
+// walk never sees a component that joined during it.
 class ComponentList {
 public:
     void Add(Component& component);
