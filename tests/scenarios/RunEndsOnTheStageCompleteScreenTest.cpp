@@ -1,6 +1,7 @@
 #include "enemies/enemy/EnemyBehavior.h"
 #include "enemies/spawner/EnemiesSpawner.h"
 #include "engine/GameObject.h"
+#include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/headless/VirtualDevices.h"
 #include "engine/timeline/TimelinePlayer.h"
@@ -24,6 +25,9 @@ namespace {
 class RunEndsOnTheStageCompleteScreenTest : public Testing::GameBuildTest {};
 
 TEST_F(RunEndsOnTheStageCompleteScreenTest, TheTimelinesEndShowsTheSummaryAndItsButtonLeadsBackToTheMenu) {
+    // The same run every time: on some draws of the shared generator something other than the
+    // timeline's end stops time first (about one run in four with a clock seed).
+    Engine::Random::InitState(1);
     devices = std::make_unique<Engine::VirtualDevices>();
     engine->StepFrames(10, 1.0 / 60);
     // Two seconds before the end of the first stage's timeline, inside its last boss clip: the
