@@ -14,8 +14,9 @@
 // QH_BENCH_FRAMES sets the frames measured (360 by default); QH_BENCH_TRACE_ALLOCATIONS=N prints
 // the call stacks of the first N allocations made inside measured frames.
 //
-// A last benchmark plays the Late run at the cap for QH_BENCH_MINUTES of game time (3 by default)
-// and reports the resident memory after the first minute and at the end: it must stay flat.
+// A last benchmark plays the Late run at the cap for QH_BENCH_MINUTES of game time (3 by default),
+// its timeline taken back before the stage's last boss, and reports the resident memory after the
+// first minute and at the end: it must stay flat.
 
 #include "abilities/AbilityType.h"
 #include "bench/AllocationCounter.h"
@@ -58,6 +59,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,6 +111,8 @@ public:
     static constexpr int Drops = 1500;
     static constexpr int WarmFrames = 1800;
     static constexpr float DropChanceScale = 0.03f;
+    // The first stage's last boss clip starts at 570 s.
+    static constexpr double LastQuietSecond = 560;
 
     LateRun(Loadout loadout, int enemyCount) : enemies(enemyCount), preset(PresetOf(loadout)) {
         Engine::Storage::SetDataFolder(folder.Path());
@@ -203,6 +207,13 @@ public:
         return near;
     }
     Core::Enemy::EnemiesSpawner& Spawner() { return *spawner; }
+    // Takes the stage's timeline back to the preset's moment before its last boss is due, so a
+    // long run keeps the same waves (and the stage never ends).
+    void KeepTimelineLate() {
+        Engine::TimelinePlayer* director = Core::StageController::Director();
+        if (director && director->time() > LastQuietSecond)
+            director->SetTime(preset.startTime);
+    }
 
 private:
     // The waves running at the preset's moment, each asked in turn for a group until the cap.
@@ -346,6 +357,17 @@ double ResidentMegabytes() {
     return static_cast<double>(resident) * 4096 / (1024 * 1024);
 }
 
+// The heap's bytes in use, in megabytes: unlike the resident size, it falls when memory is freed.
+double HeapMegabytes() {
+    return static_cast<double>(mallinfo2().uordblks) / (1024 * 1024);
+}
+
+// The drops lying on the field now.
+double ActiveDrops() {
+    const Core::DropManager* drops = Core::StageController::DropManager();
+    return drops ? drops->ActiveCount() : 0;
+}
+
 void BM_LateGameMemory(benchmark::State& state) {
     Engine::LogCapture quiet;
     const char* text = std::getenv("QH_BENCH_MINUTES");
@@ -357,16 +379,31 @@ void BM_LateGameMemory(benchmark::State& state) {
             state.SkipWithError("the run scene did not start");
             return;
         }
-        for (int i = 0; i < FramesPerMinute; ++i)
-            run.Frame();
+        // Nobody walks over the kills' drops: a magnet's sweep now and then keeps their number
+        // at the load's, so that what is measured is the game's own keep, not the field filling.
+        auto play = [&run](int frames) {
+            for (int i = 0; i < frames; ++i) {
+                run.KeepTimelineLate();
+                if (Core::DropManager* drops = Core::StageController::DropManager();
+                    drops && drops->ActiveCount() > 2 * LateRun::Drops)
+                    drops->PickUpAll();
+                run.Frame();
+            }
+        };
+        play(FramesPerMinute);
         const double afterFirstMinute = ResidentMegabytes();
-        for (int i = FramesPerMinute; i < minutes * FramesPerMinute; ++i)
-            run.Frame();
+        const double dropsAfterFirstMinute = ActiveDrops();
+        const double heapAfterFirstMinute = HeapMegabytes();
+        play((minutes - 1) * FramesPerMinute);
         const double atEnd = ResidentMegabytes();
         state.counters["minutes"] = minutes;
         state.counters["rss_first_minute_mb"] = afterFirstMinute;
         state.counters["rss_end_mb"] = atEnd;
         state.counters["growth_mb_per_minute"] = (atEnd - afterFirstMinute) / (minutes - 1);
+        state.counters["drops_first_minute"] = dropsAfterFirstMinute;
+        state.counters["drops_end"] = ActiveDrops();
+        state.counters["heap_first_minute_mb"] = heapAfterFirstMinute;
+        state.counters["heap_end_mb"] = HeapMegabytes();
     }
 }
 
