@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <cmath>
 #include <memory>
 #include <unordered_map>
 
@@ -21,6 +22,7 @@ struct Face {
     std::unordered_map<char32_t, float> advances;
     std::unordered_map<int, TTF_Font*> sized;
     std::unordered_map<uint64_t, std::unique_ptr<GlyphBitmap>> glyphs;
+    std::unordered_map<uint64_t, std::unique_ptr<GlyphBitmap>> outlines;
 };
 
 struct TextState {
@@ -63,6 +65,40 @@ TTF_Font* SizedFont(Face& face, int pixelSize) {
         Log::Error("Can't open the font {} at {} px: {}", face.path, pixelSize, TTF_GetError());
     face.sized.emplace(pixelSize, font);
     return font;
+}
+
+// Fills `outline` with `glyph` drawn at the eight offsets `radius` pixels around its place; a
+// copy at a fractional offset reads the mask between texels, as a filtered draw of it would.
+void Ring(const GlyphBitmap& glyph, int radius, GlyphBitmap& outline) {
+    outline.width = glyph.width + 2 * radius;
+    outline.height = glyph.height + 2 * radius;
+    outline.left = glyph.left - radius;
+    outline.top = glyph.top + radius;
+    outline.alpha.assign(static_cast<size_t>(outline.width) * static_cast<size_t>(outline.height), 0);
+    auto texel = [&](int x, int y) -> float {
+        if (x < 0 || y < 0 || x >= glyph.width || y >= glyph.height)
+            return 0;
+        return glyph.alpha[static_cast<size_t>(y * glyph.width + x)] / 255.0f;
+    };
+    auto sample = [&](float x, float y) {
+        float fx = std::floor(x), fy = std::floor(y);
+        float tx = x - fx, ty = y - fy;
+        int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+        float top = texel(ix, iy) * (1 - tx) + texel(ix + 1, iy) * tx;
+        float bottom = texel(ix, iy + 1) * (1 - tx) + texel(ix + 1, iy + 1) * tx;
+        return top * (1 - ty) + bottom * ty;
+    };
+    const float r = static_cast<float>(radius), d = r * 0.70710677f;
+    const float offsets[8][2] = {{r, 0}, {-r, 0}, {0, r}, {0, -r}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+    for (int y = 0; y < outline.height; ++y)
+        for (int x = 0; x < outline.width; ++x) {
+            float uncovered = 1;
+            for (const auto& offset : offsets)
+                uncovered *= 1 - sample(static_cast<float>(x - radius) - offset[0],
+                                        static_cast<float>(y - radius) - offset[1]);
+            outline.alpha[static_cast<size_t>(y * outline.width + x)] =
+                static_cast<uint8_t>(std::lround((1 - uncovered) * 255.0f));
+        }
 }
 
 } // namespace
@@ -162,6 +198,25 @@ const GlyphBitmap* SdlText::Glyph(int face, int pixelSize, char32_t codePoint) {
     }
     const GlyphBitmap* result = bitmap.get();
     found->glyphs.emplace(key, std::move(bitmap));
+    return result;
+}
+
+const GlyphBitmap* SdlText::OutlinedGlyph(int face, int pixelSize, char32_t codePoint, int radius) {
+    Face* found = FaceAt(face);
+    if (!found)
+        return nullptr;
+    pixelSize = pixelSize < 1 ? 1 : (pixelSize > 512 ? 512 : pixelSize);
+    radius = radius < 1 ? 1 : (radius > 64 ? 64 : radius);
+    uint64_t key = (static_cast<uint64_t>(radius) << 48) | (static_cast<uint64_t>(pixelSize) << 32) | codePoint;
+    auto cached = found->outlines.find(key);
+    if (cached != found->outlines.end())
+        return cached->second.get();
+    auto bitmap = std::make_unique<GlyphBitmap>();
+    const GlyphBitmap* glyph = Glyph(face, pixelSize, codePoint);
+    if (glyph && glyph->width > 0 && glyph->height > 0)
+        Ring(*glyph, radius, *bitmap);
+    const GlyphBitmap* result = bitmap.get();
+    found->outlines.emplace(key, std::move(bitmap));
     return result;
 }
 

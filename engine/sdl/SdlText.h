@@ -45,6 +45,11 @@ public:
     // The glyph mask at `pixelSize` (1 to 512); null for an unknown face. The pointer stays
     // valid for the process.
     static const GlyphBitmap* Glyph(int face, int pixelSize, char32_t codePoint);
+    // The mask of the glyph's outline, `radius` whole pixels (1 to 64) thick: the glyph's
+    // coverage at eight offsets around its place (the four sides and the four diagonals)
+    // combined as eight copies blended over each other would be. Its own left/top line it up
+    // with the glyph; made on first use and kept like the glyph masks; null for an unknown face.
+    static const GlyphBitmap* OutlinedGlyph(int face, int pixelSize, char32_t codePoint, int radius);
 };
 
 } // namespace Quellhorn::Engine

@@ -416,21 +416,14 @@ void Label::Populate(const UiMeshContext& context) {
     // The masks are drawn at whole pixels, so they are placed by their own scale.
     float unitsPerPixel = pixelScale > 0 ? layout.fontSize / static_cast<float>(pixels) : 0;
     Color base = drawnColor();
-    // The outline is the glyphs drawn first in its colour at eight offsets around their place.
-    const float ring = outline;
-    constexpr float diagonal = 0.70710677f;
-    const Vector2 offsets[] = {{0, 0},
-                               {ring, 0},
-                               {-ring, 0},
-                               {0, ring},
-                               {0, -ring},
-                               {ring * diagonal, ring * diagonal},
-                               {-ring * diagonal, ring * diagonal},
-                               {ring * diagonal, -ring * diagonal},
-                               {-ring * diagonal, -ring * diagonal}};
+    // The outline is drawn first, one mask per glyph made from the glyph at eight offsets around
+    // its place; its thickness is rounded to whole pixels so that a growing label reuses few masks.
+    int radius = 0;
+    if (outline > 0)
+        radius = std::max(1, unitsPerPixel > 0 ? static_cast<int>(std::lround(outline / unitsPerPixel)) : 1);
     Color edge = outlineTint;
     edge.a *= base.a;
-    for (int pass = ring > 0 ? 1 : 0; pass >= 0; --pass)
+    for (int pass = radius > 0 ? 1 : 0; pass >= 0; --pass)
         for (size_t index = 0; index < layout.lines.size(); ++index) {
             const Line& line = layout.lines[index];
             float left = column == 0   ? area.x
@@ -441,30 +434,34 @@ void Label::Populate(const UiMeshContext& context) {
                 Placed& placed = layout.glyphs[static_cast<size_t>(i)];
                 if (IsSpace(placed.ch.code) || placed.ch.code < 0x20)
                     continue;
-                if (placed.glyphPixels != pixels) {
-                    placed.glyph =
-                        SdlText::Glyph(typeface.face(isBold || placed.ch.bold), pixels, placed.ch.code);
+                int face = typeface.face(isBold || placed.ch.bold);
+                if (pass == 1) {
+                    if (placed.outlinedPixels != pixels || placed.outlinedRadius != radius) {
+                        placed.outlined = SdlText::OutlinedGlyph(face, pixels, placed.ch.code, radius);
+                        placed.outlinedPixels = pixels;
+                        placed.outlinedRadius = radius;
+                    }
+                } else if (placed.glyphPixels != pixels) {
+                    placed.glyph = SdlText::Glyph(face, pixels, placed.ch.code);
                     placed.glyphPixels = pixels;
                 }
-                const GlyphBitmap* glyph = placed.glyph;
+                const GlyphBitmap* glyph = pass == 1 ? placed.outlined : placed.glyph;
                 if (!glyph || glyph->width == 0 || glyph->height == 0)
                     continue;
                 float width = static_cast<float>(glyph->width) * unitsPerPixel;
                 float height = static_cast<float>(glyph->height) * unitsPerPixel;
                 float x = left + placed.x + static_cast<float>(glyph->left) * unitsPerPixel;
                 float y = baseline + static_cast<float>(glyph->top) * unitsPerPixel - height;
+                if (pass == 1) {
+                    context.Add({x, y, width, height}, {0, 0, 1, 1}, edge, UiQuadKind::Glyph, 0, glyph);
+                    continue;
+                }
                 Color color = base;
                 if (placed.ch.colored) {
                     color = placed.ch.color;
                     color.a *= base.a;
                 }
-                if (pass == 0) {
-                    context.Add({x, y, width, height}, {0, 0, 1, 1}, color, UiQuadKind::Glyph, 0, glyph);
-                    continue;
-                }
-                for (int k = 1; k < 9; ++k)
-                    context.Add({x + offsets[k].x, y + offsets[k].y, width, height}, {0, 0, 1, 1}, edge,
-                                UiQuadKind::Glyph, 0, glyph);
+                context.Add({x, y, width, height}, {0, 0, 1, 1}, color, UiQuadKind::Glyph, 0, glyph);
             }
         }
 }

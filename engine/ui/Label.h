@@ -102,13 +102,15 @@ private:
         Color color;
     };
     // A code point placed on a line: the pen position on the baseline, in canvas units from the
-    // left of its line, and the mask last used to draw it.
+    // left of its line, and the masks last used to draw it and its outline.
     struct Placed {
         Char ch;
         float x;
         int line;
         const GlyphBitmap* glyph = nullptr;
         int glyphPixels = 0;
+        const GlyphBitmap* outlined = nullptr;
+        int outlinedPixels = 0, outlinedRadius = 0;
     };
     struct Line {
         int begin, end;

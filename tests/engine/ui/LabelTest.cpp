@@ -1,5 +1,6 @@
 #include "engine/ui/Label.h"
 
+#include "engine/sdl/SdlText.h"
 #include "engine/ui/UiDrawList.h"
 #include "tests/engine/ui/UiFixture.h"
 
@@ -179,7 +180,7 @@ TEST_F(LabelTest, AnyUnicodeTextDrawsAndBrokenBytesBecomeReplacementMarks) {
 
 // An outline draws every glyph eight times in its colour around the glyph's place, before the
 // glyph itself, and fades with the label.
-TEST_F(LabelTest, AnOutlineDrawsEachGlyphAroundItselfFirst) {
+TEST_F(LabelTest, AnOutlineDrawsOneMaskAroundEachGlyphFirst) {
     Label& label = MakeLabel("42", 40, {200, 100});
     label.SetColor({1, 1, 1, 0.5f});
     const std::vector<UiQuad> plain = Glyphs();
@@ -187,19 +188,39 @@ TEST_F(LabelTest, AnOutlineDrawsEachGlyphAroundItselfFirst) {
 
     label.SetOutline({0.1f, 0, 0, 1}, 3);
     const std::vector<UiQuad> outlined = Glyphs();
-    ASSERT_EQ(outlined.size(), 18u);
-    for (size_t i = 0; i < 16; ++i) {
+    ASSERT_EQ(outlined.size(), 4u);
+    for (size_t i = 0; i < 2; ++i) {
         const UiQuad& edge = outlined[i];
-        const UiQuad& glyph = plain[i / 8];
-        EXPECT_EQ(edge.glyph, glyph.glyph);
+        const UiQuad& fill = outlined[i + 2];
+        const GlyphBitmap& mask = *plain[i].glyph;
+        const GlyphBitmap& ring = *edge.glyph;
+        EXPECT_EQ(fill.glyph, &mask);
+        EXPECT_EQ(fill.rect.x, plain[i].rect.x);
         EXPECT_NEAR(edge.color.r, 0.1f, 1e-6f);
         EXPECT_NEAR(edge.color.a, 0.5f, 1e-6f);
-        const float dx = edge.rect.x - glyph.rect.x, dy = edge.rect.y - glyph.rect.y;
-        EXPECT_NEAR(std::sqrt(dx * dx + dy * dy), 3, 1e-3f);
+        // The ring is the glyph's mask grown by the same whole number of pixels on every side.
+        const int radius = mask.left - ring.left;
+        ASSERT_GE(radius, 1);
+        ASSERT_EQ(ring.top - mask.top, radius);
+        ASSERT_EQ(ring.width, mask.width + 2 * radius);
+        ASSERT_EQ(ring.height, mask.height + 2 * radius);
+        const float unit = fill.rect.width / static_cast<float>(mask.width);
+        EXPECT_NEAR(static_cast<float>(radius) * unit, 3, unit * 0.5f + 1e-4f);
+        EXPECT_NEAR(edge.rect.x, fill.rect.x - static_cast<float>(radius) * unit, 1e-3f);
+        EXPECT_NEAR(edge.rect.y, fill.rect.y - static_cast<float>(radius) * unit, 1e-3f);
+        // Wherever the glyph covers a pixel, the outline covers it too.
+        int covered = 0;
+        for (int y = 0; y < mask.height; ++y)
+            for (int x = 0; x < mask.width; ++x) {
+                uint8_t a = mask.alpha[static_cast<size_t>(y * mask.width + x)];
+                if (a == 0)
+                    continue;
+                ++covered;
+                EXPECT_GT(ring.alpha[static_cast<size_t>((y + radius) * ring.width + x + radius)], 0)
+                    << "glyph " << i << " at " << x << "," << y;
+            }
+        EXPECT_GT(covered, 0);
     }
-    EXPECT_EQ(outlined[16].rect.x, plain[0].rect.x);
-    EXPECT_EQ(outlined[17].rect.x, plain[1].rect.x);
-    EXPECT_NEAR(outlined[17].color.r, 1, 1e-6f);
 
     label.SetOutline({0, 0, 0, 1}, 0);
     EXPECT_EQ(Glyphs().size(), 2u);
