@@ -20,12 +20,6 @@ struct Motion {
 Motion Advance(float v0, float a, float c, float dt) {
     if (c <= 0)
         return {v0 + a * dt, v0 * dt + 0.5f * a * dt * dt};
-    // A body at rest with nothing pushing it stays at rest: the decay only scales zeros then, so
-    // the exponential (one per resting body and axis each step) is left out with the same result.
-    if (v0 == 0 && a == 0) {
-        float terminal = a / c;
-        return {terminal + (v0 - terminal), 0};
-    }
     float decay = std::exp(-c * dt);
     float terminal = a / c;
     return {terminal + (v0 - terminal) * decay, terminal * dt + (v0 - terminal) * (1 - decay) / c};
