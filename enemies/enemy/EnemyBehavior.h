@@ -13,6 +13,7 @@
 #include "run/projectiles/Effect.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -128,6 +129,9 @@ public:
     Engine::Vector2 CustomPoint;
     // Game seconds at which this enemy last touched the hero; written by the hero.
     float LastTimeDamagedPlayer = 0;
+    // Where the spawner lists this enemy, written and read only by it; the spawner checks it
+    // against its list, so a stale value just means "not listed".
+    size_t SpawnerSlot = static_cast<size_t>(-1);
 
     // Raised with this enemy when it starts dying; the object is still active and HP is 0 or less.
     Engine::Event<EnemyBehavior&> onEnemyDied;

@@ -59,10 +59,13 @@ void RangedEnemyBehavior::OnUpdate() {
     EnemyBehavior::OnUpdate();
     if (!IsAlive() || !PlayerBehavior::Player())
         return;
-    const float distanceSqr = (Center() - PlayerBehavior::CenterPosition()).SqrMagnitude();
+    // The cooldown is read first: most shooters are waiting, and the distance needs the
+    // collider's world bounds.
     const float now = Engine::Time::time();
-    if (distanceSqr >= minDistanceToPlayerForAttackingSqr ||
-        now <= lastTimeAttacked + attack.rangedAttackCooldown)
+    if (now <= lastTimeAttacked + attack.rangedAttackCooldown)
+        return;
+    const float distanceSqr = (Center() - PlayerBehavior::CenterPosition()).SqrMagnitude();
+    if (distanceSqr >= minDistanceToPlayerForAttackingSqr)
         return;
     if (attack.useAttackAnimation) {
         if (Engine::Animator* view = animator.Get())

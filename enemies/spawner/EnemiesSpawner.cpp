@@ -96,7 +96,6 @@ void EnemiesSpawner::OnDestroy() {
             enemy->onEnemyDied.Remove(this, &EnemiesSpawner::OnBossDied);
         }
     enemies.clear();
-    slots.clear();
     if (current == this)
         current.Reset();
 }
@@ -306,23 +305,32 @@ void EnemiesSpawner::Track(EnemyBehavior& enemy, EnemyListener* listener, bool r
     if (listener)
         listener->Listen(enemy, rush);
     enemy.Play();
-    slots[&enemy] = enemies.size();
+    List(enemy);
+}
+
+size_t EnemiesSpawner::SlotOf(const EnemyBehavior& enemy) const {
+    const size_t slot = enemy.SpawnerSlot;
+    return slot < enemies.size() && enemies[slot].raw == &enemy ? slot : NotListed;
+}
+
+void EnemiesSpawner::List(EnemyBehavior& enemy) {
+    enemy.SpawnerSlot = enemies.size();
     enemies.push_back({Engine::Ref<EnemyBehavior>(&enemy), &enemy});
 }
 
 void EnemiesSpawner::Untrack(EnemyBehavior& enemy) {
     enemy.onEnemyDied.Remove(this, &EnemiesSpawner::OnEnemyDied);
     enemy.onEnemyHidden.Remove(this, &EnemiesSpawner::OnEnemyHidden);
-    auto slot = slots.find(&enemy);
-    if (slot != slots.end())
-        RemoveAt(slot->second);
+    if (const size_t slot = SlotOf(enemy); slot != NotListed)
+        RemoveAt(slot);
 }
 
 void EnemiesSpawner::RemoveAt(size_t index) {
-    slots.erase(enemies[index].raw);
+    // A destroyed enemy has no place to keep.
     if (index + 1 != enemies.size()) {
         enemies[index] = std::move(enemies.back());
-        slots[enemies[index].raw] = index;
+        if (EnemyBehavior* moved = enemies[index].ref.Get())
+            moved->SpawnerSlot = index;
     }
     enemies.pop_back();
 }
@@ -359,8 +367,7 @@ EnemyBehavior* EnemiesSpawner::SpawnBoss(BossType bossType, Vector2 point, Enemy
     boss->onEnemyDied.Add(this, &EnemiesSpawner::OnBossDied);
     if (onBossDied)
         onBossDied->Listen(*boss, false);
-    slots[boss] = enemies.size();
-    enemies.push_back({Engine::Ref<EnemyBehavior>(boss), boss});
+    List(*boss);
     return boss;
 }
 
@@ -370,8 +377,8 @@ const BossfightData* EnemiesSpawner::GetBossData(BossType bossType) const {
 
 void EnemiesSpawner::OnBossDied(EnemyBehavior& boss) {
     boss.onEnemyDied.Remove(this, &EnemiesSpawner::OnBossDied);
-    if (auto slot = slots.find(&boss); slot != slots.end())
-        RemoveAt(slot->second);
+    if (const size_t slot = SlotOf(boss); slot != NotListed)
+        RemoveAt(slot);
     Meta::Session::TalentPointUtility::AwardBossKillPoints();
     const Vector3 position = boss.transform().position();
     if (DropManager* dropManager = StageController::DropManager()) {
@@ -505,7 +512,6 @@ void EnemiesSpawner::KillEveryEnemy() {
     // Death handlers may ask for new enemies; those join a fresh list and stay alive.
     std::vector<Entry> doomed = std::move(enemies);
     enemies.clear();
-    slots.clear();
     int killed = 0;
     for (const Entry& entry : doomed) {
         EnemyBehavior* enemy = entry.ref.Get();
@@ -532,7 +538,7 @@ void EnemiesSpawner::DealDamageToAllEnemies(float damage) {
         EnemyBehavior* enemy = target.Get();
         // Bosses carry no catalogue entry; an enemy that already left (a death handler of an
         // earlier hit may have killed it) is not hit twice.
-        if (!enemy || !enemy->Data || !slots.contains(enemy))
+        if (!enemy || !enemy->Data || SlotOf(*enemy) == NotListed)
             continue;
         if (enemy->HP <= damage) {
             // The drops are rolled before the kill, which clears the wave's drop override.

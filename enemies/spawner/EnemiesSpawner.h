@@ -9,8 +9,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <memory_resource>
-#include <unordered_map>
 #include <vector>
 
 namespace Quellhorn::Engine {
@@ -171,12 +169,13 @@ private:
     void CountKills(int kills);
     void TeleportStep();
 
+    // Where `enemy` sits in `enemies`, read from the place it keeps (`EnemyBehavior::SpawnerSlot`)
+    // and checked against the list, so a death neither searches nor hashes; `NotListed` when absent.
+    static constexpr size_t NotListed = static_cast<size_t>(-1);
+    size_t SlotOf(const EnemyBehavior& enemy) const;
+    void List(EnemyBehavior& enemy);
+
     std::vector<Entry> enemies;
-    // The nodes of `slots`, given back on every death and taken again on the next spawn, so a
-    // crowd that only replaces itself allocates nothing.
-    std::pmr::unsynchronized_pool_resource slotNodes;
-    // Where each listed enemy sits in `enemies`, so a death never searches the list.
-    std::pmr::unordered_map<const EnemyBehavior*, size_t> slots{&slotNodes};
     std::map<EnemyType, std::unique_ptr<Pool::PoolComponent<EnemyBehavior>>> enemyPools;
     std::map<EnemyType, const EnemyData*> enemyDataDictionary;
     int32_t enemiesDiedCounter = 0;

@@ -371,6 +371,37 @@ TEST_F(EnemiesSpawnerTest, DeathsLeaveTheListDropAndCount) {
     EXPECT_EQ(spawner->EnemiesDiedCounter(), 2);
 }
 
+// Each enemy keeps its own place in the list: the places must follow the swaps of earlier
+// deaths, and a place left over from an earlier life (pooled, or cleared with the whole field)
+// must never make the spawner take it for listed.
+TEST_F(EnemiesSpawnerTest, DeathsAndHidesFindTheirEnemyWhereverTheListMovedIt) {
+    auto expectListed = [&](const std::vector<EnemyBehavior*>& alive) {
+        ASSERT_EQ(spawner->AliveCount(), static_cast<int>(alive.size()));
+        for (EnemyBehavior* enemy : alive)
+            EXPECT_EQ(std::count(alive.begin(), alive.end(), enemy), 1);
+        for (int i = 0; i < spawner->AliveCount(); ++i)
+            EXPECT_NE(std::find(alive.begin(), alive.end(), spawner->EnemyAt(i)), alive.end());
+    };
+    std::vector<EnemyBehavior*> placed = PlaceAt({2, 2}, 5);
+    placed[0]->Kill(); // the last one moves into the first place
+    placed[4]->Kill(); // found at its new place
+    placed[2]->Hide();
+    expectListed({placed[1], placed[3]});
+    EXPECT_EQ(spawner->EnemiesDiedCounter(), 2);
+
+    spawner->KillEveryEnemy();
+    expectListed({});
+    // The hidden one is free at once: the pool hands it out again, still holding its old place.
+    std::vector<EnemyBehavior*> again = PlaceAt({2, 2}, 3);
+    ASSERT_NE(std::find(again.begin(), again.end(), placed[2]), again.end());
+    again[2]->Kill();
+    again[0]->Kill();
+    expectListed({again[1]});
+    spawner->DealDamageToAllEnemies(1000);
+    expectListed({});
+    EXPECT_EQ(spawner->EnemiesDiedCounter(), 2 + 2 + 2 + 1);
+}
+
 TEST_F(EnemiesSpawnerTest, KillingEveryEnemyCountsThemAllAndDropsNothing) {
     GameObject& dropsObject = GameObject::Create("Drop Manager");
     auto& drops = dropsObject.AddComponent<Core::DropManager>();
