@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Backend.h"
+#include "engine/Prefetch.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
 #include "engine/StartupHooks.h"
@@ -63,11 +64,7 @@ public:
             // Components live wherever their objects were made: asking for one a few places
             // ahead hides most of the wait on memory in lists of thousands.
             if (i + PrefetchAhead < count)
-                if (const Component* next = entries[i + PrefetchAhead].component) {
-                    const char* bytes = reinterpret_cast<const char*>(next);
-                    for (size_t line = 0; line < PrefetchLines; ++line)
-                        __builtin_prefetch(bytes + 64 * line);
-                }
+                PrefetchLines(entries[i + PrefetchAhead].component, PrefetchedLines);
             if (Component* component = entries[i].component)
                 call(*component);
         }
@@ -79,7 +76,7 @@ public:
 private:
     // How far ahead a walk asks for a component, and how many of its first cache lines.
     static constexpr size_t PrefetchAhead = 8;
-    static constexpr size_t PrefetchLines = 10;
+    static constexpr size_t PrefetchedLines = 10;
     struct Entry {
         int order;
         uint64_t sequence;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Prefetch.h"
+
 #include <memory>
 #include <type_traits>
 
@@ -68,8 +70,8 @@ public:
     // Asks the processor to fetch what `Get` reads and the target's start, for loops over many
     // scattered refs.
     void Prefetch() const {
-        __builtin_prefetch(life.get());
-        __builtin_prefetch(pointer);
+        PrefetchLines(life.get());
+        PrefetchLines(pointer);
     }
 
 private:

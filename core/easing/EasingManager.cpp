@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Prefetch.h"
 #include "engine/StartupHooks.h"
 #include "engine/Time.h"
 
@@ -86,11 +87,8 @@ void EasingManager::FrameRoutines::StepAll() {
     constexpr size_t FetchAhead = 12;
     size_t kept = 0;
     for (size_t i = 0; i < entries.size() && !abandoned; ++i) {
-        if (i + FetchAhead < entries.size()) {
-            const char* ahead = reinterpret_cast<const char*>(entries[i + FetchAhead].routine.get());
-            for (size_t line = 0; line < 4; ++line)
-                __builtin_prefetch(ahead + line * 64);
-        }
+        if (i + FetchAhead < entries.size())
+            Engine::PrefetchLines(entries[i + FetchAhead].routine.get(), 4);
         if (i + FetchAhead / 2 < entries.size())
             entries[i + FetchAhead / 2].routine->PrefetchStep();
         if (entries[i].startedFrame < frame && entries[i].routine->RunStep()) {

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/GameObject.h"
+#include "engine/Prefetch.h"
 #include "engine/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -31,13 +32,9 @@ bool Touch(const Rect& a, const Rect& b) {
 constexpr size_t PrefetchAhead = 6;
 template <class T> void Prefetch(const std::vector<T*>& list, size_t i) {
     if (i + 2 * PrefetchAhead < list.size())
-        __builtin_prefetch(list[i + 2 * PrefetchAhead]);
-    if (i + PrefetchAhead < list.size()) {
-        const char* transform = reinterpret_cast<const char*>(&list[i + PrefetchAhead]->transform());
-        __builtin_prefetch(transform);
-        __builtin_prefetch(transform + 64);
-        __builtin_prefetch(transform + 128);
-    }
+        PrefetchLines(list[i + 2 * PrefetchAhead]);
+    if (i + PrefetchAhead < list.size())
+        PrefetchLines(&list[i + PrefetchAhead]->transform(), 3);
 }
 
 int64_t Span(int32_t minX, int32_t minY, int32_t maxX, int32_t maxY) {

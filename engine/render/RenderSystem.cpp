@@ -1,5 +1,6 @@
 #include "engine/render/RenderSystem.h"
 
+#include "engine/Prefetch.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawBuilder.h"
 #include "engine/render/Renderer.h"
@@ -133,20 +134,11 @@ void RenderSystem::OnAnimate() {
         // The things and what they write are scattered over the heap; a walk that waits for
         // each in turn spends most of its time waiting.
         if (i + far < count)
-            if (const FrameAnimated* ahead = animated[i + far]) {
-                const char* at = reinterpret_cast<const char*>(ahead);
-                __builtin_prefetch(at);
-                __builtin_prefetch(at + 64);
-                __builtin_prefetch(at + 127);
-            }
+            PrefetchLines(animated[i + far], 2);
         if (i + near < count)
             if (const FrameAnimated* ahead = animated[i + near])
                 for (const void* touched : ahead->touched)
-                    if (touched) {
-                        __builtin_prefetch(touched, 1);
-                        __builtin_prefetch(static_cast<const char*>(touched) + 64, 1);
-                        __builtin_prefetch(static_cast<const char*>(touched) + 128, 1);
-                    }
+                    PrefetchLinesForWrite(touched, 3);
         if (FrameAnimated* thing = animated[i])
             thing->Animate();
     }
@@ -208,13 +200,9 @@ const DrawFrame& RenderSystem::BuildFrame() {
             // packed records let the memory system be asked for them well ahead.
             if (i + prefetchDistance < count) {
                 const RendererRecord& ahead = records[i + prefetchDistance];
-                const char* place = reinterpret_cast<const char*>(ahead.place);
-                for (int line = 0; line < 3; ++line)
-                    __builtin_prefetch(place + 64 * line);
+                PrefetchLines(ahead.place, 3);
                 if (!ahead.plainSprite)
-                    for (int line = 0; line < 3; ++line)
-                        __builtin_prefetch(reinterpret_cast<const char*>(renderers[i + prefetchDistance]) +
-                                           64 * line);
+                    PrefetchLines(renderers[i + prefetchDistance], 3);
             }
             const RendererRecord& record = records[i];
             bool prepared = false;
@@ -237,12 +225,8 @@ const DrawFrame& RenderSystem::BuildFrame() {
         // Sorting scatters the reads of the prepared quads; ask for them a few items ahead.
         size_t sorted = items.size();
         for (size_t k = 0; k < sorted; ++k) {
-            if (k + prefetchDistance < sorted && items[k + prefetchDistance].prepared >= 0) {
-                const char* ahead = reinterpret_cast<const char*>(
-                    &quads[static_cast<size_t>(items[k + prefetchDistance].prepared)]);
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(ahead + 64);
-            }
+            if (k + prefetchDistance < sorted && items[k + prefetchDistance].prepared >= 0)
+                PrefetchLines(&quads[static_cast<size_t>(items[k + prefetchDistance].prepared)], 2);
             const SortItem& item = items[k];
             if (item.prepared >= 0)
                 builder.Append(quads[static_cast<size_t>(item.prepared)]);
