@@ -154,6 +154,16 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     SetAnchoredPosition(kept);
 }
 
+void RectTransform::SetAnchorsAndPosition(Vector2 min, Vector2 max, Vector2 position) {
+    // The position kept by changing the anchors is replaced at once, so it is not worked out.
+    if (!(min == minAnchor && max == maxAnchor)) {
+        minAnchor = min;
+        maxAnchor = max;
+        ++rectEpoch;
+    }
+    SetAnchoredPosition(position);
+}
+
 void RectTransform::SetPivot(Vector2 value) {
     Vector2 kept = anchoredPosition();
     pivotPoint = value;

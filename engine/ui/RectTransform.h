@@ -45,6 +45,9 @@ public:
     void SetAnchorMin(Vector2 value);
     void SetAnchorMax(Vector2 value);
     void SetAnchors(Vector2 min, Vector2 max);
+    // Sets the anchors and then the anchored position, as the two setters one after the other
+    // would, for elements placed anew every frame (the rectangles are invalidated once).
+    void SetAnchorsAndPosition(Vector2 min, Vector2 max, Vector2 position);
     Vector2 pivot() const { return pivotPoint; }
     // Keeps the anchored position; the rectangle moves around the pivot.
     void SetPivot(Vector2 value);

@@ -22,18 +22,32 @@ void TextIndicatorBehavior::SetPosition(Engine::Vector2 position) {
         rect->SetAnchoredPosition(position);
 }
 
-void TextIndicatorBehavior::SetScale(float scale) {
-    Engine::Transform& place = transform();
+namespace {
+
+void ScaleTo(Engine::Transform& place, float scale) {
     const Engine::Vector3 value{scale, scale, scale};
     // A number that keeps its size (late in its life) leaves its matrix as it is.
     if (!(place.localScale() == value))
         place.SetLocalScale(value);
 }
 
+} // namespace
+
+void TextIndicatorBehavior::SetScale(float scale) {
+    ScaleTo(transform(), scale);
+}
+
 void TextIndicatorBehavior::SetAnimationParameters(const ScalePosition& parameters) {
-    SetScale(parameters[0]);
-    SetAnchors({parameters[2], parameters[3]});
-    SetPosition({0, parameters[1]});
+    Animate(transform(), rectTransform.Get(), parameters);
+}
+
+void TextIndicatorBehavior::Animate(Engine::Transform& place, Engine::RectTransform* rect,
+                                    const ScalePosition& parameters) {
+    ScaleTo(place, parameters[0]);
+    if (rect) {
+        const Engine::Vector2 viewport{parameters[2], parameters[3]};
+        rect->SetAnchorsAndPosition(viewport, viewport, {0, parameters[1]});
+    }
 }
 
 void TextIndicatorBehavior::OnDestroy() {

@@ -10,6 +10,7 @@
 namespace Quellhorn::Engine {
 class Label;
 class RectTransform;
+class Transform;
 } // namespace Quellhorn::Engine
 
 namespace Quellhorn::Core::UI {
@@ -34,6 +35,9 @@ public:
     void SetScale(float scale);
     // Applies (scale, rise, u, v): scale (s, s, s), anchored position (0, rise), anchors (u, v).
     void SetAnimationParameters(const ScalePosition& parameters);
+    // The same on a label's own transform and its rectangle (null: only the scale), for the
+    // manager's pass, which keeps both and so never reads the label component itself.
+    static void Animate(Engine::Transform& place, Engine::RectTransform* rect, const ScalePosition& parameters);
 
     // Tells the manager showing this label that it goes.
     void OnDestroy() override;

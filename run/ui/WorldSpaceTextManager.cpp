@@ -4,6 +4,7 @@
 #include "engine/DataRecords.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Prefetch.h"
 #include "engine/StartupHooks.h"
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
@@ -149,6 +150,12 @@ void WorldSpaceTextManager::SpawnText(Engine::Vector2 worldPos, const std::strin
         AddIndicator(data);
 }
 
+WorldSpaceTextManager::Shown WorldSpaceTextManager::ShownOf(TextIndicatorBehavior* label) {
+    if (!label)
+        return {};
+    return {label, &label->transform(), label->rectTransform.Get()};
+}
+
 void WorldSpaceTextManager::AddIndicator(const IndicatorData& data) {
     // The four arrays grow together, so one capacity stands for all and the job's views are
     // renewed exactly when a growth moved them.
@@ -160,7 +167,7 @@ void WorldSpaceTextManager::AddIndicator(const IndicatorData& data) {
         isFinished.reserve(grown);
     }
     indicators.push_back(data);
-    labels.push_back(data.indicator.Get());
+    labels.push_back(ShownOf(data.indicator.Get()));
     spawnTimes.push_back(data.spawnTime);
     worldPositions.push_back(data.worldPosition);
     scalePosition.push_back({0, 0, 0, 0});
@@ -210,18 +217,30 @@ void WorldSpaceTextManager::OnLateUpdate() {
     if (isJobRunning) {
         isJobRunning = false;
         jobHandle.Complete();
+        if (rectsFoundAt != Engine::RectTransform::madeCount()) {
+            for (Shown& shown : labels)
+                shown = ShownOf(shown.label);
+            rectsFoundAt = Engine::RectTransform::madeCount();
+        }
+        // Each number touches two objects scattered over the heap: ask for those of the numbers a
+        // few places ahead while this one is placed.
+        constexpr size_t ahead = 8;
         for (size_t i = 0; i < indicators.size();) {
-            TextIndicatorBehavior* label = labels[i];
+            if (i + ahead < labels.size()) {
+                Engine::PrefetchLinesForWrite(labels[i + ahead].place, 2);
+                Engine::PrefetchLinesForWrite(labels[i + ahead].rect, 4);
+            }
+            const Shown& shown = labels[i];
             if (isFinished[i]) {
-                if (label) {
-                    label->shownBy = nullptr;
-                    label->gameObject().SetActive(false);
+                if (shown.label) {
+                    shown.label->shownBy = nullptr;
+                    shown.label->gameObject().SetActive(false);
                 }
                 RemoveAt(i);
                 continue;
             }
-            if (label)
-                label->SetAnimationParameters(scalePosition[i]);
+            if (shown.label)
+                TextIndicatorBehavior::Animate(*shown.place, shown.rect, scalePosition[i]);
             ++i;
         }
     }
@@ -233,17 +252,18 @@ void WorldSpaceTextManager::OnLateUpdate() {
 void WorldSpaceTextManager::OnDestroy() {
     jobHandle.Complete();
     isJobRunning = false;
-    for (TextIndicatorBehavior* label : labels)
-        if (label)
-            label->shownBy = nullptr;
+    for (const Shown& shown : labels)
+        if (shown.label)
+            shown.label->shownBy = nullptr;
     for (const IndicatorData& data : waitingIndicators)
         if (TextIndicatorBehavior* label = data.indicator.Get())
             label->shownBy = nullptr;
 }
 
 void WorldSpaceTextManager::Forget(const TextIndicatorBehavior& label) {
-    std::replace(labels.begin(), labels.end(), const_cast<TextIndicatorBehavior*>(&label),
-                 static_cast<TextIndicatorBehavior*>(nullptr));
+    for (Shown& shown : labels)
+        if (shown.label == &label)
+            shown = {};
 }
 
 } // namespace Quellhorn::Core::UI

@@ -20,6 +20,7 @@
 namespace Quellhorn::Engine {
 class Camera;
 class RectTransform;
+class Transform;
 } // namespace Quellhorn::Engine
 
 namespace Quellhorn::Core::Pool {
@@ -133,9 +134,20 @@ private:
 
     std::unique_ptr<Pool::PoolComponent<TextIndicatorBehavior>> indicatorsPool;
     std::vector<IndicatorData> indicators;
-    // The labels of `indicators`, null once destroyed: each label tells the manager showing it
-    // when it goes, so the per-frame pass reads no liveness record per number.
-    std::vector<TextIndicatorBehavior*> labels;
+    // A label of `indicators` with its object's transform and its rectangle, all null once the
+    // label is destroyed: each label tells the manager showing it when it goes, so the per-frame
+    // pass reads no liveness record per number, and it places the number through the two
+    // pointers without reading the label component.
+    struct Shown {
+        TextIndicatorBehavior* label = nullptr;
+        Engine::Transform* place = nullptr;
+        Engine::RectTransform* rect = nullptr;
+    };
+    static Shown ShownOf(TextIndicatorBehavior* label);
+    std::vector<Shown> labels;
+    // `RectTransform::madeCount` when the rectangles in `labels` were last known good; they are
+    // looked up again when it moved.
+    uint64_t rectsFoundAt = 0;
     std::vector<IndicatorData> waitingIndicators;
     Engine::Ref<Engine::Camera> mainCamera;
     float invertedDuration = 1;
