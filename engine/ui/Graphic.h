@@ -30,6 +30,11 @@ public:
     // True when some of its quads may fall outside its rectangle (text that overflows), so it
     // cannot be skipped when its rectangle is masked away.
     virtual bool DrawsOutsideRect() const { return false; }
+    // The lines of a graphic object that drawing reads, asked for ahead of a walk.
+    static constexpr size_t prefetchedLines = 8;
+    // Asks the processor for the memory outside the object that `Populate` reads (nothing by
+    // default), for walks that prepare some elements ahead.
+    virtual void PrefetchForDraw() const {}
     // The size the graphic would like, in canvas units; false when it has no opinion.
     virtual bool PreferredSize(Vector2& size) {
         (void)size;

@@ -328,9 +328,12 @@ void Label::Cut(Layout& out, float maxWidth, float height) const {
 }
 
 const Label::Layout& Label::Current() {
+    return Current(rectTransform().size());
+}
+
+const Label::Layout& Label::Current(Vector2 area) {
     if (parsedVersion != version)
         Parse();
-    Vector2 area = rectTransform().size();
     if (layoutVersion == version && area == layoutSize)
         return layout;
     layoutVersion = version;
@@ -398,21 +401,41 @@ void Label::SetOutline(Color color, float width) {
     Changed();
 }
 
+void Label::PrefetchForDraw() const {
+    PrefetchLines(drawn.data(), (drawn.size() * sizeof(DrawnGlyph) + CacheLine - 1) / CacheLine);
+}
+
 void Label::Populate(const UiMeshContext& context) {
-    Current();
+    Current(context.localRect.Size());
     if (layout.glyphs.empty() || !typeface.valid())
         return;
+    float pixelScale = context.pixelScale();
+    int pixels = std::max(1, static_cast<int>(std::lround(layout.fontSize * pixelScale)));
+    Color base = drawnColor();
+    // The layout changes only with the settings (the version) or the rectangle's size.
+    if (drawnVersion != version || !(drawnArea == context.localRect) || drawnPixels != pixels ||
+        drawnScaled != (pixelScale > 0) || !(drawnBase == base)) {
+        PlaceGlyphs(context.localRect, pixelScale, pixels);
+        drawnVersion = version;
+        drawnArea = context.localRect;
+        drawnPixels = pixels;
+        drawnScaled = pixelScale > 0;
+        drawnBase = base;
+    }
+    for (const DrawnGlyph& quad : drawn)
+        context.Add(quad.local, {0, 0, 1, 1}, quad.color, UiQuadKind::Glyph, 0, quad.glyph);
+}
+
+void Label::PlaceGlyphs(const Rect& area, float pixelScale, int pixels) {
+    drawn.clear();
     FaceMetrics metrics = SdlText::Metrics(typeface.face(false));
     float lineHeight = metrics.lineHeight * layout.fontSize;
     float ascent = metrics.ascent * layout.fontSize;
     float blockHeight = lineHeight * static_cast<float>(layout.lines.size());
-    const Rect& area = context.localRect;
     int row = static_cast<int>(align) / 3, column = static_cast<int>(align) % 3;
     float top = row == 0   ? area.y + area.height
                 : row == 1 ? area.y + area.height * 0.5f + blockHeight * 0.5f
                            : area.y + blockHeight;
-    float pixelScale = context.pixelScale();
-    int pixels = std::max(1, static_cast<int>(std::lround(layout.fontSize * pixelScale)));
     // The masks are drawn at whole pixels, so they are placed by their own scale.
     float unitsPerPixel = pixelScale > 0 ? layout.fontSize / static_cast<float>(pixels) : 0;
     Color base = drawnColor();
@@ -453,7 +476,7 @@ void Label::Populate(const UiMeshContext& context) {
                 float x = left + placed.x + static_cast<float>(glyph->left) * unitsPerPixel;
                 float y = baseline + static_cast<float>(glyph->top) * unitsPerPixel - height;
                 if (pass == 1) {
-                    context.Add({x, y, width, height}, {0, 0, 1, 1}, edge, UiQuadKind::Glyph, 0, glyph);
+                    drawn.push_back({{x, y, width, height}, edge, glyph});
                     continue;
                 }
                 Color color = base;
@@ -461,7 +484,7 @@ void Label::Populate(const UiMeshContext& context) {
                     color = placed.ch.color;
                     color.a *= base.a;
                 }
-                context.Add({x, y, width, height}, {0, 0, 1, 1}, color, UiQuadKind::Glyph, 0, glyph);
+                drawn.push_back({{x, y, width, height}, color, glyph});
             }
         }
 }

@@ -89,6 +89,7 @@ public:
     bool isTruncated();
 
     void Populate(const UiMeshContext& context) override;
+    void PrefetchForDraw() const override;
     bool PreferredSize(Vector2& value) override;
     // Unwrapped or overflowing text may run past the rectangle.
     bool DrawsOutsideRect() const override { return overflowMode == TextOverflow::Overflow || !wraps; }
@@ -133,6 +134,17 @@ private:
     // Applies the overflow mode to a built layout for a rectangle `height` tall.
     void Cut(Layout& out, float maxWidth, float height) const;
     const Layout& Current();
+    // The same for a rectangle of size `area`, the element's own (the walk passes it in).
+    const Layout& Current(Vector2 area);
+
+    // A quad of the last draw in the label's local units, in drawing order.
+    struct DrawnGlyph {
+        Rect local;
+        Color color;
+        const GlyphBitmap* glyph;
+    };
+    // Puts the quads for the layout into `drawn` for the rectangle `area` at `pixelScale`.
+    void PlaceGlyphs(const Rect& area, float pixelScale, int pixels);
 
     std::string content;
     UiFont typeface;
@@ -157,6 +169,14 @@ private:
     Layout measure;
     uint64_t widthVersion = 0;
     float cachedWidth = 0;
+    // The quads of the last draw, kept while the settings, the text, the rectangle, the glyphs'
+    // pixel size and the colour stay: a label that only moves or scales maps them anew.
+    std::vector<DrawnGlyph> drawn;
+    uint64_t drawnVersion = 0;
+    Rect drawnArea;
+    int drawnPixels = 0;
+    bool drawnScaled = false;
+    Color drawnBase;
 };
 
 } // namespace Quellhorn::Engine

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/ICanvasCamera.h"
 
 #include <algorithm>
@@ -59,7 +60,95 @@ const std::vector<RectTransform*>& RectTransform::childRects() const {
     childRectList.clear();
     for (const Transform* child : children)
         childRectList.push_back(child->gameObject().GetComponent<RectTransform>());
+    CollectActiveChildren();
     return childRectList;
+}
+
+void RectTransform::CollectActiveChildren() const {
+    activeIndices.clear();
+    activeRectList.clear();
+    activeUnheard = false;
+    for (size_t i = 0; i < childRectList.size(); ++i) {
+        RectTransform* child = childRectList[i];
+        if (!child)
+            continue;
+        child->siblingIndexSeen = static_cast<uint32_t>(i);
+        child->collectedBy = this;
+        child->collectedAt = rectsMade;
+        activeUnheard = activeUnheard || !child->enabled();
+        if (child->gameObject().activeInHierarchy()) {
+            activeIndices.push_back(static_cast<uint32_t>(i));
+            activeRectList.push_back(child);
+        }
+    }
+}
+
+const std::vector<RectTransform*>& RectTransform::activeChildRects() const {
+    childRects();
+    if (activeUnheard)
+        CollectActiveChildren();
+    return activeRectList;
+}
+
+void RectTransform::OnEnable() {
+    ReportActivity();
+}
+
+void RectTransform::OnDisable() {
+    ReportActivity();
+}
+
+void RectTransform::ReportActivity() {
+    const RectTransform* parent = parentRect();
+    // Moved away from the parent that listed it: should it come back before that parent looks
+    // again, the lists would still match the children but not this child's activity.
+    if (collectedBy && collectedBy != parent && collectedAt == rectsMade)
+        collectedBy->childrenLooked = 0;
+    if (parent)
+        parent->ChildActivityChanged(*this);
+}
+
+void RectTransform::ChildActivityChanged(RectTransform& child) const {
+    // Lists that no longer match the children are collected anew at the next ask anyway.
+    if (childrenLooked != rectsMade || activeUnheard)
+        return;
+    if (!child.enabled()) {
+        activeUnheard = true;
+        return;
+    }
+    uint32_t index = child.siblingIndexSeen;
+    if (index >= childRectList.size() || childRectList[index] != &child) {
+        auto found = std::find(childRectList.begin(), childRectList.end(), &child);
+        if (found == childRectList.end())
+            return;
+        index = static_cast<uint32_t>(found - childRectList.begin());
+        child.siblingIndexSeen = index;
+    }
+    auto at = std::lower_bound(activeIndices.begin(), activeIndices.end(), index);
+    auto offset = at - activeIndices.begin();
+    bool listed = at != activeIndices.end() && *at == index;
+    bool active = child.gameObject().activeInHierarchy();
+    if (active && !listed) {
+        activeIndices.insert(at, index);
+        activeRectList.insert(activeRectList.begin() + offset, &child);
+    } else if (!active && listed) {
+        activeIndices.erase(at);
+        activeRectList.erase(activeRectList.begin() + offset);
+    }
+}
+
+void RectTransform::PrefetchForWalk() const {
+    PrefetchLines(this, (sizeof(RectTransform) + CacheLine - 1) / CacheLine);
+}
+
+void RectTransform::PrefetchParts() const {
+    PrefetchLines(place, 3);
+    PrefetchLines(graphic, Graphic::prefetchedLines);
+}
+
+void RectTransform::PrefetchContent() const {
+    if (graphic)
+        graphic->PrefetchForDraw();
 }
 
 void RectTransform::SetSizeDelta(Vector2 value) {

@@ -76,6 +76,8 @@ public:
     RectTransform* parentRect() const;
     // The children's RectTransforms in child order, null for a child without one.
     const std::vector<RectTransform*>& childRects() const;
+    // The children's RectTransforms whose objects are active in the hierarchy, in child order.
+    const std::vector<RectTransform*>& activeChildRects() const;
     // The nearest canvas at or above this element, or null.
     Canvas* canvas() const;
     // The screen rectangle (pixels) found by the last UI layout; empty before the first.
@@ -110,8 +112,22 @@ public:
     // A count that moves whenever a RectTransform is made or destroyed, so that a raw pointer to
     // one found earlier on the same object is known to be still the one a lookup would find.
     static uint64_t madeCount() { return rectsMade; }
+    // Ask the processor for what the UI's walk reads, for a walk over many siblings that calls
+    // them in turn some places ahead of each element: first the element itself, then its
+    // transform and graphic (read from the element), then what the graphic draws from.
+    void PrefetchForWalk() const;
+    void PrefetchParts() const;
+    void PrefetchContent() const;
+
+    // Tell the parent's list of active children that this element's object came or went.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
+    void ReportActivity();
+    void ChildActivityChanged(RectTransform& child) const;
+    void CollectActiveChildren() const;
+
     Vector2 Reference() const;
     // The object's transform, which never changes for a component.
     const Transform& Place() const;
@@ -126,6 +142,20 @@ private:
     mutable uint64_t childrenLooked = 0;
     mutable std::vector<const Transform*> childPlaces;
     mutable std::vector<RectTransform*> childRectList;
+    // The children active in the hierarchy, as indices into `childRectList` (ascending) and as
+    // pointers, in the same order: collected with the children's list and then kept by the
+    // children's own enabling and disabling, so that a walk over a pool of mostly inactive
+    // elements never reads the inactive ones. A disabled child's RectTransform hears nothing of
+    // its object's activity, so while one is disabled the list is collected anew on every ask.
+    mutable std::vector<uint32_t> activeIndices;
+    mutable std::vector<RectTransform*> activeRectList;
+    mutable bool activeUnheard = false;
+    // This element's index in its parent's `childRectList` as last found, and the parent that
+    // last collected it, at the count of RectTransforms made then (so known to be alive while
+    // the count stays).
+    mutable uint32_t siblingIndexSeen = 0;
+    mutable const RectTransform* collectedBy = nullptr;
+    mutable uint64_t collectedAt = 0;
     mutable uint64_t cachedEpoch = 0;
     mutable const Transform* cachedFor = nullptr;
     mutable Rect cachedRect;

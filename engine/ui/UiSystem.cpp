@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/DrawBuilder.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/Selectable.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Quellhorn::Engine {
 
@@ -215,14 +217,26 @@ void UiSystem::Walk(Canvas& canvas, RectTransform& node, WalkState state, bool d
 
     // Local units map onto the screen by an offset and a per-axis scale (rotation is not
     // supported in the UI), read off the world matrix through the canvas's camera.
-    const Matrix4x4& world = node.transform().localToWorldMatrix();
-    Vector3 worldOrigin = world.MultiplyPoint({0, 0, 0});
-    Vector3 worldX = world.MultiplyPoint({1, 0, 0});
-    Vector3 worldY = world.MultiplyPoint({0, 1, 0});
-    Vector2 origin = ToScreen(state.view, worldOrigin);
-    Vector2 alongX = ToScreen(state.view, worldX);
-    Vector2 alongY = ToScreen(state.view, worldY);
-    Vector2 scale{alongX.x - origin.x, alongY.y - origin.y};
+    Vector2 origin, scale;
+    if (!DerivePlain(node.transform(), state)) {
+        const Matrix4x4& world = node.transform().localToWorldMatrix();
+        Vector3 worldOrigin = world.MultiplyPoint({0, 0, 0});
+        Vector3 worldX = world.MultiplyPoint({1, 0, 0});
+        Vector3 worldY = world.MultiplyPoint({0, 1, 0});
+        origin = ToScreen(state.view, worldOrigin);
+        Vector2 alongX = ToScreen(state.view, worldX);
+        Vector2 alongY = ToScreen(state.view, worldY);
+        scale = {alongX.x - origin.x, alongY.y - origin.y};
+        state.plain = !state.view && IsPlain(world);
+        state.scaleX = world.m[0];
+        state.scaleY = world.m[5];
+        state.moveX = world.m[12];
+        state.moveY = world.m[13];
+    } else {
+        // The same sums as the matrix's points above, whose other terms are all zero.
+        origin = {state.moveX, state.moveY};
+        scale = {(state.scaleX + state.moveX) - state.moveX, (state.scaleY + state.moveY) - state.moveY};
+    }
     Rect local = node.rect();
     Rect screen = MapRect(local, origin, scale);
     node.SetScreenRect(screen);
@@ -256,9 +270,49 @@ void UiSystem::Walk(Canvas& canvas, RectTransform& node, WalkState state, bool d
             inner.height = 0;
         state.clip = Intersect(state.clip, MapRect(inner, origin, scale));
     }
-    for (RectTransform* child : node.childRects())
-        if (child && child->gameObject().activeInHierarchy() && (drawLists || TakesPartInInput(*child)))
+    // Siblings lie scattered over the heap: ask for those a few places ahead while this one is
+    // laid out, in three steps, each reading what the one before brought in.
+    constexpr size_t step = 3;
+    const std::vector<RectTransform*>& children = node.activeChildRects();
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (i + 3 * step < children.size())
+            children[i + 3 * step]->PrefetchForWalk();
+        if (i + 2 * step < children.size())
+            children[i + 2 * step]->PrefetchParts();
+        if (drawLists && i + step < children.size())
+            children[i + step]->PrefetchContent();
+        RectTransform* child = children[i];
+        if (drawLists || TakesPartInInput(*child))
             Walk(canvas, *child, state, drawLists);
+    }
+}
+
+bool UiSystem::IsPlain(const Matrix4x4& world) {
+    const float* m = world.m;
+    return m[1] == 0 && m[4] == 0 && m[8] == 0 && m[9] == 0 &&
+           std::isfinite(m[0] + m[5] + m[12] + m[13]);
+}
+
+bool UiSystem::DerivePlain(const Transform& place, WalkState& state) {
+    if (!state.plain)
+        return false;
+    Quaternion rotation = place.localRotation();
+    Vector3 position = place.localPosition(), size = place.localScale();
+    if (!(rotation.x == 0 && rotation.y == 0 && rotation.z == 0 && rotation.w == 1) ||
+        !std::isfinite(position.x + position.y + position.z + size.x + size.y + size.z))
+        return false;
+    // The world matrix would be the parent's times this one's: with no rotation anywhere, its x
+    // and y columns are the parent's scaled, its translation the parent's plus the scaled move.
+    float moveX = state.scaleX * position.x + state.moveX;
+    float moveY = state.scaleY * position.y + state.moveY;
+    float scaleX = state.scaleX * size.x, scaleY = state.scaleY * size.y;
+    if (!std::isfinite(moveX + moveY + scaleX + scaleY))
+        return false;
+    state.scaleX = scaleX;
+    state.scaleY = scaleY;
+    state.moveX = moveX;
+    state.moveY = moveY;
+    return true;
 }
 
 bool UiSystem::TakesPartInInput(const RectTransform& node) {

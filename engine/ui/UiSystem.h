@@ -17,6 +17,7 @@ class GameObject;
 class ICanvasCamera;
 class RectTransform;
 class Selectable;
+class Transform;
 
 // The UI's place in the frame. Before the frame's events (step 4) it lays out every enabled
 // root canvas (all but the leaves that take no part in the events), collects the graphics that
@@ -76,6 +77,11 @@ private:
         Rect clip{-1e9f, -1e9f, 2e9f, 2e9f};
         // The canvas's camera, asked once per pass (null: overlay).
         const ICanvasCamera* view = nullptr;
+        // The parent's world matrix as its x and y scale and translation, when it holds nothing
+        // else (no rotation above) on an overlay canvas: then a child's mapping follows from its
+        // local values alone, without its own world matrix.
+        bool plain = false;
+        float scaleX = 1, scaleY = 1, moveX = 0, moveY = 0;
     };
     void Walk(Canvas& canvas, RectTransform& node, WalkState state, bool drawLists);
     // False for an element the events cannot reach and that arranges nothing: a leaf with no
@@ -83,6 +89,12 @@ private:
     // the events leaves such elements to the layout before drawing, which places them for the
     // frame's picture; thousands of floating texts then cost the events nothing.
     static bool TakesPartInInput(const RectTransform& node);
+    // True when `world` only scales and moves x and y (and holds finite values there).
+    static bool IsPlain(const Matrix4x4& world);
+    // Works out the mapping of the element at `place` from its parent's in `state` (and puts it
+    // there for its children) when the parent's is plain and the element neither turns nor holds
+    // values that are not finite; false, leaving `state` as it is, otherwise.
+    static bool DerivePlain(const Transform& place, WalkState& state);
 
     EventSystem eventSystem;
     DeviceUiInput devices;

@@ -225,3 +225,48 @@ TEST_F(LabelTest, AnOutlineDrawsOneMaskAroundEachGlyphFirst) {
     label.SetOutline({0, 0, 0, 1}, 0);
     EXPECT_EQ(Glyphs().size(), 2u);
 }
+
+// A drawn label keeps its quads while nothing that places them changes; after any such change it
+// draws exactly what a new label made with the changed settings draws.
+TEST_F(LabelTest, DrawsLikeANewLabelAfterEachChangeThatPlacesItsGlyphs) {
+    struct Case {
+        const char* what;
+        void (*change)(Label&);
+    };
+    const Case cases[] = {
+        {"text", [](Label& label) { label.SetText("1234"); }},
+        {"size of the rectangle", [](Label& label) { label.rectTransform().SetSizeDelta({90, 120}); }},
+        {"pivot", [](Label& label) { label.rectTransform().SetPivot({0.25f, 1}); }},
+        {"position", [](Label& label) { label.rectTransform().SetAnchoredPosition({150, 130}); }},
+        {"scale", [](Label& label) { label.transform().SetLocalScale({1.5f, 1.5f, 1}); }},
+        {"colour", [](Label& label) { label.SetColor({1, 0, 0, 1}); }},
+        {"alpha", [](Label& label) { label.SetAlpha(0.25f); }},
+        {"tint", [](Label& label) { label.SetTint({0.5f, 0.5f, 1, 0.5f}); }},
+        {"outline", [](Label& label) { label.SetOutline({0, 0, 1, 1}, 2); }},
+        {"alignment", [](Label& label) { label.SetAlignment(LabelAlignment::BottomRight); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Label& fresh = MakeLabel("42 7", 40, {200, 100});
+        fresh.SetOutline({0, 0, 0, 1}, 1);
+        c.change(fresh);
+        const std::vector<UiQuad> expected = Glyphs();
+        canvas->gameObject().SetActive(false);
+
+        Label& kept = MakeLabel("42 7", 40, {200, 100});
+        kept.SetOutline({0, 0, 0, 1}, 1);
+        ASSERT_FALSE(Glyphs().empty());
+        c.change(kept);
+        const std::vector<UiQuad> drawn = Glyphs();
+        canvas->gameObject().SetActive(false);
+
+        ASSERT_EQ(drawn.size(), expected.size());
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(drawn[i].glyph, expected[i].glyph);
+            EXPECT_TRUE(drawn[i].rect == expected[i].rect);
+            EXPECT_TRUE(drawn[i].uv == expected[i].uv);
+            EXPECT_TRUE(drawn[i].color == expected[i].color);
+        }
+    }
+}

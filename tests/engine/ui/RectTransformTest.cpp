@@ -287,3 +287,51 @@ TEST_F(RectTransformTest, SafeAreaIsSettableAndFollowsTheScreenUntilSet) {
     EXPECT_EQ(Screen::width(), 1);
     EXPECT_EQ(Screen::height(), 1);
 }
+
+// The list of active children, kept by the children's own activation, matches the children as
+// they are after each kind of change, in child order.
+TEST_F(RectTransformTest, ActiveChildrenFollowActivationDestructionMovesAndOrder) {
+    Canvas& canvas = MakeCanvas();
+    RectTransform& parent = Place(canvas, "Parent", {0, 0, 500, 500});
+    RectTransform& other = Place(canvas, "Other", {0, 0, 500, 500});
+    std::vector<RectTransform*> made;
+    for (int i = 0; i < 6; ++i)
+        made.push_back(&Place(parent, "Child " + std::to_string(i), {float(i) * 10, 0, 10, 10}));
+    auto expectMatches = [&](const char* step) {
+        SCOPED_TRACE(step);
+        std::vector<RectTransform*> active;
+        for (RectTransform* child : parent.childRects())
+            if (child && child->gameObject().activeInHierarchy())
+                active.push_back(child);
+        EXPECT_EQ(parent.activeChildRects(), active);
+    };
+    expectMatches("made");
+    made[1]->gameObject().SetActive(false);
+    made[4]->gameObject().SetActive(false);
+    expectMatches("two deactivated");
+    made[1]->gameObject().SetActive(true);
+    expectMatches("one back");
+    Destroy(made[2]->gameObject());
+    Step();
+    expectMatches("one destroyed");
+    made[0]->transform().SetSiblingIndex(4);
+    expectMatches("reordered");
+    made[3]->SetEnabled(false);
+    made[3]->gameObject().SetActive(false);
+    expectMatches("deactivated while its rectangle is disabled");
+    made[3]->SetEnabled(true);
+    made[3]->gameObject().SetActive(true);
+    expectMatches("enabled and active again");
+    // Away and back between two looks, its activity changed while it was away.
+    RectTransform& last = Place(parent, "Last", {60, 0, 10, 10});
+    expectMatches("one added");
+    last.transform().SetParent(&other.transform(), false);
+    last.gameObject().SetActive(false);
+    last.transform().SetParent(&parent.transform(), false);
+    expectMatches("moved away and back");
+    last.gameObject().SetActive(true);
+    parent.gameObject().SetActive(false);
+    made[5]->gameObject().SetActive(false);
+    parent.gameObject().SetActive(true);
+    expectMatches("parent deactivated around a change");
+}
