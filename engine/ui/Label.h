@@ -146,13 +146,28 @@ private:
     // Puts the quads for the layout into `drawn` for the rectangle `area` at `pixelScale`.
     void PlaceGlyphs(const Rect& area, float pixelScale, int pixels);
 
-    std::string content;
+    // What a draw of an unchanged label reads comes first, so that it shares few cache lines.
     UiFont typeface;
+    bool wraps = true;
+    TextOverflow overflowMode = TextOverflow::Overflow;
+    uint64_t version = 1;
+    uint64_t parsedVersion = 0;
+    uint64_t layoutVersion = 0;
+    Vector2 layoutSize{-1, -1};
+    Layout layout;
+    // The quads of the last draw, kept while the settings, the text, the rectangle, the glyphs'
+    // pixel size and the colour stay: a label that only moves or scales maps them anew.
+    std::vector<DrawnGlyph> drawn;
+    uint64_t drawnVersion = 0;
+    Rect drawnArea;
+    Color drawnBase;
+    int drawnPixels = 0;
+    bool drawnScaled = false;
+
+    std::string content;
     float size = 24;
     bool isBold = false;
     LabelAlignment align = LabelAlignment::TopLeft;
-    bool wraps = true;
-    TextOverflow overflowMode = TextOverflow::Overflow;
     bool rich = true;
     bool autoSizing = false;
     float sizeMin = 10, sizeMax = 24;
@@ -160,23 +175,10 @@ private:
     float outline = 0;
     Color outlineTint{0, 0, 0, 1};
 
-    uint64_t version = 1;
-    uint64_t parsedVersion = 0;
     std::vector<Char> chars;
-    Layout layout;
-    uint64_t layoutVersion = 0;
-    Vector2 layoutSize{-1, -1};
     Layout measure;
     uint64_t widthVersion = 0;
     float cachedWidth = 0;
-    // The quads of the last draw, kept while the settings, the text, the rectangle, the glyphs'
-    // pixel size and the colour stay: a label that only moves or scales maps them anew.
-    std::vector<DrawnGlyph> drawn;
-    uint64_t drawnVersion = 0;
-    Rect drawnArea;
-    int drawnPixels = 0;
-    bool drawnScaled = false;
-    Color drawnBase;
 };
 
 } // namespace Quellhorn::Engine

@@ -137,13 +137,14 @@ void RectTransform::ChildActivityChanged(RectTransform& child) const {
     }
 }
 
-void RectTransform::PrefetchForWalk() const {
+void RectTransform::PrefetchSelf() const {
     PrefetchLines(this, (sizeof(RectTransform) + CacheLine - 1) / CacheLine);
 }
 
-void RectTransform::PrefetchParts() const {
+void RectTransform::PrefetchParts(bool drawing) const {
     PrefetchLines(place, 3);
-    PrefetchLines(graphic, Graphic::prefetchedLines);
+    // The events only ask a graphic whether it takes hits.
+    PrefetchLines(graphic, drawing ? Graphic::prefetchedLines : 3);
 }
 
 void RectTransform::PrefetchContent() const {
@@ -237,20 +238,23 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     if (min == minAnchor && max == maxAnchor)
         return;
     Vector2 kept = anchoredPosition();
-    minAnchor = min;
-    maxAnchor = max;
-    ++rectEpoch;
+    SetAnchorValues(min, max);
     SetAnchoredPosition(kept);
 }
 
 void RectTransform::SetAnchorsAndPosition(Vector2 min, Vector2 max, Vector2 position) {
     // The position kept by changing the anchors is replaced at once, so it is not worked out.
-    if (!(min == minAnchor && max == maxAnchor)) {
-        minAnchor = min;
-        maxAnchor = max;
-        ++rectEpoch;
-    }
+    SetAnchorValues(min, max);
     SetAnchoredPosition(position);
+}
+
+void RectTransform::SetAnchorValues(Vector2 min, Vector2 max) {
+    // The rectangle's size depends only on the anchors' span: anchors that move together (an
+    // element pinned to a point that moves) leave every rectangle as it was.
+    if (!(max - min == maxAnchor - minAnchor))
+        ++rectEpoch;
+    minAnchor = min;
+    maxAnchor = max;
 }
 
 void RectTransform::SetPivot(Vector2 value) {

@@ -115,8 +115,8 @@ public:
     // Ask the processor for what the UI's walk reads, for a walk over many siblings that calls
     // them in turn some places ahead of each element: first the element itself, then its
     // transform and graphic (read from the element), then what the graphic draws from.
-    void PrefetchForWalk() const;
-    void PrefetchParts() const;
+    void PrefetchSelf() const;
+    void PrefetchParts(bool drawing) const;
     void PrefetchContent() const;
 
     // Tell the parent's list of active children that this element's object came or went.
@@ -124,6 +124,8 @@ public:
     void OnDisable() override;
 
 private:
+    // Sets both anchors, forgetting the cached rectangles when their span changes.
+    void SetAnchorValues(Vector2 min, Vector2 max);
     void ReportActivity();
     void ChildActivityChanged(RectTransform& child) const;
     void CollectActiveChildren() const;

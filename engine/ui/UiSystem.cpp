@@ -276,9 +276,9 @@ void UiSystem::Walk(Canvas& canvas, RectTransform& node, WalkState state, bool d
     const std::vector<RectTransform*>& children = node.activeChildRects();
     for (size_t i = 0; i < children.size(); ++i) {
         if (i + 3 * step < children.size())
-            children[i + 3 * step]->PrefetchForWalk();
+            children[i + 3 * step]->PrefetchSelf();
         if (i + 2 * step < children.size())
-            children[i + 2 * step]->PrefetchParts();
+            children[i + 2 * step]->PrefetchParts(drawLists);
         if (drawLists && i + step < children.size())
             children[i + step]->PrefetchContent();
         RectTransform* child = children[i];

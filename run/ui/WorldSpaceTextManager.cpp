@@ -227,8 +227,9 @@ void WorldSpaceTextManager::OnLateUpdate() {
         constexpr size_t ahead = 8;
         for (size_t i = 0; i < indicators.size();) {
             if (i + ahead < labels.size()) {
-                Engine::PrefetchLinesForWrite(labels[i + ahead].place, 2);
-                Engine::PrefetchLinesForWrite(labels[i + ahead].rect, 4);
+                Engine::PrefetchLinesForWrite(labels[i + ahead].place, 3);
+                if (const Engine::RectTransform* rect = labels[i + ahead].rect)
+                    rect->PrefetchSelf();
             }
             const Shown& shown = labels[i];
             if (isFinished[i]) {
