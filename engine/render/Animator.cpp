@@ -112,8 +112,7 @@ AnimatorStateInfo Animator::GetCurrentStateInfo() const {
 void Animator::Rebind() {
     sprite = gameObject().GetComponent<SpriteRenderer>();
     place = &transform();
-    touched[0] = place;
-    touched[1] = sprite;
+    SetTouched(place->movedValues(), sprite ? sprite->drawnValues() : nullptr);
     values.clear();
     current = -1;
     if (!played)
@@ -213,8 +212,10 @@ void Animator::FireEvents(float from, float to) {
 
 void Animator::ApplyPose() {
     const AnimationClip& clip = played->states[static_cast<size_t>(current)].clip;
-    float t = clip.loop ? std::fmod(std::max(stateTime, 0.0f), clip.length)
-                        : Mathf::Clamp(stateTime, 0.0f, clip.length);
+    float t = Mathf::Clamp(stateTime, 0.0f, clip.length);
+    // Within the first cycle the remainder is the time itself; fmod is exact, so this is too.
+    if (clip.loop && t >= clip.length)
+        t = std::fmod(std::max(stateTime, 0.0f), clip.length);
     if (sprite && !clip.frames.empty()) {
         const AnimationClip::Frame* shown = &clip.frames.front();
         for (const AnimationClip::Frame& frame : clip.frames)

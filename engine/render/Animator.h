@@ -96,22 +96,24 @@ private:
     void SetFlag(size_t index, bool flag);
     void SetNumber(size_t index, float number);
 
+    // What a frame of playback reads comes first, so that it shares as few cache lines as can be
+    // with the component's own bookkeeping.
     std::shared_ptr<const AnimatorController> played;
-    std::vector<Value> values;
-    SpriteRenderer* sprite = nullptr;
-    Transform* place = nullptr; // the object's transform, found once
     int current = -1;
-    float stateTime = 0;    // seconds into the current state, before wrapping
+    float stateTime = 0; // seconds into the current state, before wrapping
+    float playbackSpeed = 1;
+    AnimatorUpdateMode mode = AnimatorUpdateMode::Normal;
     bool freshState = true; // events at exactly time 0 are still due
     // A transition on conditions alone can only start to hold when a parameter changed or the
     // state did; until then only transitions that wait for an exit time are tried.
     bool conditionsChanged = true;
-    float playbackSpeed = 1;
-    AnimatorUpdateMode mode = AnimatorUpdateMode::Normal;
+    SpriteRenderer* sprite = nullptr;
+    Transform* place = nullptr; // the object's transform, found once
     // The last angle a curve set and its rotation, so that an angle held between frames costs
     // no sine.
     float turnedDegrees = 0;
     Quaternion turn = Quaternion::Identity();
+    std::vector<Value> values;
 };
 
 } // namespace Quellhorn::Engine

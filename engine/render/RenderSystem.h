@@ -12,6 +12,7 @@
 namespace Quellhorn::Engine {
 
 class Camera;
+class RenderSystem;
 class Renderer;
 class Sprite;
 class Transform;
@@ -38,13 +39,16 @@ public:
     virtual void Animate() = 0;
 
 protected:
-    // What Animate writes besides the thing itself (a transform, a renderer), or null: the
-    // animation step asks the memory system for them a few things ahead.
-    const void* touched[2] = {nullptr, nullptr};
+    // Names what Animate writes besides the thing itself (the first of at most 64 bytes of a
+    // transform's or a renderer's values; null for none): the animation step keeps them beside
+    // the thing in its list and asks the memory system for them a few things ahead.
+    void SetTouched(const void* first, const void* second);
 
 private:
     friend class RenderSystem;
+    RenderSystem* animatedBy = nullptr; // while registered
     int32_t animatedSlot = -1;
+    const void* touched[2] = {nullptr, nullptr};
 };
 
 // The drawing service of an engine. It keeps the live cameras, renderers and animated things,
@@ -103,7 +107,14 @@ private:
     std::vector<RendererRecord> records; // in the same slots as renderers
     size_t rendererHoles = 0;
     std::vector<int32_t> queuedRecords; // slots; a slot left since is a hole and skipped
-    std::vector<FrameAnimated*> animated;
+    // An animated thing with what it writes, so that the walk reads one packed list and finds
+    // the addresses to ask for ahead without touching the things themselves.
+    struct AnimatedEntry {
+        FrameAnimated* thing; // null: a hole
+        const void* touched[2];
+    };
+    friend class FrameAnimated;
+    std::vector<AnimatedEntry> animated;
     size_t animatedHoles = 0;
     int animating = 0;
 
