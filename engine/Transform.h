@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Math.h"
+#include "engine/Prefetch.h"
 
 #include <cstring>
 #include <string_view>
@@ -115,9 +116,9 @@ private:
     void MarkSubtreeDirty();
     void UpdateWorld() const;
 
-    // The values written every frame by movers and animations come first, in one cache line
-    // where the object's place allows.
-    mutable bool dirty = true;
+    // The values written every frame by movers and animations come first, in one cache line:
+    // thousands of objects move every frame, each a miss to memory.
+    alignas(CacheLine) mutable bool dirty = true;
     // Every child is dirty, so a change needs not visit them: children under a moving root are
     // often not read between two of its moves.
     mutable bool childrenDirty = true;

@@ -26,7 +26,8 @@ bool AnimatorStateInfo::IsName(std::string_view name) const {
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> value) {
-    played = std::move(value);
+    held = std::move(value);
+    played = held.get();
     Rebind();
 }
 
@@ -253,7 +254,9 @@ void Animator::ApplyPose() {
         case AnimatedProperty::RotationZ:
             if (std::bit_cast<uint32_t>(value) != std::bit_cast<uint32_t>(turnedDegrees)) {
                 turnedDegrees = value;
-                turn = Quaternion::AroundZ(value);
+                Quaternion turn = Quaternion::AroundZ(value);
+                turnZ = turn.z;
+                turnW = turn.w;
             }
             turned = true;
             break;
@@ -274,7 +277,7 @@ void Animator::ApplyPose() {
     if (scaled)
         place->SetLocalScale(scale);
     if (turned)
-        place->SetLocalRotation(turn);
+        place->SetLocalRotation(Quaternion{0, 0, turnZ, turnW});
 }
 
 void Animator::Update(float deltaSeconds) {

@@ -18,8 +18,8 @@ constexpr size_t prefetchDistance = 24;
 // How many animated things ahead the animation step asks for the things and what they write.
 constexpr size_t animatedPrefetchDistance = 16;
 // How much of an animated thing a frame reads, from its FrameAnimated part on (an animator's
-// playback fields follow it).
-constexpr size_t animatedHotBytes = 2 * CacheLine;
+// playback fields share its line).
+constexpr size_t animatedHotBytes = CacheLine;
 
 // Asks for the cache lines holding `bytes` bytes at `address`, however they fall on lines: the
 // walks ask for just what they use, since asking for more fills the processor's queue of misses.
@@ -115,19 +115,17 @@ void RenderSystem::CompactRenderers() {
 }
 
 void FrameAnimated::SetTouched(const void* first, const void* second) {
-    touched[0] = first;
-    touched[1] = second;
-    if (animatedBy) {
-        RenderSystem::AnimatedEntry& entry = animatedBy->animated[static_cast<size_t>(animatedSlot)];
-        entry.touched[0] = first;
-        entry.touched[1] = second;
-    }
+    if (animatedSlot < 0)
+        return;
+    RenderSystem::AnimatedEntry& entry =
+        Engine::Current().System<RenderSystem>().animated[static_cast<size_t>(animatedSlot)];
+    entry.touched[0] = first;
+    entry.touched[1] = second;
 }
 
 void RenderSystem::AddAnimated(FrameAnimated& thing) {
     thing.animatedSlot = static_cast<int32_t>(animated.size());
-    thing.animatedBy = this;
-    animated.push_back({&thing, {thing.touched[0], thing.touched[1]}});
+    animated.push_back({&thing, {nullptr, nullptr}});
 }
 
 void RenderSystem::RemoveAnimated(FrameAnimated& thing) {
@@ -135,7 +133,6 @@ void RenderSystem::RemoveAnimated(FrameAnimated& thing) {
         return;
     animated[static_cast<size_t>(thing.animatedSlot)] = {};
     thing.animatedSlot = -1;
-    thing.animatedBy = nullptr;
     ++animatedHoles;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Event.h"
+#include "engine/Prefetch.h"
 #include "engine/render/DrawBuilder.h"
 #include "engine/render/DrawFrame.h"
 #include "engine/render/Image.h"
@@ -31,24 +32,25 @@ struct RendererRecord {
 };
 
 // Something the render system advances once a frame in the animation step (animators, particle
-// systems, trails). It registers while live and reads the clocks it needs itself.
-class FrameAnimated {
+// systems, trails). It registers while live and reads the clocks it needs itself. It starts on a
+// cache line and keeps little, so that the per-frame fields of a class that follow it (an
+// animator's playback) can share that line.
+class alignas(CacheLine) FrameAnimated {
 public:
     virtual ~FrameAnimated() = default;
     // Advances by one frame; called in the order the animated things were registered.
     virtual void Animate() = 0;
 
 protected:
-    // Names what Animate writes besides the thing itself (the first of at most 64 bytes of a
-    // transform's or a renderer's values; null for none): the animation step keeps them beside
-    // the thing in its list and asks the memory system for them a few things ahead.
+    // Names what Animate writes besides the thing itself while registered (the first of at most
+    // 64 bytes of a transform's or a renderer's values; null for none): the animation step keeps
+    // them beside the thing in its list and asks the memory system for them a few things ahead.
+    // Registering starts with none.
     void SetTouched(const void* first, const void* second);
 
 private:
     friend class RenderSystem;
-    RenderSystem* animatedBy = nullptr; // while registered
-    int32_t animatedSlot = -1;
-    const void* touched[2] = {nullptr, nullptr};
+    int32_t animatedSlot = -1; // while registered
 };
 
 // The drawing service of an engine. It keeps the live cameras, renderers and animated things,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Prefetch.h"
 #include "engine/render/Renderer.h"
 
 #include <string_view>
@@ -105,8 +106,8 @@ public:
     Color GetColor(int propertyId) const;
     float GetFloat(int propertyId) const;
     Color overlay() const { return overlayColor; }
-    // Where the sprite, colours and material values lie (within 64 bytes), for walks that ask
-    // the memory system ahead.
+    // Where the sprite, colours and material values lie (one cache line), for walks that ask the
+    // memory system ahead.
     const void* drawnValues() const { return &shown; }
     float dissolve() const { return dissolveAmount; }
 
@@ -130,7 +131,8 @@ private:
     Rect LocalRect() const;
     template <class EmitQuad> void ForEachQuad(EmitQuad&& emit) const;
 
-    const Sprite* shown = nullptr;
+    // The values animations and tweens write every frame share one cache line.
+    alignas(CacheLine) const Sprite* shown = nullptr;
     Color tint = Color::White();
     bool mirrorX = false, mirrorY = false;
     SpriteDrawMode mode = SpriteDrawMode::Simple;
