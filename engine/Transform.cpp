@@ -7,36 +7,6 @@
 
 namespace Quellhorn::Engine {
 
-namespace {
-// Animations and movers write every frame, often the value already held: such a write must not
-// mark the subtree for recomputation. The bits are compared so that a write of -0 over 0 still
-// lands.
-template <class T> bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-} // namespace
-
-void Transform::SetLocalPosition(Vector3 value) {
-    if (SameBits(localPos, value))
-        return;
-    localPos = value;
-    MarkDirty();
-}
-
-void Transform::SetLocalRotation(Quaternion value) {
-    if (SameBits(localRot, value))
-        return;
-    localRot = value;
-    MarkDirty();
-}
-
-void Transform::SetLocalScale(Vector3 value) {
-    if (SameBits(localScl, value))
-        return;
-    localScl = value;
-    MarkDirty();
-}
-
 void Transform::ResetLocal() {
     localPos = {};
     localRot = Quaternion::Identity();
@@ -45,11 +15,13 @@ void Transform::ResetLocal() {
 }
 
 // A dirty transform always has dirty descendants: a descendant can only be recomputed after its
-// ancestors were, so the walk may stop at the first node that is already dirty.
-void Transform::MarkDirty() {
-    if (dirty)
-        return;
+// ancestors were, so the walk may stop at the first node that is already dirty. Children stay
+// dirty until one of them is recomputed, which clears the parent's childrenDirty.
+void Transform::MarkSubtreeDirty() {
     dirty = true;
+    if (childrenDirty)
+        return;
+    childrenDirty = true;
     for (Transform* child : childList)
         child->MarkDirty();
 }
@@ -59,6 +31,7 @@ void Transform::UpdateWorld() const {
     if (parentTransform) {
         worldMatrix = parentTransform->localToWorldMatrix() * local;
         worldRot = parentTransform->worldRot * localRot;
+        parentTransform->childrenDirty = false;
     } else {
         worldMatrix = local;
         worldRot = localRot;
@@ -100,6 +73,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         localPos = newParent ? newParent->InverseTransformPoint(worldPos) : worldPos;
     }
     dirty = false;
+    childrenDirty = false;
     MarkDirty();
 }
 

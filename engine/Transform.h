@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/Math.h"
+#include "engine/Prefetch.h"
 
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -15,17 +17,36 @@ class GameObject;
 class Transform {
 public:
     explicit Transform(GameObject& object) : owner(&object) {}
+    // Where the values that moves write lie, for walks that ask the memory system ahead.
+    const void* movedValues() const { return &dirty; }
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
     GameObject& gameObject() const { return *owner; }
 
     Vector3 localPosition() const { return localPos; }
-    void SetLocalPosition(Vector3 value);
+    // A write of the value held (bit for bit: -0 over 0 still lands) changes nothing: animations
+    // and movers write every frame, often what is already there.
+    void SetLocalPosition(Vector3 value) {
+        if (SameBits(localPos, value))
+            return;
+        localPos = value;
+        MarkDirty();
+    }
     Quaternion localRotation() const { return localRot; }
-    void SetLocalRotation(Quaternion value);
+    void SetLocalRotation(Quaternion value) {
+        if (SameBits(localRot, value))
+            return;
+        localRot = value;
+        MarkDirty();
+    }
     Vector3 localScale() const { return localScl; }
-    void SetLocalScale(Vector3 value);
+    void SetLocalScale(Vector3 value) {
+        if (SameBits(localScl, value))
+            return;
+        localScl = value;
+        MarkDirty();
+    }
     // Sets position, rotation and scale back to the identity.
     void ResetLocal();
 
@@ -87,17 +108,27 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
-    void MarkDirty();
+    template <class T> static bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+    void MarkDirty() {
+        if (!dirty)
+            MarkSubtreeDirty();
+    }
+    void MarkSubtreeDirty();
     void UpdateWorld() const;
 
-    GameObject* owner;
-    Transform* parentTransform = nullptr;
-    std::vector<Transform*> childList;
+    // The values written every frame by movers and animations come first, in one cache line:
+    // thousands of objects move every frame, each a miss to memory.
+    alignas(CacheLine) mutable bool dirty = true;
+    // Every child is dirty, so a change needs not visit them: children under a moving root are
+    // often not read between two of its moves.
+    mutable bool childrenDirty = true;
     Vector3 localPos;
     Quaternion localRot;
     Vector3 localScl = Vector3::One();
+    GameObject* owner;
+    Transform* parentTransform = nullptr;
+    std::vector<Transform*> childList;
 
-    mutable bool dirty = true;
     mutable Matrix4x4 worldMatrix;
     mutable Quaternion worldRot;
 };

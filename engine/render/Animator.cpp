@@ -26,7 +26,8 @@ bool AnimatorStateInfo::IsName(std::string_view name) const {
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> value) {
-    played = std::move(value);
+    held = std::move(value);
+    played = held.get();
     Rebind();
 }
 
@@ -112,8 +113,7 @@ AnimatorStateInfo Animator::GetCurrentStateInfo() const {
 void Animator::Rebind() {
     sprite = gameObject().GetComponent<SpriteRenderer>();
     place = &transform();
-    touched[0] = place;
-    touched[1] = sprite;
+    SetTouched(place->movedValues(), sprite ? sprite->drawnValues() : nullptr);
     values.clear();
     current = -1;
     if (!played)
@@ -213,8 +213,10 @@ void Animator::FireEvents(float from, float to) {
 
 void Animator::ApplyPose() {
     const AnimationClip& clip = played->states[static_cast<size_t>(current)].clip;
-    float t = clip.loop ? std::fmod(std::max(stateTime, 0.0f), clip.length)
-                        : Mathf::Clamp(stateTime, 0.0f, clip.length);
+    float t = Mathf::Clamp(stateTime, 0.0f, clip.length);
+    // Within the first cycle the remainder is the time itself; fmod is exact, so this is too.
+    if (clip.loop && t >= clip.length)
+        t = std::fmod(std::max(stateTime, 0.0f), clip.length);
     if (sprite && !clip.frames.empty()) {
         const AnimationClip::Frame* shown = &clip.frames.front();
         for (const AnimationClip::Frame& frame : clip.frames)
@@ -252,7 +254,9 @@ void Animator::ApplyPose() {
         case AnimatedProperty::RotationZ:
             if (std::bit_cast<uint32_t>(value) != std::bit_cast<uint32_t>(turnedDegrees)) {
                 turnedDegrees = value;
-                turn = Quaternion::AroundZ(value);
+                Quaternion turn = Quaternion::AroundZ(value);
+                turnZ = turn.z;
+                turnW = turn.w;
             }
             turned = true;
             break;
@@ -273,7 +277,7 @@ void Animator::ApplyPose() {
     if (scaled)
         place->SetLocalScale(scale);
     if (turned)
-        place->SetLocalRotation(turn);
+        place->SetLocalRotation(Quaternion{0, 0, turnZ, turnW});
 }
 
 void Animator::Update(float deltaSeconds) {

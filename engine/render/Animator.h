@@ -5,6 +5,7 @@
 #include "engine/render/AnimatorController.h"
 #include "engine/render/RenderSystem.h"
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -24,7 +25,7 @@ public:
 };
 
 // How an animator counts time.
-enum class AnimatorUpdateMode {
+enum class AnimatorUpdateMode : uint8_t {
     Normal = 0,       // game time: stops while the time scale is 0
     UnscaledTime = 2, // real time: for windows shown while time is stopped
 };
@@ -52,7 +53,7 @@ public:
     static int StringToHash(std::string_view name);
 
     // The controller played; null plays nothing. Setting one rebinds.
-    const std::shared_ptr<const AnimatorController>& controller() const { return played; }
+    const std::shared_ptr<const AnimatorController>& controller() const { return held; }
     void SetController(std::shared_ptr<const AnimatorController> value);
     float speed() const { return playbackSpeed; }
     void SetSpeed(float value) { playbackSpeed = value; }
@@ -96,22 +97,26 @@ private:
     void SetFlag(size_t index, bool flag);
     void SetNumber(size_t index, float number);
 
-    std::shared_ptr<const AnimatorController> played;
-    std::vector<Value> values;
-    SpriteRenderer* sprite = nullptr;
-    Transform* place = nullptr; // the object's transform, found once
+    // What a frame of playback reads fills the rest of the cache line the FrameAnimated part
+    // starts (64 bytes with it): the animation step then reads one line per animator.
     int current = -1;
-    float stateTime = 0;    // seconds into the current state, before wrapping
+    const AnimatorController* played = nullptr; // held's controller
+    float stateTime = 0;                        // seconds into the current state, before wrapping
+    float playbackSpeed = 1;
+    // The last angle a curve set and its rotation (about z: the rest is 0), so that an angle held
+    // between frames costs no sine.
+    float turnedDegrees = 0;
+    float turnZ = 0, turnW = 1;
+    AnimatorUpdateMode mode = AnimatorUpdateMode::Normal;
     bool freshState = true; // events at exactly time 0 are still due
     // A transition on conditions alone can only start to hold when a parameter changed or the
     // state did; until then only transitions that wait for an exit time are tried.
     bool conditionsChanged = true;
-    float playbackSpeed = 1;
-    AnimatorUpdateMode mode = AnimatorUpdateMode::Normal;
-    // The last angle a curve set and its rotation, so that an angle held between frames costs
-    // no sine.
-    float turnedDegrees = 0;
-    Quaternion turn = Quaternion::Identity();
+    SpriteRenderer* sprite = nullptr;
+    Transform* place = nullptr; // the object's transform, found once
+
+    std::shared_ptr<const AnimatorController> held;
+    std::vector<Value> values;
 };
 
 } // namespace Quellhorn::Engine

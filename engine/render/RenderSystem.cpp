@@ -15,9 +15,22 @@ namespace Quellhorn::Engine {
 namespace {
 // How many renderers ahead the cull loop asks for memory: enough to cover a miss to main memory.
 constexpr size_t prefetchDistance = 24;
-// How many animated things ahead the animation step asks for the things themselves; what they
-// touch is asked for at half the distance, once the thing's own memory has arrived.
+// How many animated things ahead the animation step asks for the things and what they write.
 constexpr size_t animatedPrefetchDistance = 16;
+// How much of an animated thing a frame reads, from its FrameAnimated part on (an animator's
+// playback fields share its line).
+constexpr size_t animatedHotBytes = CacheLine;
+
+// Asks for the cache lines holding `bytes` bytes at `address`, however they fall on lines: the
+// walks ask for just what they use, since asking for more fills the processor's queue of misses.
+// Always inlined: a call to it would look like one without effect and be dropped.
+[[gnu::always_inline]] inline void PrefetchSpan(const void* address, size_t bytes) {
+    if (!address)
+        return;
+    const char* first = static_cast<const char*>(address);
+    PrefetchLines(first, (bytes + CacheLine - 1) / CacheLine);
+    PrefetchLines(first + bytes - 1);
+}
 } // namespace
 
 void RenderSystem::AddCamera(Camera& camera) {
@@ -101,15 +114,24 @@ void RenderSystem::CompactRenderers() {
     rendererHoles = 0;
 }
 
+void FrameAnimated::SetTouched(const void* first, const void* second) {
+    if (animatedSlot < 0)
+        return;
+    RenderSystem::AnimatedEntry& entry =
+        Engine::Current().System<RenderSystem>().animated[static_cast<size_t>(animatedSlot)];
+    entry.touched[0] = first;
+    entry.touched[1] = second;
+}
+
 void RenderSystem::AddAnimated(FrameAnimated& thing) {
     thing.animatedSlot = static_cast<int32_t>(animated.size());
-    animated.push_back(&thing);
+    animated.push_back({&thing, {nullptr, nullptr}});
 }
 
 void RenderSystem::RemoveAnimated(FrameAnimated& thing) {
     if (thing.animatedSlot < 0)
         return;
-    animated[static_cast<size_t>(thing.animatedSlot)] = nullptr;
+    animated[static_cast<size_t>(thing.animatedSlot)] = {};
     thing.animatedSlot = -1;
     ++animatedHoles;
 }
@@ -117,10 +139,10 @@ void RenderSystem::RemoveAnimated(FrameAnimated& thing) {
 void RenderSystem::OnAnimate() {
     if (animatedHoles > 0 && animating == 0) {
         size_t kept = 0;
-        for (FrameAnimated* thing : animated)
-            if (thing) {
-                thing->animatedSlot = static_cast<int32_t>(kept);
-                animated[kept++] = thing;
+        for (const AnimatedEntry& entry : animated)
+            if (entry.thing) {
+                entry.thing->animatedSlot = static_cast<int32_t>(kept);
+                animated[kept++] = entry;
             }
         animated.resize(kept);
         animatedHoles = 0;
@@ -129,17 +151,16 @@ void RenderSystem::OnAnimate() {
     // ones that leave leave a hole that is skipped.
     ++animating;
     size_t count = animated.size();
-    constexpr size_t far = animatedPrefetchDistance, near = animatedPrefetchDistance / 2;
     for (size_t i = 0; i < count; ++i) {
         // The things and what they write are scattered over the heap; a walk that waits for
         // each in turn spends most of its time waiting.
-        if (i + far < count)
-            PrefetchLines(animated[i + far], 2);
-        if (i + near < count)
-            if (const FrameAnimated* ahead = animated[i + near])
-                for (const void* touched : ahead->touched)
-                    PrefetchLinesForWrite(touched, 3);
-        if (FrameAnimated* thing = animated[i])
+        if (i + animatedPrefetchDistance < count) {
+            const AnimatedEntry& ahead = animated[i + animatedPrefetchDistance];
+            PrefetchSpan(ahead.thing, animatedHotBytes);
+            for (const void* touched : ahead.touched)
+                PrefetchSpan(touched, CacheLine);
+        }
+        if (FrameAnimated* thing = animated[i].thing)
             thing->Animate();
     }
     --animating;

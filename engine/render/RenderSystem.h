@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Event.h"
+#include "engine/Prefetch.h"
 #include "engine/render/DrawBuilder.h"
 #include "engine/render/DrawFrame.h"
 #include "engine/render/Image.h"
@@ -12,6 +13,7 @@
 namespace Quellhorn::Engine {
 
 class Camera;
+class RenderSystem;
 class Renderer;
 class Sprite;
 class Transform;
@@ -30,21 +32,25 @@ struct RendererRecord {
 };
 
 // Something the render system advances once a frame in the animation step (animators, particle
-// systems, trails). It registers while live and reads the clocks it needs itself.
-class FrameAnimated {
+// systems, trails). It registers while live and reads the clocks it needs itself. It starts on a
+// cache line and keeps little, so that the per-frame fields of a class that follow it (an
+// animator's playback) can share that line.
+class alignas(CacheLine) FrameAnimated {
 public:
     virtual ~FrameAnimated() = default;
     // Advances by one frame; called in the order the animated things were registered.
     virtual void Animate() = 0;
 
 protected:
-    // What Animate writes besides the thing itself (a transform, a renderer), or null: the
-    // animation step asks the memory system for them a few things ahead.
-    const void* touched[2] = {nullptr, nullptr};
+    // Names what Animate writes besides the thing itself while registered (the first of at most
+    // 64 bytes of a transform's or a renderer's values; null for none): the animation step keeps
+    // them beside the thing in its list and asks the memory system for them a few things ahead.
+    // Registering starts with none.
+    void SetTouched(const void* first, const void* second);
 
 private:
     friend class RenderSystem;
-    int32_t animatedSlot = -1;
+    int32_t animatedSlot = -1; // while registered
 };
 
 // The drawing service of an engine. It keeps the live cameras, renderers and animated things,
@@ -103,7 +109,14 @@ private:
     std::vector<RendererRecord> records; // in the same slots as renderers
     size_t rendererHoles = 0;
     std::vector<int32_t> queuedRecords; // slots; a slot left since is a hole and skipped
-    std::vector<FrameAnimated*> animated;
+    // An animated thing with what it writes, so that the walk reads one packed list and finds
+    // the addresses to ask for ahead without touching the things themselves.
+    struct AnimatedEntry {
+        FrameAnimated* thing; // null: a hole
+        const void* touched[2];
+    };
+    friend class FrameAnimated;
+    std::vector<AnimatedEntry> animated;
     size_t animatedHoles = 0;
     int animating = 0;
 

@@ -41,9 +41,8 @@ void Renderer::SetSortingLayer(int value) {
     RecordChanged();
 }
 
-void Renderer::RecordChanged() const {
-    if (renderSystem)
-        renderSystem->QueueRecord(*this);
+void Renderer::QueueRecord() const {
+    renderSystem->QueueRecord(*this);
 }
 
 void Renderer::SetSortingLayerName(std::string_view name) {

@@ -57,10 +57,14 @@ protected:
     virtual void FillRecord(RendererRecord&) const {}
     // Tells the render system that a value in the record changed; classes call it from their
     // setters when the value really changed.
-    void RecordChanged() const;
+    void RecordChanged() const {
+        if (renderSystem && !recordQueued)
+            QueueRecord();
+    }
 
 private:
     friend class RenderSystem;
+    void QueueRecord() const;
     RenderSystem* renderSystem = nullptr; // while live
     const Transform* placeCache = nullptr;
     int layer = 0;

@@ -144,26 +144,12 @@ int SpriteRenderer::PropertyToID(std::string_view property) {
     return -1;
 }
 
-void SpriteRenderer::SetColor(int propertyId, Color value) {
-    if (propertyId == overlayId) {
-        // Tweens and animations write every frame; an unchanged value leaves the record be.
-        if (overlayColor == value)
-            return;
-        overlayColor = value;
-        RecordChanged();
-    } else
-        Log::Error("Sprites have no colour property with id {}", propertyId);
+void SpriteRenderer::UnknownColorId(int propertyId) {
+    Log::Error("Sprites have no colour property with id {}", propertyId);
 }
 
-void SpriteRenderer::SetFloat(int propertyId, float value) {
-    if (propertyId == dissolveId) {
-        float amount = Mathf::Clamp01(value);
-        if (dissolveAmount == amount)
-            return;
-        dissolveAmount = amount;
-        RecordChanged();
-    } else
-        Log::Error("Sprites have no float property with id {}", propertyId);
+void SpriteRenderer::UnknownFloatId(int propertyId) {
+    Log::Error("Sprites have no float property with id {}", propertyId);
 }
 
 Color SpriteRenderer::GetColor(int propertyId) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Prefetch.h"
 #include "engine/render/Renderer.h"
 
 #include <string_view>
@@ -80,11 +81,34 @@ public:
     static constexpr int dissolveId = 1;
     static int PropertyToID(std::string_view property);
     // The same values addressed by id; an unknown id logs an error and changes nothing (reads 0).
-    void SetColor(int propertyId, Color value);
-    void SetFloat(int propertyId, float value);
+    // Tweens write these every frame; an unchanged value leaves the record be.
+    void SetColor(int propertyId, Color value) {
+        if (propertyId != overlayId) {
+            UnknownColorId(propertyId);
+            return;
+        }
+        if (overlayColor == value)
+            return;
+        overlayColor = value;
+        RecordChanged();
+    }
+    void SetFloat(int propertyId, float value) {
+        if (propertyId != dissolveId) {
+            UnknownFloatId(propertyId);
+            return;
+        }
+        float amount = Mathf::Clamp01(value);
+        if (dissolveAmount == amount)
+            return;
+        dissolveAmount = amount;
+        RecordChanged();
+    }
     Color GetColor(int propertyId) const;
     float GetFloat(int propertyId) const;
     Color overlay() const { return overlayColor; }
+    // Where the sprite, colours and material values lie (one cache line), for walks that ask the
+    // memory system ahead.
+    const void* drawnValues() const { return &shown; }
     float dissolve() const { return dissolveAmount; }
 
     Rect bounds() const override;
@@ -102,10 +126,13 @@ protected:
     void FillRecord(RendererRecord& record) const override;
 
 private:
+    static void UnknownColorId(int propertyId);
+    static void UnknownFloatId(int propertyId);
     Rect LocalRect() const;
     template <class EmitQuad> void ForEachQuad(EmitQuad&& emit) const;
 
-    const Sprite* shown = nullptr;
+    // The values animations and tweens write every frame share one cache line.
+    alignas(CacheLine) const Sprite* shown = nullptr;
     Color tint = Color::White();
     bool mirrorX = false, mirrorY = false;
     SpriteDrawMode mode = SpriteDrawMode::Simple;

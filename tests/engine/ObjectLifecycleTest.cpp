@@ -291,6 +291,31 @@ TEST_F(LifecycleTest, TransformCachesWorldValuesThroughParents) {
     EXPECT_NEAR(other.position().y, 3, 1e-5);
     other.SetLocalPosition({1, -0.0f, 0});
     EXPECT_TRUE(std::signbit(other.localPosition().y));
+
+    // A move skips children that are all still waiting to be recomputed; it must still reach a
+    // grandchild whichever levels were read since, an unread sibling of a read child, and a
+    // child that joined since.
+    Transform& leaf = GameObject::Create("leaf", other).transform();
+    Transform& sibling = GameObject::Create("sibling", parent.transform()).transform();
+    leaf.SetLocalPosition({1, 0, 0});
+    parent.transform().SetLocalScale({1, 1, 1});
+    EXPECT_NEAR(leaf.position().y, 2, 1e-5);
+    parent.transform().SetPosition({5, 0, 0});
+    EXPECT_NEAR(other.position().x, 5, 1e-5);
+    parent.transform().SetPosition({6, 0, 0});
+    EXPECT_NEAR(leaf.position().x, 6, 1e-5);
+    EXPECT_NEAR(leaf.position().y, 2, 1e-5);
+    EXPECT_NEAR(sibling.position().x, 6, 1e-5);
+    parent.transform().SetPosition({6.5f, 0, 0});
+    Transform& late = GameObject::Create("late").transform();
+    late.SetParent(&parent.transform(), false);
+    EXPECT_NEAR(late.position().x, 6.5f, 1e-5);
+    parent.transform().SetPosition({7, 0, 0});
+    EXPECT_NEAR(late.position().x, 7, 1e-5);
+    EXPECT_NEAR(sibling.position().x, 7, 1e-5);
+    other.SetParent(nullptr, true);
+    parent.transform().SetPosition({0, 0, 0});
+    EXPECT_NEAR(leaf.position().x, 7, 1e-5) << "a subtree moved out keeps its place";
 }
 
 TEST_F(LifecycleTest, StartupHooksRunForEveryEngine) {
