@@ -39,7 +39,7 @@ public:
 
     // World units per second squared; (0, -9.81) until changed.
     Vector2 gravity() const { return gravityVector; }
-    void SetGravity(Vector2 value) { gravityVector = value; }
+    void SetGravity(Vector2 value);
     // The side of a broadphase cell in world units; about twice the usual collider's size is
     // best. Values of 0 or less, or not finite, are ignored.
     float cellSize() const { return cell; }
@@ -146,7 +146,8 @@ private:
     Proxy MakeProxy(const Collider2D& collider) const;
     void CellRange(const Rect& box, int32_t& minX, int32_t& minY, int32_t& maxX, int32_t& maxY) const;
     uint32_t Bucket(int32_t x, int32_t y, uint32_t layerSlot) const;
-    void TestPair(uint32_t i, uint32_t j);
+    // Tests slots `i` and `j` for a pair; `mutual` when `j` will test `i` in turn.
+    void TestPair(uint32_t i, uint32_t j, bool mutual);
     int Query(const Shape2D& shape, uint32_t layerMask, std::vector<Collider2D*>& results);
     static uint64_t KeyOf(const Collider2D& a, const Collider2D& b);
     // The contact list of `collider` and its links in it.
@@ -164,6 +165,10 @@ private:
     std::array<uint32_t, 32> layerMeets;
 
     std::vector<Rigidbody2D*> bodies;
+    // By body slot: 0 for a body at rest that the step skips until something wakes it. Most
+    // bodies of a crowd are kinematic and moved by their behaviours, so this saves a visit to each.
+    std::vector<uint8_t> bodyAwake;
+    float integratedDelta = 0; // the step length the resting bodies were found at rest with
     std::vector<Collider2D*> colliders; // by slot; null where one left since the last step
     std::vector<Proxy> proxies;         // by slot, for the slots the last step built
     size_t builtCount = 0;
@@ -172,7 +177,13 @@ private:
     std::vector<uint32_t> cellStart; // bucket b's entries are [cellStart[b], cellStart[b + 1])
     std::vector<Entry> entries;
     std::vector<uint32_t> bigSlots;
-    std::vector<uint32_t> triggerSlots;
+    // By slot, what the pair search needs without reading the proxy: the layer and flags.
+    static constexpr uint8_t TagLayer = 31, TagTrigger = 32, TagBig = 64, TagValid = 128;
+    std::vector<uint8_t> slotTags;
+    std::array<uint32_t, 32> layerCounts{}; // colliders on the grid by layer
+    uint32_t triggerLayers = 0;             // the layers with a trigger, one bit each
+    // By layer, the layers whose cells its triggers and its other colliders search for pairs.
+    std::array<uint32_t, 32> triggerScans{}, plainScans{};
     uint32_t bucketMask = 0; // the last bucket (the dense grid's count less one)
     bool dense = false;
     uint32_t gridWidth = 0;
