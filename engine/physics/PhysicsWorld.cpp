@@ -26,17 +26,12 @@ bool Touch(const Rect& a, const Rect& b) {
     return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
 }
 
-// Colliders live wherever their objects were made, so the walk over them waits on memory.
-// Asking ahead hides most of that wait: the collider two strides ahead (its own settings sit on
-// its second line), and the transform of the one a stride ahead (reached through that collider,
-// fetched by now).
-constexpr size_t PrefetchAhead = 6;
-void Prefetch(const std::vector<Collider2D*>& list, size_t i) {
-    if (i + 2 * PrefetchAhead < list.size())
-        PrefetchLines(list[i + 2 * PrefetchAhead], 2);
-    if (i + PrefetchAhead < list.size())
-        PrefetchLines(&list[i + PrefetchAhead]->transform(), 3);
-}
+// Colliders' objects live wherever they were made, so the walk over them waits on memory.
+// Asking ahead hides most of that wait: the sources are one flat list, so the objects some
+// places ahead are known without waiting, and the whole of each (its layer, its transform and
+// world matrix) is asked for.
+constexpr size_t PrefetchAhead = 8;
+constexpr size_t ObjectLines = sizeof(GameObject) / CacheLine + 1;
 
 int64_t Span(int32_t minX, int32_t minY, int32_t maxX, int32_t maxY) {
     return (int64_t(maxX) - minX + 1) * (int64_t(maxY) - minY + 1);
@@ -221,12 +216,24 @@ const PhysicsWorld::Contact* PhysicsWorld::FindContact(uint64_t key) const {
 
 // ---- Membership ----
 
+PhysicsWorld::Source PhysicsWorld::SourceOf(const Collider2D& collider) {
+    return {&collider.gameObject(), collider.pairOwner, collider.localOffset, collider.localExtent,
+            collider.shapeKind,     collider.trigger};
+}
+
+void PhysicsWorld::Resync(const Collider2D& collider) {
+    if (collider.worldSlot != Collider2D::NoSlot)
+        sources[collider.worldSlot] = SourceOf(collider);
+}
+
 void PhysicsWorld::AddCollider(Collider2D& collider) {
     if (collider.serial == 0)
         collider.serial = ++nextSerial;
     collider.worldSlot = static_cast<uint32_t>(colliders.size());
     collider.firstContact = NoContact;
+    collider.world = this;
     colliders.push_back(&collider);
+    sources.push_back(SourceOf(collider));
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D& collider, bool announce) {
@@ -236,6 +243,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& collider, bool announce) {
     uint32_t slot = collider.worldSlot;
     colliders[slot] = nullptr;
     collider.worldSlot = Collider2D::NoSlot;
+    collider.world = nullptr;
     ++holes;
     if (collider.firstContact != NoContact) {
         // Its own contacts, ended in the order of their pairs as every delivery is.
@@ -308,29 +316,33 @@ void PhysicsWorld::Compact() {
     for (size_t slot = 0; slot < colliders.size(); ++slot) {
         if (colliders[slot])
             continue;
-        while (!colliders.empty() && !colliders.back())
+        while (!colliders.empty() && !colliders.back()) {
             colliders.pop_back();
+            sources.pop_back();
+        }
         if (slot >= colliders.size())
             break;
         Collider2D* moved = colliders.back();
         colliders.pop_back();
         moved->worldSlot = static_cast<uint32_t>(slot);
         colliders[slot] = moved;
+        sources[slot] = sources.back();
+        sources.pop_back();
     }
 }
 
-PhysicsWorld::Proxy PhysicsWorld::MakeProxy(const Collider2D& collider) const {
+PhysicsWorld::Proxy PhysicsWorld::MakeProxy(const Source& source) const {
     Proxy p;
-    p.shape = collider.WorldShape();
+    p.shape = Collider2D::ShapeOn(source.object->transform(), source.kind, source.offset, source.extent);
     p.box = p.shape.Bounds();
     p.valid = Finite(p.box);
     if (!p.valid)
         return p;
-    int layer = collider.gameObject().layer();
+    int layer = source.object->layer();
     p.layerBit = 1u << layer;
     p.meets = layerMeets[layer];
-    p.trigger = collider.isTrigger();
-    p.owner = collider.pairOwner;
+    p.trigger = source.trigger;
+    p.owner = source.owner;
     CellRange(p.box, p.minX, p.minY, p.maxX, p.maxY);
     p.big = Span(p.minX, p.minY, p.maxX, p.maxY) > MaxCellsPerCollider;
     return p;
@@ -346,8 +358,9 @@ void PhysicsWorld::BuildProxies() {
     layerCounts.fill(0);
     bigSlots.clear();
     for (size_t i = 0; i < colliders.size(); ++i) {
-        Prefetch(colliders, i);
-        Proxy& p = proxies[i] = MakeProxy(*colliders[i]);
+        if (i + PrefetchAhead < sources.size())
+            PrefetchLines(sources[i + PrefetchAhead].object, ObjectLines);
+        Proxy& p = proxies[i] = MakeProxy(sources[i]);
         if (!p.valid) {
             slotTags[i] = 0;
             continue;

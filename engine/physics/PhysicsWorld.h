@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Shape2D.h"
 
 #include <array>
@@ -131,6 +132,20 @@ private:
         uint64_t mask = 0;
     };
 
+    // What a collider's proxy is made from, kept by slot so that the step reads the colliders'
+    // objects but never the colliders themselves; the colliders' setters keep it current.
+    struct Source {
+        GameObject* object = nullptr;
+        const void* owner = nullptr;
+        Vector2 offset;
+        Vector2 extent;
+        ColliderShape2D kind = ColliderShape2D::Circle;
+        bool trigger = false;
+    };
+    static Source SourceOf(const Collider2D& collider);
+    // Takes a collider's changed settings into its source.
+    void Resync(const Collider2D& collider);
+
     void AddCollider(Collider2D& collider);
     // Takes the collider out; with `announce` its raised contacts end with exits.
     void RemoveCollider(Collider2D& collider, bool announce);
@@ -143,7 +158,7 @@ private:
     void FindPairs();
     void Diff();
     void Deliver();
-    Proxy MakeProxy(const Collider2D& collider) const;
+    Proxy MakeProxy(const Source& source) const;
     void CellRange(const Rect& box, int32_t& minX, int32_t& minY, int32_t& maxX, int32_t& maxY) const;
     uint32_t Bucket(int32_t x, int32_t y, uint32_t layerSlot) const;
     // Tests slots `i` and `j` for a pair; `mutual` when `j` will test `i` in turn.
@@ -170,6 +185,7 @@ private:
     std::vector<uint8_t> bodyAwake;
     float integratedDelta = 0; // the step length the resting bodies were found at rest with
     std::vector<Collider2D*> colliders; // by slot; null where one left since the last step
+    std::vector<Source> sources;        // by slot, alongside `colliders`
     std::vector<Proxy> proxies;         // by slot, for the slots the last step built
     size_t builtCount = 0;
     uint32_t nextSerial = 0;

@@ -191,6 +191,10 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     [](GameObject& a, GameObject&) { ColliderOf(a).SetRadius(4.6f); },
                     {"A enter B", "B enter A"}},
+        ContactCase{"OffsetMovedAtRunTime",
+                    true,
+                    [](GameObject& a, GameObject&) { ColliderOf(a).SetOffset({-3, 0}); },
+                    {"A exit B", "B exit A"}},
         ContactCase{"ScaledObjectReachesFurther",
                     false,
                     [](GameObject& a, GameObject&) {
