@@ -306,6 +306,7 @@ void BM_LateGameFrame(benchmark::State& state, Loadout loadout) {
     std::vector<double> steppingFixedSeconds;
     steppingFixedSeconds.reserve(frameSeconds.capacity());
     int64_t allocations = 0;
+    int allocatingFrames = 0; // frames with any allocation: pools growing by a chunk allocate in few
     double alive = 0, drops = 0, numbers = 0;
     run.TheEngine().SetMeasureSteps(true);
     for (auto _ : state) {
@@ -318,6 +319,7 @@ void BM_LateGameFrame(benchmark::State& state, Loadout loadout) {
         run.Step();
         auto end = std::chrono::steady_clock::now();
         allocations += Bench::AllocationCount() - allocationsBefore;
+        allocatingFrames += Bench::AllocationCount() != allocationsBefore;
         if (traces)
             Bench::TraceAllocations(false, -1);
         double seconds = std::chrono::duration<double>(end - begin).count();
@@ -349,6 +351,7 @@ void BM_LateGameFrame(benchmark::State& state, Loadout loadout) {
     state.counters["mean_ms"] = mean * 1e3;
     state.counters["p99_ms"] = sorted[p99] * 1e3;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    state.counters["allocating_frames"] = allocatingFrames / frames;
     state.counters["enemies"] = alive / frames;
     state.counters["drops"] = drops / frames;
     state.counters["numbers"] = numbers / frames;
