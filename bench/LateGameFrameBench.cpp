@@ -301,7 +301,12 @@ void BM_LateGameFrame(benchmark::State& state, Loadout loadout) {
     std::vector<double> frameSeconds;
     frameSeconds.reserve(static_cast<size_t>(FramesToMeasure()) + 1);
     std::array<double, StepCount> stepTotals{};
+    // The fixed step's seconds on the frames that ran a physics step (every other frame at
+    // 120 fps with a 60 Hz step): the frames that set the whole frame's p99.
+    std::vector<double> steppingFixedSeconds;
+    steppingFixedSeconds.reserve(frameSeconds.capacity());
     int64_t allocations = 0;
+    int allocatingFrames = 0; // frames with any allocation: pools growing by a chunk allocate in few
     double alive = 0, drops = 0, numbers = 0;
     run.TheEngine().SetMeasureSteps(true);
     for (auto _ : state) {
@@ -309,10 +314,12 @@ void BM_LateGameFrame(benchmark::State& state, Loadout loadout) {
         if (traces)
             Bench::TraceAllocations(true, -1);
         const int64_t allocationsBefore = Bench::AllocationCount();
+        const float fixedClockBefore = Engine::Time::fixedTime();
         auto begin = std::chrono::steady_clock::now();
         run.Step();
         auto end = std::chrono::steady_clock::now();
         allocations += Bench::AllocationCount() - allocationsBefore;
+        allocatingFrames += Bench::AllocationCount() != allocationsBefore;
         if (traces)
             Bench::TraceAllocations(false, -1);
         double seconds = std::chrono::duration<double>(end - begin).count();
@@ -320,6 +327,9 @@ void BM_LateGameFrame(benchmark::State& state, Loadout loadout) {
         frameSeconds.push_back(seconds);
         for (size_t s = 0; s < StepCount; ++s)
             stepTotals[s] += run.TheEngine().stepSeconds()[s];
+        if (Engine::Time::fixedTime() != fixedClockBefore)
+            steppingFixedSeconds.push_back(
+                run.TheEngine().stepSeconds()[static_cast<size_t>(Engine::FrameStep::FixedSteps)]);
         alive += run.Spawner().AliveCount();
         if (Core::DropManager* manager = Core::StageController::DropManager())
             drops += manager->ActiveCount();
@@ -341,12 +351,24 @@ void BM_LateGameFrame(benchmark::State& state, Loadout loadout) {
     state.counters["mean_ms"] = mean * 1e3;
     state.counters["p99_ms"] = sorted[p99] * 1e3;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    state.counters["allocating_frames"] = allocatingFrames / frames;
     state.counters["enemies"] = alive / frames;
     state.counters["drops"] = drops / frames;
     state.counters["numbers"] = numbers / frames;
     for (size_t s = 0; s < StepCount; ++s)
         state.counters[std::string(Engine::FrameStepName(static_cast<Engine::FrameStep>(s))) + "_ms"] =
             stepTotals[s] / frames * 1e3;
+    if (!steppingFixedSeconds.empty()) {
+        std::sort(steppingFixedSeconds.begin(), steppingFixedSeconds.end());
+        const double stepping = static_cast<double>(steppingFixedSeconds.size());
+        double steppingMean = 0;
+        for (double s : steppingFixedSeconds)
+            steppingMean += s;
+        size_t steppingP99 = std::min(steppingFixedSeconds.size() - 1,
+                                      static_cast<size_t>(std::ceil(0.99 * stepping)) - 1);
+        state.counters["fixed_on_step_ms"] = steppingMean / stepping * 1e3;
+        state.counters["fixed_p99_ms"] = steppingFixedSeconds[steppingP99] * 1e3;
+    }
 }
 
 // The process's resident memory in megabytes, as the kernel counts it.

@@ -1,44 +1,53 @@
 #pragma once
 
 #include "core/pool/AbstractPool.h"
+#include "core/pool/PoolSlot.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace Quellhorn::Core::Pool {
 
 // A pool of reusable objects of type T: an ordered list of the objects it made, free and in use
-// alike. An object is free when it is inactive; the pool keeps no other record of who holds
-// what, so a holder gives an object back by deactivating it. Handing out walks the list from the
-// start and takes the first free object, so low indices are reused first; when none is free the
-// pool grows without bound. Entries whose object was destroyed from outside are dropped when a
-// walk meets them. The pool never destroys its objects unless asked to (`Destroy`).
+// alike. An object is free when it is inactive, so a holder gives an object back by deactivating
+// it. Handing out takes the first free object in list order, so low indices are reused first;
+// when none is free the pool grows without bound (by one object, or by the growth step set). Entries
+// whose object was destroyed from outside are dropped when a hand-out meets them on its way to
+// the first free one. The pool never destroys its objects unless asked to (`Destroy`).
+//
+// Thousands of objects a second come and go through a pool, so it doesn't walk its list to find
+// the first free one: each copy carries a `PoolSlot` that tells the pool's `PoolTracker` when the
+// copy is given back or destroyed, and the hand-out goes straight to the lowest entry that may be
+// free, asking only that object whether it is.
 template <class T> class Pool : public AbstractPool {
 public:
+    Pool(const Pool&) = delete;
+    Pool& operator=(const Pool&) = delete;
+
     // Hands out the first free object in list order, or a new one when none is free; null only
     // when no new object can be made (the failure is logged).
     virtual T* GetEntity() {
-        // Entries before `firstMaybeFree` were in use at the last hand-out, and one in use can only
-        // become free through a deactivation or a destruction, which moves the release epoch. Until
-        // then the walk may start there: the same object is found, without rescanning the front.
-        if (scanEpoch != Engine::GameObject::releaseEpoch())
-            firstMaybeFree = 0;
-        for (size_t i = firstMaybeFree; i < entities.size();) {
+        for (uint32_t index : ParkedCopy()) {
+            T* entity = entities[index].Get();
+            if (!entity || ValidateEntity(*entity))
+                tracker.Unpark(index);
+        }
+        for (size_t i = tracker.LowestCandidate(); i != PoolTracker::None; i = tracker.LowestCandidate()) {
             if (!CheckForNull(i))
                 continue;
             T* entity = entities[i].Get();
-            if (ValidateEntity(*entity)) {
-                Remember(i);
+            if (ValidateEntity(*entity))
                 return entity;
-            }
-            ++i;
+            tracker.FoundInUse(i);
         }
         T* made = AddNewEntity();
-        if (made)
-            Remember(entities.size() - 1);
+        for (int extra = 1; made && extra < growth; ++extra)
+            if (!AddNewEntity())
+                break;
         return made;
     }
     // Makes the object free again, as its holder's own deactivation would.
@@ -51,6 +60,7 @@ public:
             return nullptr;
         InitEntity(*entity);
         entities.emplace_back(entity);
+        tracker.Append(ObjectOf(*entity).template AddComponent<PoolSlot>());
         return entity;
     }
     // True when entry `index` still refers to an object; otherwise drops it, moving the later
@@ -59,6 +69,7 @@ public:
         if (entities[index])
             return true;
         entities.erase(entities.begin() + static_cast<std::ptrdiff_t>(index));
+        tracker.Erase(index);
         return false;
     }
     // Gives every object back, dropping entries whose object is gone.
@@ -72,6 +83,7 @@ public:
     }
     // Destroys every object that still exists, in order, and empties the pool.
     void Destroy() {
+        tracker.Clear();
         for (const Engine::Ref<T>& entity : entities)
             if (T* alive = entity.Get())
                 DestroyEntity(*alive);
@@ -79,6 +91,9 @@ public:
     }
     // The pool's objects in list order; entries read empty once their object is destroyed.
     const std::vector<Engine::Ref<T>>& Entities() const { return entities; }
+    // How many objects the pool makes at once when none is free (at least 1; 1 until set). The
+    // first of them is handed out.
+    void SetGrowth(int objects) { growth = std::max(objects, 1); }
 
 protected:
     // Reserves room for `startingSize` objects (at least one); the derived constructor fills it.
@@ -103,13 +118,17 @@ protected:
     std::vector<Engine::Ref<T>> entities;
 
 private:
-    void Remember(size_t index) {
-        firstMaybeFree = index;
-        scanEpoch = Engine::GameObject::releaseEpoch();
+    static Engine::GameObject& ObjectOf(Engine::GameObject& object) { return object; }
+    static Engine::GameObject& ObjectOf(Engine::Component& component) { return component.gameObject(); }
+    // The parked entries, copied: unparking changes the tracker's list.
+    const std::vector<uint32_t>& ParkedCopy() {
+        parkedScratch.assign(tracker.Parked().begin(), tracker.Parked().end());
+        return parkedScratch;
     }
 
-    size_t firstMaybeFree = 0;
-    uint64_t scanEpoch = 0;
+    PoolTracker tracker;
+    std::vector<uint32_t> parkedScratch;
+    int growth = 1;
 };
 
 } // namespace Quellhorn::Core::Pool

@@ -62,6 +62,26 @@ void Collider2D::Attach() {
     Rigidbody2D* found = FindBody(gameObject());
     body = found;
     pairOwner = found ? static_cast<const void*>(found) : static_cast<const void*>(&gameObject());
+    if (world)
+        world->Resync(*this);
+}
+
+void Collider2D::SetIsTrigger(bool value) {
+    trigger = value;
+    if (world)
+        world->Resync(*this);
+}
+
+void Collider2D::SetOffset(Vector2 value) {
+    localOffset = value;
+    if (world)
+        world->Resync(*this);
+}
+
+void Collider2D::SetExtent(Vector2 value) {
+    localExtent = value;
+    if (world)
+        world->Resync(*this);
 }
 
 void Collider2D::Refresh() {
@@ -69,11 +89,11 @@ void Collider2D::Refresh() {
     bool wanted = isActiveAndEnabled() && (!attached || attached->simulated());
     if (wanted == inWorld())
         return;
-    PhysicsWorld& world = Engine::Current().System<PhysicsWorld>();
+    PhysicsWorld& physics = Engine::Current().System<PhysicsWorld>();
     if (wanted)
-        world.AddCollider(*this);
+        physics.AddCollider(*this);
     else
-        world.RemoveCollider(*this, true);
+        physics.RemoveCollider(*this, true);
 }
 
 Rect Collider2D::bounds() const {
@@ -84,20 +104,25 @@ bool Collider2D::OverlapPoint(Vector2 point) const {
     return WorldShape().Contains(point);
 }
 
-Shape2D CircleCollider2D::WorldShape() const {
-    Placement p = PlacementOf(transform(), offset());
-    return Shape2D::Circle(p.center, radius() * std::max(p.scaleX, p.scaleY));
-}
-
-Shape2D BoxCollider2D::WorldShape() const {
-    Placement p = PlacementOf(transform(), offset());
+Shape2D Collider2D::ShapeOn(const Transform& transform, ColliderShape2D kind, Vector2 offset, Vector2 extent) {
+    Placement p = PlacementOf(transform, offset);
+    if (kind == ColliderShape2D::Circle)
+        return Shape2D::Circle(p.center, extent.x * std::max(p.scaleX, p.scaleY));
     Shape2D s;
     s.kind = Shape2D::Kind::Box;
     s.center = p.center;
     s.axisX = p.axisX;
     s.axisY = p.axisY;
-    s.halfExtents = {size().x * p.scaleX * 0.5f, size().y * p.scaleY * 0.5f};
+    s.halfExtents = {extent.x * p.scaleX * 0.5f, extent.y * p.scaleY * 0.5f};
     return s;
+}
+
+Shape2D CircleCollider2D::WorldShape() const {
+    return ShapeOn(transform(), ColliderShape2D::Circle, offset(), extent());
+}
+
+Shape2D BoxCollider2D::WorldShape() const {
+    return ShapeOn(transform(), ColliderShape2D::Box, offset(), extent());
 }
 
 } // namespace Quellhorn::Engine

@@ -34,11 +34,11 @@ public:
     ColliderShape2D shape() const { return shapeKind; }
     // True when the collider reports contacts without being solid; a pair needs one trigger.
     bool isTrigger() const { return trigger; }
-    void SetIsTrigger(bool value) { trigger = value; }
+    void SetIsTrigger(bool value);
     // The shape's centre relative to the object's origin, in local units (scaled and rotated
     // with the object).
     Vector2 offset() const { return localOffset; }
-    void SetOffset(Vector2 value) { localOffset = value; }
+    void SetOffset(Vector2 value);
     // The world-space axis-aligned rectangle around the shape as it is now.
     Rect bounds() const;
     // True when the world point lies inside or on the shape as it is now.
@@ -51,7 +51,12 @@ public:
     virtual Shape2D WorldShape() const = 0;
 
 protected:
-    explicit Collider2D(ColliderShape2D kind) : shapeKind(kind) {}
+    Collider2D(ColliderShape2D kind, Vector2 extent) : shapeKind(kind), localExtent(extent) {}
+    // The shape of a collider of `kind` with `offset` and `extent` on `transform` as it is now.
+    static Shape2D ShapeOn(const Transform& transform, ColliderShape2D kind, Vector2 offset, Vector2 extent);
+    // The shape's own size in local units: the radius (in x) of a circle, the size of a box.
+    Vector2 extent() const { return localExtent; }
+    void SetExtent(Vector2 value);
 
 private:
     friend class PhysicsWorld;
@@ -68,9 +73,11 @@ private:
     ColliderShape2D shapeKind;
     bool trigger = false;
     Vector2 localOffset;
+    Vector2 localExtent;
     Ref<Rigidbody2D> body;
     const void* pairOwner = nullptr; // the body, else the object: colliders of one never pair
     uint32_t worldSlot = NoSlot;
+    PhysicsWorld* world = nullptr; // while in the world
     uint32_t serial = 0;                 // the world's stable id for ordering contacts; 0 until first joined
     uint32_t firstContact = 0xffffffffu; // the head of the world's list of this collider's contacts
 };

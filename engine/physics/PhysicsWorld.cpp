@@ -26,16 +26,12 @@ bool Touch(const Rect& a, const Rect& b) {
     return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
 }
 
-// Bodies and colliders live wherever their objects were made, so the walks over them wait on
-// memory. Asking ahead hides most of that wait: the component two strides ahead, and the
-// transform of the one a stride ahead (reached through that component, fetched by now).
-constexpr size_t PrefetchAhead = 6;
-template <class T> void Prefetch(const std::vector<T*>& list, size_t i) {
-    if (i + 2 * PrefetchAhead < list.size())
-        PrefetchLines(list[i + 2 * PrefetchAhead]);
-    if (i + PrefetchAhead < list.size())
-        PrefetchLines(&list[i + PrefetchAhead]->transform(), 3);
-}
+// Colliders' objects live wherever they were made, so the walk over them waits on memory.
+// Asking ahead hides most of that wait: the sources are one flat list, so the objects some
+// places ahead are known without waiting, and the whole of each (its layer, its transform and
+// world matrix) is asked for.
+constexpr size_t PrefetchAhead = 8;
+constexpr size_t ObjectLines = sizeof(GameObject) / CacheLine + 1;
 
 int64_t Span(int32_t minX, int32_t minY, int32_t maxX, int32_t maxY) {
     return (int64_t(maxX) - minX + 1) * (int64_t(maxY) - minY + 1);
@@ -48,6 +44,11 @@ PhysicsWorld& PhysicsWorld::Current() {
 
 PhysicsWorld::PhysicsWorld() {
     layerMeets.fill(AllLayers);
+}
+
+void PhysicsWorld::SetGravity(Vector2 value) {
+    gravityVector = value;
+    std::fill(bodyAwake.begin(), bodyAwake.end(), uint8_t{1});
 }
 
 void PhysicsWorld::SetCellSize(float value) {
@@ -215,12 +216,24 @@ const PhysicsWorld::Contact* PhysicsWorld::FindContact(uint64_t key) const {
 
 // ---- Membership ----
 
+PhysicsWorld::Source PhysicsWorld::SourceOf(const Collider2D& collider) {
+    return {&collider.gameObject(), collider.pairOwner, collider.localOffset, collider.localExtent,
+            collider.shapeKind,     collider.trigger};
+}
+
+void PhysicsWorld::Resync(const Collider2D& collider) {
+    if (collider.worldSlot != Collider2D::NoSlot)
+        sources[collider.worldSlot] = SourceOf(collider);
+}
+
 void PhysicsWorld::AddCollider(Collider2D& collider) {
     if (collider.serial == 0)
         collider.serial = ++nextSerial;
     collider.worldSlot = static_cast<uint32_t>(colliders.size());
     collider.firstContact = NoContact;
+    collider.world = this;
     colliders.push_back(&collider);
+    sources.push_back(SourceOf(collider));
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D& collider, bool announce) {
@@ -230,6 +243,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& collider, bool announce) {
     uint32_t slot = collider.worldSlot;
     colliders[slot] = nullptr;
     collider.worldSlot = Collider2D::NoSlot;
+    collider.world = nullptr;
     ++holes;
     if (collider.firstContact != NoContact) {
         // Its own contacts, ended in the order of their pairs as every delivery is.
@@ -256,7 +270,9 @@ void PhysicsWorld::AddBody(Rigidbody2D& body) {
     if (body.worldSlot != Rigidbody2D::NoSlot)
         return;
     body.worldSlot = static_cast<uint32_t>(bodies.size());
+    body.world = this;
     bodies.push_back(&body);
+    bodyAwake.push_back(1);
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody2D& body) {
@@ -264,19 +280,25 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& body) {
         return;
     Rigidbody2D* last = bodies.back();
     bodies[body.worldSlot] = last;
+    bodyAwake[body.worldSlot] = bodyAwake.back();
     last->worldSlot = body.worldSlot;
     bodies.pop_back();
+    bodyAwake.pop_back();
     body.worldSlot = Rigidbody2D::NoSlot;
+    body.world = nullptr;
 }
 
 // ---- The step ----
 
 void PhysicsWorld::OnFixedStep() {
     float dt = Time::fixedDeltaTime();
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        Prefetch(bodies, i);
-        bodies[i]->Integrate(dt, gravityVector);
+    if (dt != integratedDelta) {
+        integratedDelta = dt;
+        std::fill(bodyAwake.begin(), bodyAwake.end(), uint8_t{1});
     }
+    for (size_t i = 0; i < bodies.size(); ++i)
+        if (bodyAwake[i])
+            bodyAwake[i] = bodies[i]->Integrate(dt, gravityVector);
     Compact();
     BuildProxies();
     BuildGrid();
@@ -285,31 +307,42 @@ void PhysicsWorld::OnFixedStep() {
     Deliver();
 }
 
+// Holes are filled from the end: slot order means nothing (contacts and query results are
+// ordered by the colliders' serials), and only the colliders that move are touched.
 void PhysicsWorld::Compact() {
     if (holes == 0)
         return;
     holes = 0;
-    size_t kept = 0;
-    for (Collider2D* collider : colliders)
-        if (collider) {
-            collider->worldSlot = static_cast<uint32_t>(kept);
-            colliders[kept++] = collider;
+    for (size_t slot = 0; slot < colliders.size(); ++slot) {
+        if (colliders[slot])
+            continue;
+        while (!colliders.empty() && !colliders.back()) {
+            colliders.pop_back();
+            sources.pop_back();
         }
-    colliders.resize(kept);
+        if (slot >= colliders.size())
+            break;
+        Collider2D* moved = colliders.back();
+        colliders.pop_back();
+        moved->worldSlot = static_cast<uint32_t>(slot);
+        colliders[slot] = moved;
+        sources[slot] = sources.back();
+        sources.pop_back();
+    }
 }
 
-PhysicsWorld::Proxy PhysicsWorld::MakeProxy(const Collider2D& collider) const {
+PhysicsWorld::Proxy PhysicsWorld::MakeProxy(const Source& source) const {
     Proxy p;
-    p.shape = collider.WorldShape();
+    p.shape = Collider2D::ShapeOn(source.object->transform(), source.kind, source.offset, source.extent);
     p.box = p.shape.Bounds();
     p.valid = Finite(p.box);
     if (!p.valid)
         return p;
-    int layer = collider.gameObject().layer();
+    int layer = source.object->layer();
     p.layerBit = 1u << layer;
     p.meets = layerMeets[layer];
-    p.trigger = collider.isTrigger();
-    p.owner = collider.pairOwner;
+    p.trigger = source.trigger;
+    p.owner = source.owner;
     CellRange(p.box, p.minX, p.minY, p.maxX, p.maxY);
     p.big = Span(p.minX, p.minY, p.maxX, p.maxY) > MaxCellsPerCollider;
     return p;
@@ -317,31 +350,53 @@ PhysicsWorld::Proxy PhysicsWorld::MakeProxy(const Collider2D& collider) const {
 
 void PhysicsWorld::BuildProxies() {
     proxies.resize(colliders.size());
+    slotTags.resize(colliders.size());
     gridMinX = gridMinY = INT32_MAX;
     gridMaxX = gridMaxY = INT32_MIN;
     gridLayers = 0;
-    triggerSlots.clear();
+    triggerLayers = 0;
+    layerCounts.fill(0);
     bigSlots.clear();
     for (size_t i = 0; i < colliders.size(); ++i) {
-        Prefetch(colliders, i);
-        Proxy& p = proxies[i] = MakeProxy(*colliders[i]);
-        if (!p.valid)
+        if (i + PrefetchAhead < sources.size())
+            PrefetchLines(sources[i + PrefetchAhead].object, ObjectLines);
+        Proxy& p = proxies[i] = MakeProxy(sources[i]);
+        if (!p.valid) {
+            slotTags[i] = 0;
             continue;
-        if (!p.big) {
-            gridMinX = std::min(gridMinX, p.minX);
-            gridMinY = std::min(gridMinY, p.minY);
-            gridMaxX = std::max(gridMaxX, p.maxX);
-            gridMaxY = std::max(gridMaxY, p.maxY);
-            gridLayers |= p.layerBit;
         }
+        const uint32_t layer = static_cast<uint32_t>(std::countr_zero(p.layerBit));
+        slotTags[i] = static_cast<uint8_t>(layer | TagValid | (p.trigger ? TagTrigger : 0) | (p.big ? TagBig : 0));
         if (p.trigger)
-            triggerSlots.push_back(static_cast<uint32_t>(i));
-        if (p.big)
+            triggerLayers |= p.layerBit;
+        if (p.big) {
             bigSlots.push_back(static_cast<uint32_t>(i));
+            continue;
+        }
+        gridMinX = std::min(gridMinX, p.minX);
+        gridMinY = std::min(gridMinY, p.minY);
+        gridMaxX = std::max(gridMaxX, p.maxX);
+        gridMaxY = std::max(gridMaxY, p.maxY);
+        gridLayers |= p.layerBit;
+        ++layerCounts[layer];
     }
     layerSlotCount = 0;
     for (uint32_t layers = gridLayers; layers; layers &= layers - 1)
         layerSlot[std::countr_zero(layers)] = static_cast<uint8_t>(layerSlotCount++);
+    // Of two layers that meet, the one with fewer colliders on the grid looks for the pairs in
+    // the other's cells (the lower layer when they are even): a crowd of hundreds meeting a
+    // handful of projectiles costs the handful. Within a layer only triggers look.
+    for (uint32_t layer = 0; layer < 32; ++layer) {
+        uint32_t across = 0;
+        for (uint32_t others = layerMeets[layer] & gridLayers & ~(1u << layer); others; others &= others - 1) {
+            uint32_t other = static_cast<uint32_t>(std::countr_zero(others));
+            if (layerCounts[layer] < layerCounts[other] ||
+                (layerCounts[layer] == layerCounts[other] && layer < other))
+                across |= 1u << other;
+        }
+        triggerScans[layer] = across | (layerMeets[layer] & gridLayers & (1u << layer));
+        plainScans[layer] = across & triggerLayers;
+    }
     builtCount = colliders.size();
 }
 
@@ -421,11 +476,12 @@ void PhysicsWorld::BuildGrid() {
     }
 }
 
-void PhysicsWorld::TestPair(uint32_t i, uint32_t j) {
+void PhysicsWorld::TestPair(uint32_t i, uint32_t j, bool mutual) {
     const Proxy& p = proxies[i];
     const Proxy& q = proxies[j];
-    // Two triggers would find each other twice: the lower slot keeps the pair.
-    if (j == i || (q.trigger && j < i) || !q.valid || !(p.meets & q.layerBit) || p.owner == q.owner)
+    // Two triggers of one layer find each other twice: the lower slot keeps the pair.
+    if (j == i || (mutual && q.trigger && j < i) || !q.valid || !(p.trigger || q.trigger) ||
+        !(p.meets & q.layerBit) || p.owner == q.owner)
         return;
     if (!Touch(p.box, q.box) || !Shape2D::Overlap(p.shape, q.shape))
         return;
@@ -440,6 +496,7 @@ void PhysicsWorld::TestPair(uint32_t i, uint32_t j) {
         return;
     }
     Contact& c = contacts[index];
+    // A pair may be met from both sides (big colliders test everybody): once per step counts.
     if (c.seen == stepSerial)
         return;
     c.seen = stepSerial;
@@ -451,14 +508,20 @@ void PhysicsWorld::TestPair(uint32_t i, uint32_t j) {
 void PhysicsWorld::FindPairs() {
     ++stepSerial;
     entered.clear();
-    for (uint32_t i : triggerSlots) {
-        const Proxy& p = proxies[i];
-        if (p.big) {
-            for (uint32_t j = 0; j < proxies.size(); ++j)
-                TestPair(i, j);
+    // Big colliders are off the grid: each tests everybody, and nobody else looks for them.
+    for (uint32_t i : bigSlots)
+        for (uint32_t j = 0; j < proxies.size(); ++j)
+            TestPair(i, j, false);
+    for (uint32_t i = 0; i < slotTags.size(); ++i) {
+        const uint8_t tag = slotTags[i];
+        if (!(tag & TagValid) || (tag & TagBig))
             continue;
-        }
-        for (uint32_t layers = p.meets & gridLayers; layers; layers &= layers - 1) {
+        const uint32_t own = tag & TagLayer;
+        uint32_t layers = (tag & TagTrigger) ? triggerScans[own] : plainScans[own];
+        if (layers == 0)
+            continue;
+        const Proxy& p = proxies[i];
+        for (; layers; layers &= layers - 1) {
             uint32_t layer = static_cast<uint32_t>(std::countr_zero(layers));
             uint32_t slot = layerSlot[layer];
             for (int32_t y = p.minY; y <= p.maxY; ++y)
@@ -471,12 +534,10 @@ void PhysicsWorld::FindPairs() {
                         // first ones.
                         if (entry.x == x && entry.y == y && entry.layer == layer &&
                             (entry.firstColumn || x == p.minX) && (entry.firstRow || y == p.minY))
-                            TestPair(i, entry.slot);
+                            TestPair(i, entry.slot, layer == own);
                     }
                 }
         }
-        for (uint32_t j : bigSlots)
-            TestPair(i, j);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Shape2D.h"
 
 #include <array>
@@ -39,7 +40,7 @@ public:
 
     // World units per second squared; (0, -9.81) until changed.
     Vector2 gravity() const { return gravityVector; }
-    void SetGravity(Vector2 value) { gravityVector = value; }
+    void SetGravity(Vector2 value);
     // The side of a broadphase cell in world units; about twice the usual collider's size is
     // best. Values of 0 or less, or not finite, are ignored.
     float cellSize() const { return cell; }
@@ -131,6 +132,20 @@ private:
         uint64_t mask = 0;
     };
 
+    // What a collider's proxy is made from, kept by slot so that the step reads the colliders'
+    // objects but never the colliders themselves; the colliders' setters keep it current.
+    struct Source {
+        GameObject* object = nullptr;
+        const void* owner = nullptr;
+        Vector2 offset;
+        Vector2 extent;
+        ColliderShape2D kind = ColliderShape2D::Circle;
+        bool trigger = false;
+    };
+    static Source SourceOf(const Collider2D& collider);
+    // Takes a collider's changed settings into its source.
+    void Resync(const Collider2D& collider);
+
     void AddCollider(Collider2D& collider);
     // Takes the collider out; with `announce` its raised contacts end with exits.
     void RemoveCollider(Collider2D& collider, bool announce);
@@ -143,10 +158,11 @@ private:
     void FindPairs();
     void Diff();
     void Deliver();
-    Proxy MakeProxy(const Collider2D& collider) const;
+    Proxy MakeProxy(const Source& source) const;
     void CellRange(const Rect& box, int32_t& minX, int32_t& minY, int32_t& maxX, int32_t& maxY) const;
     uint32_t Bucket(int32_t x, int32_t y, uint32_t layerSlot) const;
-    void TestPair(uint32_t i, uint32_t j);
+    // Tests slots `i` and `j` for a pair; `mutual` when `j` will test `i` in turn.
+    void TestPair(uint32_t i, uint32_t j, bool mutual);
     int Query(const Shape2D& shape, uint32_t layerMask, std::vector<Collider2D*>& results);
     static uint64_t KeyOf(const Collider2D& a, const Collider2D& b);
     // The contact list of `collider` and its links in it.
@@ -164,7 +180,12 @@ private:
     std::array<uint32_t, 32> layerMeets;
 
     std::vector<Rigidbody2D*> bodies;
+    // By body slot: 0 for a body at rest that the step skips until something wakes it. Most
+    // bodies of a crowd are kinematic and moved by their behaviours, so this saves a visit to each.
+    std::vector<uint8_t> bodyAwake;
+    float integratedDelta = 0; // the step length the resting bodies were found at rest with
     std::vector<Collider2D*> colliders; // by slot; null where one left since the last step
+    std::vector<Source> sources;        // by slot, alongside `colliders`
     std::vector<Proxy> proxies;         // by slot, for the slots the last step built
     size_t builtCount = 0;
     uint32_t nextSerial = 0;
@@ -172,7 +193,13 @@ private:
     std::vector<uint32_t> cellStart; // bucket b's entries are [cellStart[b], cellStart[b + 1])
     std::vector<Entry> entries;
     std::vector<uint32_t> bigSlots;
-    std::vector<uint32_t> triggerSlots;
+    // By slot, what the pair search needs without reading the proxy: the layer and flags.
+    static constexpr uint8_t TagLayer = 31, TagTrigger = 32, TagBig = 64, TagValid = 128;
+    std::vector<uint8_t> slotTags;
+    std::array<uint32_t, 32> layerCounts{}; // colliders on the grid by layer
+    uint32_t triggerLayers = 0;             // the layers with a trigger, one bit each
+    // By layer, the layers whose cells its triggers and its other colliders search for pairs.
+    std::array<uint32_t, 32> triggerScans{}, plainScans{};
     uint32_t bucketMask = 0; // the last bucket (the dense grid's count less one)
     bool dense = false;
     uint32_t gridWidth = 0;

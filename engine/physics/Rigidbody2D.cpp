@@ -48,7 +48,13 @@ void Rigidbody2D::AttachColliders() {
         }
 }
 
+void Rigidbody2D::Wake() {
+    if (world)
+        world->bodyAwake[worldSlot] = 1;
+}
+
 void Rigidbody2D::SetBodyType(RigidbodyType2D value) {
+    Wake();
     type = value;
     if (type == RigidbodyType2D::Static) {
         linearVelocity = {};
@@ -60,6 +66,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D value) {
 void Rigidbody2D::SetSimulated(bool value) {
     if (simulating == value)
         return;
+    Wake();
     simulating = value;
     ScratchLists<Component*>::Lease found(Engine::Current().componentLists());
     gameObject().AppendComponentsInChildren<Collider2D>(*found, true);
@@ -69,22 +76,41 @@ void Rigidbody2D::SetSimulated(bool value) {
 }
 
 void Rigidbody2D::SetVelocity(Vector2 value) {
+    Wake();
     if (type != RigidbodyType2D::Static)
         linearVelocity = value;
 }
 
 void Rigidbody2D::SetAngularVelocity(float value) {
+    Wake();
     if (type != RigidbodyType2D::Static)
         spin = value;
 }
 
+void Rigidbody2D::SetDrag(float value) {
+    Wake();
+    linearDrag = value < 0 ? 0 : value;
+}
+
+void Rigidbody2D::SetAngularDrag(float value) {
+    Wake();
+    spinDrag = value < 0 ? 0 : value;
+}
+
+void Rigidbody2D::SetGravityScale(float value) {
+    Wake();
+    gravityFactor = value;
+}
+
 void Rigidbody2D::SetMass(float value) {
+    Wake();
     bodyMass = value < MinimumMass || std::isnan(value) ? MinimumMass : value;
 }
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
     if (type != RigidbodyType2D::Dynamic)
         return;
+    Wake();
     if (mode == ForceMode2D::Impulse)
         linearVelocity += force / bodyMass;
     else
@@ -99,9 +125,11 @@ float Rigidbody2D::rotation() const {
     return transform().eulerZ();
 }
 
-void Rigidbody2D::Integrate(float dt, Vector2 gravity) {
+bool Rigidbody2D::Integrate(float dt, Vector2 gravity) {
     if (!simulating || type == RigidbodyType2D::Static)
-        return;
+        return false;
+    // A step that starts and ends at rest without moving the body repeats itself exactly.
+    const bool fromRest = linearVelocity == Vector2{} && spin == 0 && pendingForce == Vector2{};
     Vector2 acceleration{};
     float c = 0, spinC = 0;
     if (type == RigidbodyType2D::Dynamic) {
@@ -124,6 +152,8 @@ void Rigidbody2D::Integrate(float dt, Vector2 gravity) {
         Transform& place = transform();
         place.SetRotation(Quaternion::AroundZ(turn.distance) * place.rotation());
     }
+    return !(fromRest && linearVelocity == Vector2{} && spin == 0 && x.distance == 0 && y.distance == 0 &&
+             turn.distance == 0);
 }
 
 } // namespace Quellhorn::Engine

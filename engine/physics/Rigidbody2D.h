@@ -46,13 +46,13 @@ public:
     void SetAngularVelocity(float value);
     // Linear drag per second: with no force the speed falls as e^(-drag t). Negative is taken as 0.
     float drag() const { return linearDrag; }
-    void SetDrag(float value) { linearDrag = value < 0 ? 0 : value; }
+    void SetDrag(float value);
     // Angular drag per second, as `drag` for the spin.
     float angularDrag() const { return spinDrag; }
-    void SetAngularDrag(float value) { spinDrag = value < 0 ? 0 : value; }
+    void SetAngularDrag(float value);
     // The multiple of the world's gravity that pulls a dynamic body.
     float gravityScale() const { return gravityFactor; }
-    void SetGravityScale(float value) { gravityFactor = value; }
+    void SetGravityScale(float value);
     // Kilograms; values below a small positive floor are raised to it.
     float mass() const { return bodyMass; }
     void SetMass(float value);
@@ -67,9 +67,13 @@ public:
 private:
     friend class PhysicsWorld;
     static constexpr uint32_t NoSlot = 0xffffffffu;
-    // Moves the body through one fixed step of `dt` seconds under `gravity`.
-    void Integrate(float dt, Vector2 gravity);
+    // Moves the body through one fixed step of `dt` seconds under `gravity`. False when the body
+    // is at rest and would stay exactly as it is through every further step until something
+    // changes it: the world then skips it until `Wake`.
+    bool Integrate(float dt, Vector2 gravity);
     void AttachColliders();
+    // Tells the world that the body's motion may have changed, so the next step integrates it.
+    void Wake();
 
     RigidbodyType2D type = RigidbodyType2D::Dynamic;
     bool simulating = true;
@@ -81,6 +85,7 @@ private:
     float bodyMass = 1;
     Vector2 pendingForce;
     uint32_t worldSlot = NoSlot;
+    PhysicsWorld* world = nullptr; // while in the world's bodies
 };
 
 } // namespace Quellhorn::Engine

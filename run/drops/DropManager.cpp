@@ -53,6 +53,7 @@ void DropManager::Init() {
             kind.data = data;
             kind.pool = std::make_unique<Pool::PoolComponent<Drop::DropBehavior>>(
                 name, Engine::Template::Named(data.dropTemplate), PoolSize, &transform());
+            kind.pool->SetGrowth(PoolGrowth);
             kinds.push_back(std::move(kind));
         }
     }

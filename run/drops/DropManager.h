@@ -37,6 +37,9 @@ public:
     static constexpr int BatchSize = 64;
     // Copies of each kind made in advance.
     static constexpr int PoolSize = 100;
+    // Copies a kind's pool makes at once when every copy is out: a field that keeps filling
+    // makes a few dozen now and then rather than one in every frame.
+    static constexpr int PoolGrowth = 32;
     // Room made in the arrays at start; they grow past it when needed.
     static constexpr int InitialCapacity = 500;
     // Game seconds of a drop's flight to the hero.

@@ -115,6 +115,83 @@ TEST_F(PoolTest, EntriesDestroyedFromOutsideAreDroppedInOrder) {
     EXPECT_FALSE(before[4]->gameObject().activeSelf());
 }
 
+// The pool hears of returns through its copies rather than walking its list, so the returns it
+// can't hear of directly must still be found: under an inactive parent, by the holder
+// re-activating a free copy, and by destruction of a copy in use.
+TEST_F(PoolTest, FindsEveryReturnHoweverTheCopyWasGivenBack) {
+    GameObject& holder = GameObject::Create("Holder");
+    PoolComponent<Pooled> pool("Under", thing, 4, &holder.transform());
+    std::vector<Pooled*> out;
+    for (int i = 0; i < 4; ++i)
+        out.push_back(pool.GetEntity());
+
+    // Given back while the parent is inactive: no callback reaches the copy.
+    holder.SetActive(false);
+    out[2]->gameObject().SetActive(false);
+    holder.SetActive(true);
+    EXPECT_EQ(pool.GetEntity(), out[2]);
+
+    // A free copy its holder switched on again is in use, not free.
+    out[1]->gameObject().SetActive(false);
+    out[1]->gameObject().SetActive(true);
+    out[3]->gameObject().SetActive(false);
+    EXPECT_EQ(pool.GetEntity(), out[3]);
+
+    // Handed out while the parent is inactive, then given back there.
+    out[3]->gameObject().SetActive(false);
+    holder.SetActive(false);
+    Pooled* parked = pool.GetEntity();
+    EXPECT_EQ(parked, out[3]);
+    parked->gameObject().SetActive(false);
+    EXPECT_EQ(pool.GetEntity(), out[3]);
+    holder.SetActive(true);
+
+    // A copy destroyed in use leaves the list at the next hand-out that passes it.
+    out[0]->gameObject().SetActive(false);
+    Destroy(out[1]->gameObject());
+    Step();
+    EXPECT_EQ(pool.GetEntity(), out[0]);
+    EXPECT_EQ(pool.Entities().size(), 4u);
+    out[2]->gameObject().SetActive(false);
+    EXPECT_EQ(pool.GetEntity(), out[2]);
+    ASSERT_EQ(pool.Entities().size(), 3u);
+    EXPECT_EQ(pool.Entities()[1].Get(), out[2]);
+}
+
+TEST_F(PoolTest, GrowsByItsGrowthStepWhenAllAreOut) {
+    PoolObject pool("Things", thing, 1);
+    pool.SetGrowth(3);
+    GameObject* first = pool.GetEntity();
+    GameObject* grown = pool.GetEntity();
+    ASSERT_EQ(pool.Entities().size(), 4u);
+    EXPECT_EQ(pool.Entities()[0].Get(), first);
+    EXPECT_EQ(pool.Entities()[1].Get(), grown);
+    EXPECT_EQ(ActiveFlags(pool), (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(pool.GetEntity(), pool.Entities()[2].Get());
+}
+
+TEST_F(PoolTest, CopiesOutliveTheirPoolAndPoolsOutliveTheirCopies) {
+    std::vector<Ref<GameObject>> copies;
+    {
+        PoolObject pool("Things", thing, 2);
+        copies.push_back(pool.GetEntity());
+        copies.push_back(pool.Entities()[1].Get());
+    }
+    copies[0]->SetActive(false);
+    copies[1]->SetActive(true);
+    Destroy(*copies[0]);
+    Step();
+    EXPECT_FALSE(copies[0]);
+
+    PoolObject pool("Things", thing, 2);
+    Destroy(*pool.Entities()[0]);
+    Step();
+    pool.Destroy();
+    Step();
+    EXPECT_TRUE(pool.Entities().empty());
+    EXPECT_NE(pool.GetEntity(), nullptr);
+}
+
 TEST_F(PoolTest, DestroyDestroysEveryObjectAndEmptiesThePool) {
     PoolObject pool("Things", thing, 3);
     std::vector<Ref<GameObject>> objects(pool.Entities().begin(), pool.Entities().end());

@@ -171,4 +171,54 @@ TEST_F(BodyTest, MassHasAPositiveFloor) {
     EXPECT_TRUE(std::isfinite(body.velocity().x));
 }
 
+// A body at rest is left alone by the step until something changes its motion: each way of
+// setting it moving again must take effect at the next step.
+TEST_F(BodyTest, ResumesFromRestWhateverSetsItMoving) {
+    struct Case {
+        const char* name;
+        std::function<void(Rigidbody2D&)> setUp; // leaves the body at rest
+        std::function<void(Rigidbody2D&)> act;
+    };
+    PhysicsWorld& world = PhysicsWorld::Current();
+    auto none = [](Rigidbody2D&) {};
+    const Case cases[] = {
+        {"velocity", none, [](Rigidbody2D& b) { b.SetVelocity({1, 0}); }},
+        {"force", none, [](Rigidbody2D& b) { b.AddForce({50, 0}); }},
+        {"impulse", none, [](Rigidbody2D& b) { b.AddForce({1, 0}, ForceMode2D::Impulse); }},
+        {"world gravity", none, [&](Rigidbody2D&) { world.SetGravity({9.81f, 0}); }},
+        {"gravity scale",
+         [&](Rigidbody2D& b) {
+             world.SetGravity({-9.81f, 0});
+             b.SetGravityScale(0);
+         },
+         [](Rigidbody2D& b) { b.SetGravityScale(-1); }},
+        {"kinematic to dynamic",
+         [&](Rigidbody2D& b) {
+             world.SetGravity({9.81f, 0});
+             b.SetBodyType(RigidbodyType2D::Kinematic);
+         },
+         [](Rigidbody2D& b) { b.SetBodyType(RigidbodyType2D::Dynamic); }},
+        {"simulated again",
+         [](Rigidbody2D& b) {
+             b.SetVelocity({1, 0});
+             b.SetSimulated(false);
+         },
+         [](Rigidbody2D& b) { b.SetSimulated(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.SetGravity({0, 0});
+        Rigidbody2D& body = MakeBody({1, 2});
+        c.setUp(body);
+        Steps(5, 0.02);
+        EXPECT_EQ(body.position(), (Vector2{1, 2}));
+        c.act(body);
+        Step(0.02);
+        EXPECT_GT(body.position().x, 1);
+        EXPECT_EQ(body.position().y, 2);
+        Destroy(body.gameObject());
+        Step(0.02);
+    }
+}
+
 } // namespace

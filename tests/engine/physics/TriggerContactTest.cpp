@@ -191,6 +191,10 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     [](GameObject& a, GameObject&) { ColliderOf(a).SetRadius(4.6f); },
                     {"A enter B", "B enter A"}},
+        ContactCase{"OffsetMovedAtRunTime",
+                    true,
+                    [](GameObject& a, GameObject&) { ColliderOf(a).SetOffset({-3, 0}); },
+                    {"A exit B", "B exit A"}},
         ContactCase{"ScaledObjectReachesFurther",
                     false,
                     [](GameObject& a, GameObject&) {
@@ -288,6 +292,24 @@ TEST_F(PhysicsTest, CollidersOfOneBodyOrObjectNeverTouchEachOther) {
     EXPECT_EQ(partCollider.attachedRigidbody(), nullptr);
     EXPECT_EQ(log.lines, (Lines{"Enemy enter Part", "Part enter Enemy"}))
         << "apart from the body, it is its own";
+}
+
+// Of two layers that meet, the one with fewer colliders looks for the pairs in the other's
+// cells: a few plain colliders must still find a crowd's triggers, and a collider too big for
+// the grid must find everything it overlaps.
+TEST_F(PhysicsTest, PairsAreFoundFromTheSmallerLayerAndFromBigColliders) {
+    std::vector<GameObject*> crowd;
+    for (int i = 0; i < 6; ++i)
+        crowd.push_back(&Circle(fmt::format("T{}", i), {static_cast<float>(i), 0}, 0.4f, true, 3));
+    GameObject& plain = Circle("P", {2, 0}, 0.3f, false, 4);
+    GameObject& big = Circle("Big", {0, 0}, 40, false, 5);
+    Step();
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(World().IsTouching(ColliderOf(plain), ColliderOf(*crowd[i])), i == 2) << i;
+        EXPECT_TRUE(World().IsTouching(ColliderOf(big), ColliderOf(*crowd[i]))) << i;
+    }
+    EXPECT_FALSE(World().IsTouching(ColliderOf(big), ColliderOf(plain)));
+    EXPECT_EQ(World().contactCount(), 7);
 }
 
 // Every pair the grid reports must be a true overlap and every true overlap must be reported,
