@@ -16,8 +16,9 @@
 //
 // A last benchmark plays the Late run at the cap for QH_BENCH_MINUTES of game time (3 by default),
 // its timeline taken back before the stage's last boss, and reports the resident memory after the
-// first minute and at the end: it must stay flat. With QH_BENCH_TRACK_SITES set, it also prints
-// the call stacks holding the most bytes made since the first minute, at each of its marks.
+// first minute and at the end: it must stay flat. After 1, 2, 4, 8... minutes it prints each
+// pool's size against the most of its objects seen active at once; with QH_BENCH_TRACK_SITES set,
+// also the call stacks holding the most bytes made since the first minute.
 
 #include "abilities/AbilityType.h"
 #include "bench/AllocationCounter.h"
@@ -432,7 +433,7 @@ void BM_LateGameMemory(benchmark::State& state) {
         KeptObjects<Core::Drop::DropBehavior> lying{"drops", {}};
         auto play = [&](int frames) {
             for (int i = 0; i < frames; ++i) {
-                if (Bench::TrackingSites() && i % 30 == 0) {
+                if (i % 30 == 0) {
                     enemies.Sample();
                     numbers.Sample();
                     shots.Sample();
@@ -454,14 +455,16 @@ void BM_LateGameMemory(benchmark::State& state) {
             const std::string at = std::to_string(played);
             state.counters["rss_" + at + "min_mb"] = ResidentMegabytes();
             state.counters["heap_" + at + "min_mb"] = HeapMegabytes();
+            std::fprintf(stderr, "==== after minute %d: resident %.1f MB, heap %.1f MB\n", played,
+                         ResidentMegabytes(), HeapMegabytes());
+            enemies.Print();
+            std::fprintf(stderr, "enemies shown outside the spawner's list: %d\n",
+                         EnemiesOutsideSpawner(run.Spawner()));
+            numbers.Print();
+            shots.Print();
+            lying.Print();
             if (Bench::TrackingSites()) {
                 Bench::PrintSites(("after minute " + at).c_str(), 60);
-                enemies.Print();
-                std::fprintf(stderr, "enemies shown outside the spawner's list: %d\n",
-                             EnemiesOutsideSpawner(run.Spawner()));
-                numbers.Print();
-                shots.Print();
-                lying.Print();
                 Bench::RecordSites(true);
             }
             if (played == 1) {
