@@ -16,12 +16,15 @@
 //
 // A last benchmark plays the Late run at the cap for QH_BENCH_MINUTES of game time (3 by default),
 // its timeline taken back before the stage's last boss, and reports the resident memory after the
-// first minute and at the end: it must stay flat.
+// first minute and at the end: it must stay flat. After 1, 2, 4, 8... minutes it prints each
+// pool's size against the most of its objects seen active at once; with QH_BENCH_TRACK_SITES set,
+// also the call stacks holding the most bytes made since the first minute.
 
 #include "abilities/AbilityType.h"
 #include "bench/AllocationCounter.h"
 #include "enemies/enemy/EnemiesDatabase.h"
 #include "enemies/enemy/EnemyBehavior.h"
+#include "enemies/projectiles/SimpleEnemyProjectileBehavior.h"
 #include "enemies/spawner/EnemiesSpawner.h"
 #include "enemies/waves/WaveClips.h"
 #include "enemies/waves/WaveTrack.h"
@@ -38,6 +41,7 @@
 #include "engine/headless/VirtualDevices.h"
 #include "engine/timeline/TimelinePlayer.h"
 #include "engine/ui/UiSystem.h"
+#include "run/drops/DropBehavior.h"
 #include "run/drops/DropManager.h"
 #include "run/experience/ExperienceManager.h"
 #include "run/player/HealthbarBehavior.h"
@@ -46,6 +50,7 @@
 #include "run/stage/PresetData.h"
 #include "run/stage/StageController.h"
 #include "run/stage/StageSave.h"
+#include "run/ui/TextIndicatorBehavior.h"
 #include "run/ui/WorldSpaceTextManager.h"
 #include "scenes/GameScenes.h"
 #include "tests/support/TempFolder.h"
@@ -60,6 +65,7 @@
 #include <fstream>
 #include <limits>
 #include <malloc.h>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -390,6 +396,46 @@ double ActiveDrops() {
     return drops ? drops->ActiveCount() : 0;
 }
 
+// The pooled objects of kind T the scene holds, against the most of them seen active at once: a
+// pool that makes more than it ever hands out at once keeps growing while copies lie free.
+// Counted per object name, which is the template's: each template has its own pool.
+template <class T> struct KeptObjects {
+    const char* kind;
+    std::map<std::string, size_t> mostActive{};
+
+    void Sample() {
+        std::map<std::string, size_t> active;
+        for (T* one : Engine::FindObjectsOfType<T>(true))
+            active[one->gameObject().name()] += one->gameObject().activeSelf();
+        for (const auto& [name, count] : active)
+            mostActive[name] = std::max(mostActive[name], count);
+    }
+    void Print() const {
+        std::map<std::string, size_t> made;
+        for (T* one : Engine::FindObjectsOfType<T>(true))
+            ++made[one->gameObject().name()];
+        for (const auto& [name, count] : made) {
+            auto most = mostActive.find(name);
+            std::fprintf(stderr, "%s '%s': %zu made, most active at once %zu\n", kind, name.c_str(), count,
+                         most == mostActive.end() ? 0 : most->second);
+        }
+    }
+};
+
+// Enemies shown but not among the spawner's living: the dying ones while they dissolve, and any
+// that never go back to their pool.
+int EnemiesOutsideSpawner(Core::Enemy::EnemiesSpawner& spawner) {
+    std::vector<const Core::Enemy::EnemyBehavior*> living;
+    for (int i = 0; i < spawner.AliveCount(); ++i)
+        living.push_back(spawner.EnemyAt(i));
+    std::sort(living.begin(), living.end());
+    int outside = 0;
+    for (const Core::Enemy::EnemyBehavior* enemy :
+         Engine::FindObjectsOfType<Core::Enemy::EnemyBehavior>(false))
+        outside += !std::binary_search(living.begin(), living.end(), enemy);
+    return outside;
+}
+
 void BM_LateGameMemory(benchmark::State& state) {
     Engine::LogCapture quiet;
     const char* text = std::getenv("QH_BENCH_MINUTES");
@@ -403,8 +449,18 @@ void BM_LateGameMemory(benchmark::State& state) {
         }
         // Nobody walks over the kills' drops: a magnet's sweep now and then keeps their number
         // at the load's, so that what is measured is the game's own keep, not the field filling.
-        auto play = [&run](int frames) {
+        KeptObjects<Core::Enemy::EnemyBehavior> enemies{"enemies", {}};
+        KeptObjects<Core::UI::TextIndicatorBehavior> numbers{"damage numbers", {}};
+        KeptObjects<Core::Enemy::SimpleEnemyProjectileBehavior> shots{"enemy shots", {}};
+        KeptObjects<Core::Drop::DropBehavior> lying{"drops", {}};
+        auto play = [&](int frames) {
             for (int i = 0; i < frames; ++i) {
+                if (i % 30 == 0) {
+                    enemies.Sample();
+                    numbers.Sample();
+                    shots.Sample();
+                    lying.Sample();
+                }
                 run.KeepTimelineLate();
                 if (Core::DropManager* drops = Core::StageController::DropManager();
                     drops && drops->ActiveCount() > 2 * LateRun::Drops)
@@ -412,11 +468,35 @@ void BM_LateGameMemory(benchmark::State& state) {
                 run.Frame();
             }
         };
-        play(FramesPerMinute);
-        const double afterFirstMinute = ResidentMegabytes();
-        const double dropsAfterFirstMinute = ActiveDrops();
-        const double heapAfterFirstMinute = HeapMegabytes();
-        play((minutes - 1) * FramesPerMinute);
+        // Resident and heap sizes after 1, 2, 4, 8... minutes of game time, and at the end.
+        double afterFirstMinute = 0, heapAfterFirstMinute = 0, dropsAfterFirstMinute = 0;
+        for (int played = 0, mark = 1; played < minutes;) {
+            const int next = std::min(mark, minutes);
+            play((next - played) * FramesPerMinute);
+            played = next;
+            const std::string at = std::to_string(played);
+            state.counters["rss_" + at + "min_mb"] = ResidentMegabytes();
+            state.counters["heap_" + at + "min_mb"] = HeapMegabytes();
+            std::fprintf(stderr, "==== after minute %d: resident %.1f MB, heap %.1f MB\n", played,
+                         ResidentMegabytes(), HeapMegabytes());
+            enemies.Print();
+            std::fprintf(stderr, "enemies shown outside the spawner's list: %d\n",
+                         EnemiesOutsideSpawner(run.Spawner()));
+            numbers.Print();
+            shots.Print();
+            lying.Print();
+            if (Bench::TrackingSites()) {
+                Bench::PrintSites(("after minute " + at).c_str(), 60);
+                Bench::RecordSites(true);
+            }
+            if (played == 1) {
+                afterFirstMinute = ResidentMegabytes();
+                heapAfterFirstMinute = HeapMegabytes();
+                dropsAfterFirstMinute = ActiveDrops();
+            }
+            mark *= 2;
+        }
+        Bench::RecordSites(false);
         const double atEnd = ResidentMegabytes();
         state.counters["minutes"] = minutes;
         state.counters["rss_first_minute_mb"] = afterFirstMinute;
@@ -426,6 +506,7 @@ void BM_LateGameMemory(benchmark::State& state) {
         state.counters["drops_end"] = ActiveDrops();
         state.counters["heap_first_minute_mb"] = heapAfterFirstMinute;
         state.counters["heap_end_mb"] = HeapMegabytes();
+        state.counters["log_messages"] = static_cast<double>(quiet.Entries().size());
     }
 }
 
