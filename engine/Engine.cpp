@@ -57,7 +57,11 @@ void ComponentList::Settle() {
         };
         std::sort(pending.begin(), pending.end(), less);
         merged.clear();
-        merged.reserve(entries.size() - holes + pending.size());
+        // Grown by doubling, like the lists it trades places with, so a growing crowd reallocates
+        // a few times, not at every settle that brings newcomers.
+        const size_t needed = entries.size() - holes + pending.size();
+        if (merged.capacity() < needed)
+            merged.reserve(std::max(needed, 2 * merged.capacity()));
         auto next = pending.begin();
         for (const Entry& entry : entries) {
             if (!entry.component)
