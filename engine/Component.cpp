@@ -4,14 +4,15 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace Quellhorn::Engine {
 
-Component::~Component() = default;
-
-Transform& Component::transform() const {
-    return owner->transform();
+Component::~Component() {
+    // Normally empty by now (destruction stops the routines); a record outliving its component
+    // must not point back at it.
+    while (firstRoutine)
+        ReleaseRoutine(*firstRoutine);
 }
 
 void Component::SetEnabled(bool value) {
@@ -27,27 +28,43 @@ RoutineHandle Component::StartRoutine(Routine routine) {
         Log::Error("Routine on '{}' couldn't be started because the object is inactive", owner->name());
         return {};
     }
-    // Ended routines are swept when the list has doubled since the last sweep, so a component
-    // starting thousands of routines pays a constant share for each, not a walk of all of them.
-    if (routines.size() >= routineSweepAt) {
-        std::erase_if(routines, [](const std::weak_ptr<RoutineState>& r) {
-            auto state = r.lock();
-            return !state || state->finished;
-        });
-        routineSweepAt = std::max<size_t>(8, routines.size() * 2);
-    }
     RoutineHandle handle = Engine::Current().routines().Start(*this, std::move(routine));
     return handle;
 }
 
 void Component::StopAllRoutines() {
-    // By index, and cleared after: the list keeps its room for the object's next life, and a
-    // routine ending may stop the others itself.
-    for (size_t i = 0; i < routines.size(); ++i)
-        if (auto state = routines[i].lock())
-            RoutineScheduler::Stop(*state);
-    routines.clear();
-    routineSweepAt = 8;
+    // Each is unlinked before it is stopped: a routine ending may stop the others itself, and
+    // one running now ends at its next wait, no longer this component's.
+    while (RoutineState* state = firstRoutine) {
+        ReleaseRoutine(*state);
+        RoutineScheduler::Stop(*state);
+    }
+}
+
+void Component::AdoptRoutine(RoutineState& state) {
+    state.owner = this;
+    state.previousOfOwner = lastRoutine;
+    state.nextOfOwner = nullptr;
+    if (lastRoutine)
+        lastRoutine->nextOfOwner = &state;
+    else
+        firstRoutine = &state;
+    lastRoutine = &state;
+}
+
+void Component::ReleaseRoutine(RoutineState& state) {
+    Component* component = std::exchange(state.owner, nullptr);
+    if (!component)
+        return;
+    if (state.previousOfOwner)
+        state.previousOfOwner->nextOfOwner = state.nextOfOwner;
+    else
+        component->firstRoutine = state.nextOfOwner;
+    if (state.nextOfOwner)
+        state.nextOfOwner->previousOfOwner = state.previousOfOwner;
+    else
+        component->lastRoutine = state.previousOfOwner;
+    state.previousOfOwner = state.nextOfOwner = nullptr;
 }
 
 } // namespace Quellhorn::Engine

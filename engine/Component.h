@@ -50,7 +50,10 @@ public:
     virtual void OnQuit() {}
 
     GameObject& gameObject() const { return *owner; }
-    Transform& transform() const;
+    // The object's transform, kept here at attachment: it lives inside the object, so it stays
+    // put for the component's whole life, and the walks over thousands of components reach it
+    // without a call or a visit to the object first.
+    Transform& transform() const { return *ownTransform; }
     // True while the object is active in the hierarchy and the component is enabled.
     bool isActiveAndEnabled() const { return live; }
     bool enabled() const { return enabledSelf; }
@@ -70,8 +73,15 @@ private:
     friend class GameObject;
     friend class Engine;
     friend class RoutineScheduler;
+    friend struct RoutineState;
+
+    // Links `state` at the end of this component's routines.
+    void AdoptRoutine(RoutineState& state);
+    // Unlinks `state` from the component that started it, if it is still linked.
+    static void ReleaseRoutine(RoutineState& state);
 
     GameObject* owner = nullptr;
+    Transform* ownTransform = nullptr;
     int order = 0;
     uint64_t sequence = 0;
     uint32_t callbacks = 0;
@@ -83,8 +93,10 @@ private:
     bool dying = false;
     bool startQueued = false;
     bool inUpdateLists = false;
-    std::vector<std::weak_ptr<RoutineState>> routines;
-    size_t routineSweepAt = 8; // the size of `routines` at which ended ones are swept out
+    // The routines started here that have not ended, in start order: a list threaded through
+    // their records, so starting one allocates nothing and a record unlinks itself as it ends.
+    RoutineState* firstRoutine = nullptr;
+    RoutineState* lastRoutine = nullptr;
 };
 
 // Which callbacks `T` overrides: taking the member's address names the class that declares it.

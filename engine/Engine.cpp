@@ -27,7 +27,7 @@ void SortByExecution(std::vector<Component*>& components) {
 void ComponentList::Add(Component& component) {
     // Newcomers wait for the next walk, which merges them in at once: a wave of spawns then costs
     // one pass over the list, not one shift of the list per spawn.
-    pending.push_back({component.executionOrder(), component.creationIndex(), &component});
+    pending.push_back({component.executionOrder(), component.creationIndex(), &component, &component.transform()});
 }
 
 void ComponentList::Remove(Component& component) {
@@ -37,7 +37,7 @@ void ComponentList::Remove(Component& component) {
         pending.erase(pendingAt);
         return;
     }
-    Entry key{component.executionOrder(), component.creationIndex(), nullptr};
+    Entry key{component.executionOrder(), component.creationIndex(), nullptr, nullptr};
     auto at = std::lower_bound(entries.begin(), entries.end(), key, [](const Entry& a, const Entry& b) {
         return Before(a.order, a.sequence, b.order, b.sequence);
     });
@@ -50,21 +50,35 @@ void ComponentList::Remove(Component& component) {
 void ComponentList::Settle() {
     if (walking > 0)
         return;
-    if (holes > 0) {
-        std::erase_if(entries, [](const Entry& e) { return e.component == nullptr; });
-        holes = 0;
-    }
     if (!pending.empty()) {
+        // One pass merges the newcomers in and drops the holes.
         auto less = [](const Entry& a, const Entry& b) {
             return Before(a.order, a.sequence, b.order, b.sequence);
         };
         std::sort(pending.begin(), pending.end(), less);
         merged.clear();
-        merged.reserve(entries.size() + pending.size());
-        std::merge(entries.begin(), entries.end(), pending.begin(), pending.end(), std::back_inserter(merged),
-                   less);
+        // Grown by doubling, like the lists it trades places with, so a growing crowd reallocates
+        // a few times, not at every settle that brings newcomers.
+        const size_t needed = entries.size() - holes + pending.size();
+        if (merged.capacity() < needed)
+            merged.reserve(std::max(needed, 2 * merged.capacity()));
+        auto next = pending.begin();
+        for (const Entry& entry : entries) {
+            if (!entry.component)
+                continue;
+            while (next != pending.end() && less(*next, entry))
+                merged.push_back(*next++);
+            merged.push_back(entry);
+        }
+        merged.insert(merged.end(), next, pending.end());
         entries.swap(merged);
         pending.clear();
+        holes = 0;
+    } else if (holes > 0 && holes * HoleShare >= entries.size()) {
+        // Holes cost the walk a test each; they are swept once they are a share of the list, so
+        // a few removals a frame don't make every frame pass over the whole list.
+        std::erase_if(entries, [](const Entry& e) { return e.component == nullptr; });
+        holes = 0;
     }
 }
 

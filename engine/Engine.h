@@ -49,8 +49,8 @@ struct EngineOptions {
     bool version = false; // --version: print the version and run nothing
 };
 
-// Components sorted by execution order, then creation. Removal leaves a hole that the next
-// walk compacts; additions wait until a walk begins or ends and are merged in together, so a
+// Components sorted by execution order, then creation. Removal leaves a hole that a later
+// settle compacts; additions wait until a walk begins or ends and are merged in together, so a
 // walk never sees a component that joined during it.
 class ComponentList {
 public:
@@ -61,10 +61,14 @@ public:
         ++walking;
         size_t count = entries.size();
         for (size_t i = 0; i < count; ++i) {
-            // Components live wherever their objects were made: asking for one a few places
-            // ahead hides most of the wait on memory in lists of thousands.
-            if (i + PrefetchAhead < count)
-                PrefetchLines(entries[i + PrefetchAhead].component, PrefetchedLines);
+            // Components live wherever their objects were made: asking for one and its transform
+            // (which most callbacks read or move) a few places ahead hides most of the wait on
+            // memory in lists of thousands. The entry holds both, so asking needs no visit.
+            if (i + PrefetchAhead < count) {
+                const Entry& ahead = entries[i + PrefetchAhead];
+                PrefetchLines(ahead.component, PrefetchedLines);
+                PrefetchTransform(ahead.transform);
+            }
             if (Component* component = entries[i].component)
                 call(*component);
         }
@@ -76,12 +80,25 @@ public:
 private:
     // How far ahead a walk asks for a component, and how many of its first cache lines.
     static constexpr size_t PrefetchAhead = 8;
-    static constexpr size_t PrefetchedLines = 10;
+    static constexpr size_t PrefetchedLines = 3;
+    // Holes are swept when at least one entry in this many is one.
+    static constexpr size_t HoleShare = 8;
     struct Entry {
         int order;
         uint64_t sequence;
         Component* component;
+        const void* transform;
     };
+    // The transform's first 84 bytes hold what moving it reads and writes (its links, its local
+    // values, its dirty flag); one address in every 40 bytes reaches each line they lie on.
+    static void PrefetchTransform(const void* transform) {
+        if (!transform)
+            return;
+        const char* bytes = static_cast<const char*>(transform);
+        __builtin_prefetch(bytes);
+        __builtin_prefetch(bytes + 40);
+        __builtin_prefetch(bytes + 80);
+    }
     void Settle();
 
     std::vector<Entry> entries;

@@ -65,6 +65,7 @@ void GameObject::ApplyHierarchyChange() {
 void GameObject::Attach(std::unique_ptr<Component> component, int order, uint32_t callbacks) {
     Component& added = *component;
     added.owner = this;
+    added.ownTransform = &place;
     added.order = order;
     added.callbacks = callbacks;
     added.sequence = Engine::Current().NextSequence();

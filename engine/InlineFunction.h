@@ -115,8 +115,10 @@ private:
         }
     }
 
-    alignas(std::max_align_t) unsigned char storage[Size < sizeof(void*) ? sizeof(void*) : Size];
+    // The operations come first: a call reads them and the start of what was captured, which then
+    // share a cache line.
     const Ops* ops = nullptr;
+    alignas(std::max_align_t) unsigned char storage[Size < sizeof(void*) ? sizeof(void*) : Size];
 };
 
 } // namespace Quellhorn::Engine

@@ -1,28 +1,40 @@
 #include "engine/Recycler.h"
 
 #include <array>
+#include <mutex>
 
 namespace Quellhorn::Engine {
 
 namespace {
 constexpr std::size_t Step = 16;
 constexpr std::size_t Classes = Recycler::Largest / Step;
+// A shelf that runs dry is refilled with a run of blocks at once, about this many bytes, so
+// a game whose routines reach a new peak asks the global allocator once per run, not per block.
+constexpr std::size_t RunBytes = 16 * 1024;
+constexpr std::size_t FewestPerRun = 8;
 
 struct FreeBlock {
     FreeBlock* next;
 };
 
-// One free list per size class; the blocks go back to the global allocator with the thread.
+// The head of each run, chained so that the runs stay reachable: blocks of a run can outlive
+// the thread that made it (a record freed during static destruction), so runs are kept for the
+// life of the process and never handed back.
+struct Run {
+    Run* next;
+};
+struct Runs {
+    std::mutex lock;
+    Run* head = nullptr;
+};
+Runs& AllRuns() {
+    static Runs* runs = new Runs; // never destroyed: blocks may come back during static destruction
+    return *runs;
+}
+
+// One free list per size class.
 struct Shelves {
     std::array<FreeBlock*, Classes + 1> heads{};
-    ~Shelves() {
-        for (FreeBlock*& head : heads)
-            while (head) {
-                FreeBlock* next = head->next;
-                ::operator delete(head);
-                head = next;
-            }
-    }
 };
 
 Shelves& Local() {
@@ -32,6 +44,27 @@ Shelves& Local() {
 
 std::size_t ClassOf(std::size_t size) {
     return (size + Step - 1) / Step;
+}
+
+// Makes a run of blocks of `kind`, shelves all but the first and returns that one.
+void* Refill(FreeBlock*& head, std::size_t kind) {
+    const std::size_t blockBytes = kind * Step;
+    std::size_t count = RunBytes / blockBytes;
+    if (count < FewestPerRun)
+        count = FewestPerRun;
+    // The run's first block-sized slot holds its link, so every block keeps the alignment of the
+    // global allocator.
+    auto* bytes = static_cast<unsigned char*>(::operator new(blockBytes * (count + 1)));
+    auto* run = new (bytes) Run{nullptr};
+    {
+        Runs& runs = AllRuns();
+        std::lock_guard<std::mutex> guard(runs.lock);
+        run->next = runs.head;
+        runs.head = run;
+    }
+    for (std::size_t i = count; i > 1; --i)
+        head = new (bytes + i * blockBytes) FreeBlock{head};
+    return bytes + blockBytes;
 }
 } // namespace
 
@@ -44,7 +77,7 @@ void* Recycler::Take(std::size_t size) {
         head = block->next;
         return block;
     }
-    return ::operator new(kind* Step);
+    return Refill(head, kind);
 }
 
 void Recycler::Give(void* block, std::size_t size) noexcept {

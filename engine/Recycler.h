@@ -8,7 +8,9 @@ namespace Quellhorn::Engine {
 // Keeps freed blocks of memory by size for reuse, for the small records a frame makes and drops
 // by the thousand (routine frames and states, timed routines and their handles): once warm, a
 // game that starts and ends them allocates nothing. Blocks up to `Largest` bytes are kept, in
-// steps of 16; larger ones go straight to the global allocator. Each thread keeps its own.
+// steps of 16; larger ones go straight to the global allocator. Each thread keeps its own
+// shelves. A shelf that runs dry takes a run of blocks at once, and the runs are kept for the
+// life of the process, so the memory held is the peak of what was in use.
 class Recycler {
 public:
     static constexpr std::size_t Largest = 1024;

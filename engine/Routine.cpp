@@ -59,6 +59,10 @@ Routine& Routine::operator=(Routine&& other) noexcept {
     return *this;
 }
 
+RoutineState::~RoutineState() {
+    Component::ReleaseRoutine(*this);
+}
+
 void RoutineHandle::Stop() const {
     if (state)
         RoutineScheduler::Stop(*state);
@@ -81,6 +85,7 @@ void RoutineScheduler::Suspend(RoutineState& state, Wait wait) {
 
 void RoutineScheduler::Finish(RoutineState& state) {
     state.finished = true;
+    Component::ReleaseRoutine(state);
     if (state.top) {
         // Destroying the outermost frame destroys the nested steps it holds.
         std::coroutine_handle<> top = std::exchange(state.top, {});
@@ -112,7 +117,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     top.promise().state = state.get();
     state->top = top;
     state->current = top;
-    owner.routines.push_back(state);
+    owner.AdoptRoutine(*state);
     Resume(*state);
     if (!state->finished)
         active.push_back(state);

@@ -49,6 +49,11 @@ inline Wait WaitWhile(std::function<bool()> predicate) {
 
 // The scheduler's record of one running routine, nested steps included.
 struct RoutineState {
+    RoutineState() = default;
+    RoutineState(const RoutineState&) = delete;
+    RoutineState& operator=(const RoutineState&) = delete;
+    ~RoutineState();
+
     std::coroutine_handle<> top;     // the outermost frame; destroying it ends every nested step
     std::coroutine_handle<> current; // the innermost frame, resumed when the wait ends
     Wait wait;
@@ -57,6 +62,11 @@ struct RoutineState {
     bool finished = false;
     bool running = false;
     bool stopRequested = false;
+    // The component that started it, while the routine runs, and its neighbours in that
+    // component's list of routines.
+    Component* owner = nullptr;
+    RoutineState* previousOfOwner = nullptr;
+    RoutineState* nextOfOwner = nullptr;
 };
 
 // A timed routine: a C++20 coroutine written as a component member function. It can

@@ -73,6 +73,35 @@ public:
     static constexpr float PUNCH_HALF_DURATION = 0.07f;
     static constexpr float FADE_IN_DURATION = 0.2f;
 
+    // The run-time state that the walk reads every frame comes first, together, so that a walk
+    // over thousands of enemies touches as few cache lines of each as it can.
+    // Health points now and at most; the enemy is alive while HP is above 0. HP keeps its last
+    // value while pooled; `Play` refills it.
+    float HP = 1;
+    float MaxHP = 0;
+    // World units per second before effects, set by `Play`.
+    float Speed = 0;
+    // Game seconds at `Play`.
+    float SpawnTime = 0;
+    // Whether the per-frame move runs; heads for `CustomPoint` when `IsMovingToCustomPoint`.
+    bool IsMoving = false;
+    bool IsMovingToCustomPoint = false;
+    // A rusher runs along `RushDirection` (not normalised) instead of chasing.
+    bool IsRushing = false;
+    Engine::Vector2 RushDirection;
+    Engine::Vector2 CustomPoint;
+
+private:
+    // The element record, added on the first hit and kept with the object; held here so the walk
+    // does not search the components of every enemy every frame. A plain pointer, read by every
+    // enemy every frame: the record clears it when it is destroyed (`ForgetElementStatus`).
+    Gameplay::EnemyElementStatus* elementStatus = nullptr;
+    // The end of the record's chill, kept here by the record so the walk reads no other object.
+    float chillEnd = -std::numeric_limits<float>::infinity();
+    float lastTimeSwitchedDirection = 0;
+    std::array<std::vector<std::shared_ptr<Effect>>, 2> appliedEffects;
+
+public:
     // Design-time tuning, set by the kind's template.
     // World units per second.
     float speed = 0;
@@ -102,13 +131,7 @@ public:
     // Plays the kind's walk; a hit that does not kill sets its "Hit" trigger. May stay empty.
     Engine::Ref<Engine::Animator> animator;
 
-    // Run-time state.
-    // World units per second before effects, set by `Play`.
-    float Speed = 0;
-    // Health points now and at most; the enemy is alive while HP is above 0. HP keeps its last
-    // value while pooled; `Play` refills it.
-    float HP = 1;
-    float MaxHP = 0;
+    // The rest of the run-time state.
     // The catalogue entry, set by the spawner; owned by the catalogue, which outlives the run.
     const EnemyData* Data = nullptr;
     // The wave's changes, set by the spawner, cleared at death and hide; may be null.
@@ -118,15 +141,6 @@ public:
     // Set by the boss flow.
     bool ShouldSpawnChestOnDeath = false;
     bool IsBoss = false;
-    // A rusher runs along `RushDirection` (not normalised) instead of chasing.
-    bool IsRushing = false;
-    Engine::Vector2 RushDirection;
-    // Game seconds at `Play`.
-    float SpawnTime = 0;
-    // Whether the per-frame move runs; heads for `CustomPoint` when `IsMovingToCustomPoint`.
-    bool IsMoving = false;
-    bool IsMovingToCustomPoint = false;
-    Engine::Vector2 CustomPoint;
     // Game seconds at which this enemy last touched the hero; written by the hero.
     float LastTimeDamagedPlayer = 0;
     // Where the spawner lists this enemy, written and read only by it; the spawner checks it
@@ -231,9 +245,7 @@ private:
     void SetSimulated(bool value);
     void SetColliderEnabled(bool value);
 
-    std::array<std::vector<std::shared_ptr<Effect>>, 2> appliedEffects;
     float shadowAlpha = 1;
-    float lastTimeSwitchedDirection = 0;
     float damageTextValue = 0;
     float lastTimeDamageText = 0;
     float lastTimeHitSound = 0;
@@ -241,12 +253,6 @@ private:
     // The death's darkening and shadow fade, stopped when the dissolve ends so that neither
     // writes on the pooled object after it.
     std::shared_ptr<Easing::IEasingCoroutine> darkenTween, shadowTween;
-    // The element record, added on the first hit and kept with the object; held here so the walk
-    // does not search the components of every enemy every frame. A plain pointer, read by every
-    // enemy every frame: the record clears it when it is destroyed (`ForgetElementStatus`).
-    Gameplay::EnemyElementStatus* elementStatus = nullptr;
-    // The end of the record's chill, kept here by the record so the walk reads no other object.
-    float chillEnd = -std::numeric_limits<float>::infinity();
 };
 
 } // namespace Quellhorn::Core::Enemy

@@ -4,6 +4,7 @@
 #include "engine/Time.h"
 #include "tests/support/EngineFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -168,6 +169,46 @@ TEST_F(LifecycleTest, DisabledComponentGetsNoUpdateButIsCreated) {
     recorder.SetEnabled(true);
     Step();
     EXPECT_EQ(log.With("start"), (std::vector<std::string>{"start r"}));
+}
+
+TEST_F(LifecycleTest, UpdateListKeepsOrderThroughRemovalsReturnsAndArrivals) {
+    // The list leaves holes where components left and sweeps them only now and then: whatever
+    // mix of leaving, coming back and arriving, each frame updates the live ones once, in order.
+    Start();
+    std::vector<Recorder*> recorders;
+    for (int i = 0; i < 20; ++i)
+        recorders.push_back(&GameObject::Create().AddComponent<Recorder>(std::to_string(i)));
+    auto updatedThisFrame = [&] {
+        log.lines.clear();
+        Step();
+        std::vector<std::string> tags;
+        for (const std::string& line : log.With("update "))
+            tags.push_back(line.substr(7));
+        return tags;
+    };
+    auto expected = [](std::initializer_list<int> skipped, int count) {
+        std::vector<std::string> tags;
+        for (int i = 0; i < count; ++i)
+            if (std::find(skipped.begin(), skipped.end(), i) == skipped.end())
+                tags.push_back(std::to_string(i));
+        return tags;
+    };
+    updatedThisFrame();
+    recorders[5]->SetEnabled(false); // one hole: kept
+    EXPECT_EQ(updatedThisFrame(), expected({5}, 20));
+    recorders[5]->SetEnabled(true);
+    recorders[9]->gameObject().SetActive(false);
+    EXPECT_EQ(updatedThisFrame(), expected({9}, 20)) << "back behind the hole it left";
+    for (int i : {1, 2, 3, 4})
+        recorders[i]->SetEnabled(false); // enough holes to be swept
+    EXPECT_EQ(updatedThisFrame(), expected({1, 2, 3, 4, 9}, 20));
+    recorders[12]->SetEnabled(false);
+    recorders.push_back(&GameObject::Create().AddComponent<Recorder>("20"));
+    for (int i : {1, 2, 3, 4})
+        recorders[i]->SetEnabled(true);
+    recorders[9]->gameObject().SetActive(true);
+    updatedThisFrame(); // the newcomer starts
+    EXPECT_EQ(updatedThisFrame(), expected({12}, 21));
 }
 
 TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndEmptiesRefs) {

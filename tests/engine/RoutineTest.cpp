@@ -51,6 +51,15 @@ public:
         co_await Inner();
         done = true;
     }
+    // Stops `other` when it is ended itself (by a stop, or by its object's deactivation).
+    Routine StopsOnEnd(const RoutineHandle* other) {
+        struct OnEnd {
+            const RoutineHandle* other;
+            ~OnEnd() { other->Stop(); }
+        } guard{other};
+        for (;;)
+            co_await WaitFrame();
+    }
     Routine MarksUpdateOrder(std::vector<std::string>* into) {
         for (;;) {
             co_await WaitFrame();
@@ -175,6 +184,41 @@ TEST_F(RoutineTest, RoutinesStopOnDeactivationAndDestructionButNotOnDisable) {
     Destroy(stepper->gameObject());
     Step();
     EXPECT_FALSE(dies.IsRunning());
+}
+
+TEST_F(RoutineTest, DeactivationStopsExactlyTheRoutinesStillRunningWhateverOrderOthersEnded) {
+    // Routines of one component end first, last and in the middle of the ones it started; the
+    // rest must all be stopped by one deactivation, including one stopped by another's end.
+    std::vector<RoutineHandle> handles;
+    for (int i = 0; i < 12; ++i)
+        handles.push_back(stepper->StartRoutine(stepper->Frames(i % 3 == 0 ? 1 : 100)));
+    handles.push_back(stepper->StartRoutine(stepper->Frames(100)));
+    RoutineHandle stoppedBySibling = stepper->StartRoutine(stepper->Frames(100));
+    handles.push_back(stepper->StartRoutine(stepper->StopsOnEnd(&stoppedBySibling)));
+    handles.front().Stop();
+    handles.back().Stop();
+    EXPECT_FALSE(stoppedBySibling.IsRunning()) << "ending a routine ran its frame's destructors";
+    // Started before the routine it stops, so its end comes first in the deactivation's walk.
+    handles.push_back(stepper->StartRoutine(stepper->StopsOnEnd(&stoppedBySibling)));
+    stoppedBySibling = stepper->StartRoutine(stepper->Frames(100));
+    Steps(2);
+    int running = 0;
+    for (const RoutineHandle& handle : handles)
+        running += handle.IsRunning() ? 1 : 0;
+    EXPECT_EQ(running, 10);
+
+    stepper->gameObject().SetActive(false);
+    for (const RoutineHandle& handle : handles)
+        EXPECT_FALSE(handle.IsRunning());
+    EXPECT_FALSE(stoppedBySibling.IsRunning());
+
+    stepper->gameObject().SetActive(true);
+    RoutineHandle again = stepper->StartRoutine(stepper->Frames(100));
+    Step();
+    EXPECT_TRUE(again.IsRunning()) << "the component's list takes routines again after a stop";
+    Destroy(stepper->gameObject());
+    Step();
+    EXPECT_FALSE(again.IsRunning());
 }
 
 TEST_F(RoutineTest, RoutinePassRunsBetweenUpdateAndAfterFrame) {
