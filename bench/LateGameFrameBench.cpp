@@ -116,7 +116,7 @@ public:
     static constexpr double FrameSeconds = 1.0 / 120;
     static constexpr int Drops = 1500;
     static constexpr int WarmFrames = 1800;
-    static constexpr float DropChanceScale = 0.03f;
+    static constexpr float DropChanceScale = 0.003f;
     // The first stage's last boss clip starts at 570 s.
     static constexpr double LastQuietSecond = 560;
 
@@ -135,9 +135,10 @@ public:
         stage->resetAbilities = true;
         stage->time = 0;
         // The preset is set between the scene's creation and its controller's start. Kills
-        // drop about a thirtieth as often as the catalogue says, and the bench keeps the drops lying
-        // around at the load it measures: at hundreds of kills a second the field would
-        // otherwise fill with tens of thousands of gems no hero walks over.
+        // drop about a three-hundredth as often as the catalogue says, and the bench keeps the drops
+        // lying around at the load it measures: at hundreds of kills a second the field would
+        // otherwise fill with tens of thousands of gems no hero walks over (at a thirtieth they
+        // still piled up from 1,500 to 4,500 within a minute, growing their pools every few frames).
         Engine::SceneManager::sceneLoaded().Add([this](Engine::Scene&, Engine::LoadSceneMode) {
             if (Core::StageController* controller = Core::StageController::instance())
                 controller->testingPreset = preset;
