@@ -124,7 +124,8 @@ std::shared_ptr<IEasingCoroutine> EasingExtensions::DoColor(Engine::SpriteRender
     return Tween<ColorEasingCoroutine>(material, material.GetColor(propertyId), color, duration, delay,
                                        [propertyId](Engine::SpriteRenderer& renderer, Color value) {
                                            renderer.SetColor(propertyId, value);
-                                       });
+                                       })
+        ->SetStepTouches(material, material.drawnValues());
 }
 
 std::shared_ptr<IEasingCoroutine> EasingExtensions::DoFloat(Engine::SpriteRenderer& material,
@@ -137,7 +138,8 @@ std::shared_ptr<IEasingCoroutine> EasingExtensions::DoFloat(Engine::SpriteRender
                                                             float value, float duration, float delay) {
     return Tween<FloatEasingCoroutine>(
         material, material.GetFloat(propertyId), value, duration, delay,
-        [propertyId](Engine::SpriteRenderer& renderer, float step) { renderer.SetFloat(propertyId, step); });
+        [propertyId](Engine::SpriteRenderer& renderer, float step) { renderer.SetFloat(propertyId, step); })
+        ->SetStepTouches(material, material.drawnValues());
 }
 
 std::shared_ptr<IEasingCoroutine> EasingExtensions::DoAlpha(Engine::CanvasGroup& canvasGroup,
@@ -160,7 +162,8 @@ std::shared_ptr<IEasingCoroutine> EasingExtensions::DoAlpha(Engine::SpriteRender
         spriteRederer, spriteRederer.color().a, targetAlpha, duration, delay,
         [](Engine::SpriteRenderer& renderer, float alpha) {
             renderer.SetColor(Extensions::ColorExtensions::SetAlpha(renderer.color(), alpha));
-        });
+        })
+        ->SetStepTouches(spriteRederer, spriteRederer.drawnValues());
 }
 
 std::shared_ptr<IEasingCoroutine> EasingExtensions::DoVolume(Engine::AudioSource& audioSource,

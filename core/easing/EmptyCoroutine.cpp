@@ -39,6 +39,12 @@ std::shared_ptr<IEasingCoroutine> EmptyCoroutine::SetTarget(Engine::Object& obje
     return Self();
 }
 
+std::shared_ptr<IEasingCoroutine> EmptyCoroutine::SetStepTouches(const Engine::Object& touched, const void* values) {
+    touchedLife = touched.Life().get();
+    touchedValues = values;
+    return Self();
+}
+
 void EmptyCoroutine::Stop() {
     // Stopping ends the host's hold on this routine, which may be the last one.
     std::shared_ptr<EmptyCoroutine> keepAlive = weak_from_this().lock();

@@ -3,6 +3,7 @@
 #include "core/easing/EasingCurve.h"
 #include "core/easing/IEasingCoroutine.h"
 #include "engine/Object.h"
+#include "engine/Prefetch.h"
 #include "engine/Recycler.h"
 #include "engine/Routine.h"
 
@@ -36,6 +37,7 @@ public:
     std::shared_ptr<IEasingCoroutine> SetUnscaledTime(bool unscaledTime) override;
     std::shared_ptr<IEasingCoroutine> SetDelay(float seconds) override;
     std::shared_ptr<IEasingCoroutine> SetTarget(Engine::Object& target) override;
+    std::shared_ptr<IEasingCoroutine> SetStepTouches(const Engine::Object& touched, const void* values) override;
     void Stop() override;
 
     // True when the routine resumes after a physics step rather than after a frame.
@@ -63,6 +65,9 @@ protected:
     // Seconds before a tween moves; -1 means none.
     float delay = -1;
     Engine::Ref<Engine::Object> target;
+    // Only fetched ahead, never read: a fetch of memory that has gone meanwhile does no harm.
+    const void* touchedLife = nullptr;
+    const void* touchedValues = nullptr;
     EasingCurve easingCurve;
     Engine::InlineFunction<void()> finishCallback;
     // The host's handle of this routine's stepping, used to stop it.
@@ -79,7 +84,11 @@ private:
     // One later step, in the host's routine pass. True when the routine has ended.
     bool RunStep();
     // Asks the processor for what the next step of this routine reads beyond the routine itself.
-    void PrefetchStep() const { target.Prefetch(); }
+    void PrefetchStep() const {
+        target.Prefetch();
+        Engine::PrefetchLines(touchedLife);
+        Engine::PrefetchLines(touchedValues);
+    }
     std::shared_ptr<IEasingCoroutine> Self() { return weak_from_this().lock(); }
 };
 

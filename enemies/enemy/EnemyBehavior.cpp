@@ -372,6 +372,8 @@ void EnemyBehavior::StartDissolve(bool flash) {
         if (EnemyBehavior* enemy = self.Get())
             enemy->FinishDissolve();
     });
+    if (sprite)
+        dissolve->SetStepTouches(*sprite, sprite->drawnValues());
     // Without a routine host the dissolve never runs; the enemy still has to go back to its pool.
     if (!Easing::EasingExtensions::ExistsAndActive(dissolve) && gameObject().activeSelf())
         FinishDissolve();

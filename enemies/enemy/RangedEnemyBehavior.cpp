@@ -48,11 +48,13 @@ void RangedEnemyBehavior::OnCreate() {
     }
     minDistanceToPlayerForAttackingSqr =
         attack.minDistanceToPlayerForAttacking * attack.minDistanceToPlayerForAttacking;
+    rangedAttackCooldown = attack.rangedAttackCooldown;
+    readyAt = lastTimeAttacked + rangedAttackCooldown;
 }
 
 void RangedEnemyBehavior::Play() {
     EnemyBehavior::Play();
-    lastTimeAttacked = Engine::Time::time();
+    MarkAttacked(Engine::Time::time());
 }
 
 void RangedEnemyBehavior::OnUpdate() {
@@ -62,7 +64,7 @@ void RangedEnemyBehavior::OnUpdate() {
     // The cooldown is read first: most shooters are waiting, and the distance needs the
     // collider's world bounds.
     const float now = Engine::Time::time();
-    if (now <= lastTimeAttacked + attack.rangedAttackCooldown)
+    if (now <= readyAt)
         return;
     const float distanceSqr = (Center() - PlayerBehavior::CenterPosition()).SqrMagnitude();
     if (distanceSqr >= minDistanceToPlayerForAttackingSqr)
@@ -75,7 +77,7 @@ void RangedEnemyBehavior::OnUpdate() {
     } else {
         Attack();
     }
-    lastTimeAttacked = now;
+    MarkAttacked(now);
 }
 
 void RangedEnemyBehavior::Attack() {

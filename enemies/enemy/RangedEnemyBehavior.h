@@ -21,6 +21,14 @@ namespace Quellhorn::Core::Enemy {
 // pools shared by every ranged enemy of the run scene, one pool per shot template, made by the
 // first enemy of that template and taken down by the first one destroyed (the scene's end).
 class RangedEnemyBehavior : public EnemyBehavior {
+    // What the per-frame update reads comes first, right after the base enemy: the tuning it
+    // comes from lies further on, behind the shot template's name.
+    // Game seconds after which the next volley may leave: the last one plus the cooldown.
+    float readyAt = 0;
+    float minDistanceToPlayerForAttackingSqr = 0;
+    float rangedAttackCooldown = 0;
+    float lastTimeAttacked = 0;
+
 public:
     // The pooled shots.
     using ProjectilePool = Pool::PoolComponent<SimpleEnemyProjectileBehavior>;
@@ -65,9 +73,11 @@ protected:
 private:
     Engine::Routine Volley(int count, float step);
     Engine::Vector2 DirectionToPlayer() const;
-
-    float minDistanceToPlayerForAttackingSqr = 0;
-    float lastTimeAttacked = 0;
+    // Notes a volley (or the start of a life) at game time `now`.
+    void MarkAttacked(float now) {
+        lastTimeAttacked = now;
+        readyAt = now + rangedAttackCooldown;
+    }
 };
 
 // Sits on the animated child of a ranged enemy and forwards its animation events to it:
