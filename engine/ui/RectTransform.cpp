@@ -83,6 +83,10 @@ void RectTransform::CollectActiveChildren() const {
     }
 }
 
+bool RectTransform::hasChildren() const {
+    return !Place().children().empty();
+}
+
 const std::vector<RectTransform*>& RectTransform::activeChildRects() const {
     childRects();
     if (activeUnheard)

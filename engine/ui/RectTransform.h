@@ -78,6 +78,8 @@ public:
     const std::vector<RectTransform*>& childRects() const;
     // The children's RectTransforms whose objects are active in the hierarchy, in child order.
     const std::vector<RectTransform*>& activeChildRects() const;
+    // True when the object has any child, without bringing the children's list up to date.
+    bool hasChildren() const;
     // The nearest canvas at or above this element, or null.
     Canvas* canvas() const;
     // The screen rectangle (pixels) found by the last UI layout; empty before the first.

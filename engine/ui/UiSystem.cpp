@@ -316,7 +316,7 @@ bool UiSystem::DerivePlain(const Transform& place, WalkState& state) {
 }
 
 bool UiSystem::TakesPartInInput(const RectTransform& node) {
-    if (node.selectable || node.layout || node.scroll || node.ownCanvas || !node.childRects().empty())
+    if (node.selectable || node.layout || node.scroll || node.ownCanvas || node.hasChildren())
         return true;
     return node.graphic && node.graphic->raycastTarget();
 }
