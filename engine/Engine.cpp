@@ -489,7 +489,6 @@ void Engine::DestroyNow(GameObject& object) {
     for (size_t i = 0; i < tree.size(); ++i)
         for (Transform* child : tree[i]->transform().children())
             tree.push_back(&child->gameObject());
-    ++GameObject::releases;
     for (GameObject* member : tree)
         member->dying = true;
     for (GameObject* member : tree)

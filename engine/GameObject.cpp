@@ -30,8 +30,6 @@ void GameObject::SetActive(bool value) {
     if (activeOwn == value)
         return;
     activeOwn = value;
-    if (!value)
-        ++releases;
     ApplyHierarchyChange();
 }
 

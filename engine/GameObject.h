@@ -33,9 +33,6 @@ public:
     // Activation raises the creation and enable callbacks of the subtree, in execution order;
     // deactivation raises OnDisable and stops the subtree's routines.
     void SetActive(bool value);
-    // A count that moves whenever some object's own active flag turns off or an object is
-    // destroyed, so caches of "which objects are in use" know when they may be stale.
-    static uint64_t releaseEpoch() { return releases; }
     int layer() const { return layerIndex; }
     // A layer from 0 to 31; other values are clamped.
     void SetLayer(int value);
@@ -133,8 +130,6 @@ private:
     void RefreshActiveTree(std::vector<GameObject*>& changed);
     // Refreshes the subtree's flags and raises the creation, enable or disable callbacks it needs.
     void ApplyHierarchyChange();
-
-    static inline uint64_t releases = 0;
 
     std::string objectName;
     bool activeOwn = true;

@@ -62,24 +62,25 @@ void Collider2D::Attach() {
     Rigidbody2D* found = FindBody(gameObject());
     body = found;
     pairOwner = found ? static_cast<const void*>(found) : static_cast<const void*>(&gameObject());
-    if (world)
-        world->Resync(*this);
+    Resync();
 }
 
 void Collider2D::SetIsTrigger(bool value) {
     trigger = value;
-    if (world)
-        world->Resync(*this);
+    Resync();
 }
 
 void Collider2D::SetOffset(Vector2 value) {
     localOffset = value;
-    if (world)
-        world->Resync(*this);
+    Resync();
 }
 
 void Collider2D::SetExtent(Vector2 value) {
     localExtent = value;
+    Resync();
+}
+
+void Collider2D::Resync() {
     if (world)
         world->Resync(*this);
 }

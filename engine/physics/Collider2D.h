@@ -69,6 +69,8 @@ private:
     void Attach();
     // Joins or leaves the world to match liveness and the body's simulated flag.
     void Refresh();
+    // Tells the world, while in it, that the settings its step reads have changed.
+    void Resync();
 
     ColliderShape2D shapeKind;
     bool trigger = false;
