@@ -308,6 +308,8 @@ void BM_LateGameFrame(benchmark::State& state, Loadout loadout) {
     std::vector<double> frameSeconds;
     frameSeconds.reserve(static_cast<size_t>(FramesToMeasure()) + 1);
     std::array<double, StepCount> stepTotals{};
+    std::vector<std::array<double, StepCount>> frameSteps; // per frame, for the slowest frames' split
+    frameSteps.reserve(frameSeconds.capacity());
     // The fixed step's seconds on the frames that ran a physics step (every other frame at
     // 120 fps with a 60 Hz step): the frames that set the whole frame's p99.
     std::vector<double> steppingFixedSeconds;
@@ -334,6 +336,7 @@ void BM_LateGameFrame(benchmark::State& state, Loadout loadout) {
         frameSeconds.push_back(seconds);
         for (size_t s = 0; s < StepCount; ++s)
             stepTotals[s] += run.TheEngine().stepSeconds()[s];
+        frameSteps.push_back(run.TheEngine().stepSeconds());
         if (Engine::Time::fixedTime() != fixedClockBefore)
             steppingFixedSeconds.push_back(
                 run.TheEngine().stepSeconds()[static_cast<size_t>(Engine::FrameStep::FixedSteps)]);
@@ -365,6 +368,20 @@ void BM_LateGameFrame(benchmark::State& state, Loadout loadout) {
     for (size_t s = 0; s < StepCount; ++s)
         state.counters[std::string(Engine::FrameStepName(static_cast<Engine::FrameStep>(s))) + "_ms"] =
             stepTotals[s] / frames * 1e3;
+    // The split of the slowest hundredth of frames: what sets the p99.
+    std::vector<size_t> slowest(frameSeconds.size());
+    for (size_t i = 0; i < slowest.size(); ++i)
+        slowest[i] = i;
+    const size_t slowCount = std::max<size_t>(1, slowest.size() / 100);
+    std::partial_sort(slowest.begin(), slowest.begin() + static_cast<std::ptrdiff_t>(slowCount),
+                      slowest.end(), [&](size_t a, size_t b) { return frameSeconds[a] > frameSeconds[b]; });
+    for (size_t s = 0; s < StepCount; ++s) {
+        double total = 0;
+        for (size_t k = 0; k < slowCount; ++k)
+            total += frameSteps[slowest[k]][s];
+        state.counters[std::string("slow_") + Engine::FrameStepName(static_cast<Engine::FrameStep>(s)) + "_ms"] =
+            total / static_cast<double>(slowCount) * 1e3;
+    }
     if (!steppingFixedSeconds.empty()) {
         std::sort(steppingFixedSeconds.begin(), steppingFixedSeconds.end());
         const double stepping = static_cast<double>(steppingFixedSeconds.size());
