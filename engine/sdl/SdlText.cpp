@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
@@ -14,6 +15,9 @@ namespace {
 
 // Measurements are taken at this size and divided by it.
 constexpr int ReferenceSize = 64;
+constexpr int MaxPixelSize = 512;
+// Code points below this are kept in rows per size as well as in the maps.
+constexpr char32_t RowCodes = 128;
 
 struct Face {
     std::string path;
@@ -23,7 +27,25 @@ struct Face {
     std::unordered_map<int, TTF_Font*> sized;
     std::unordered_map<uint64_t, std::unique_ptr<GlyphBitmap>> glyphs;
     std::unordered_map<uint64_t, std::unique_ptr<GlyphBitmap>> outlines;
+    // The masks of the first code points per pixel size (and, for outlines, the radius last
+    // asked at that size), found by two reads: a growing number asks for new sizes every frame.
+    struct Row {
+        int radius = 0;
+        std::array<const GlyphBitmap*, RowCodes> masks{};
+    };
+    std::vector<std::unique_ptr<Row>> glyphRows;
+    std::vector<std::unique_ptr<Row>> outlineRows;
 };
+
+// The row of `rows` for `pixelSize` (1 to 512), made on first use.
+Face::Row& RowAt(std::vector<std::unique_ptr<Face::Row>>& rows, int pixelSize) {
+    if (rows.empty())
+        rows.resize(MaxPixelSize + 1);
+    std::unique_ptr<Face::Row>& row = rows[static_cast<size_t>(pixelSize)];
+    if (!row)
+        row = std::make_unique<Face::Row>();
+    return *row;
+}
 
 struct TextState {
     bool initialised = false;
@@ -166,11 +188,19 @@ const GlyphBitmap* SdlText::Glyph(int face, int pixelSize, char32_t codePoint) {
     Face* found = FaceAt(face);
     if (!found)
         return nullptr;
-    pixelSize = pixelSize < 1 ? 1 : (pixelSize > 512 ? 512 : pixelSize);
+    pixelSize = pixelSize < 1 ? 1 : (pixelSize > MaxPixelSize ? MaxPixelSize : pixelSize);
+    const bool inRow = codePoint < RowCodes;
+    if (inRow && !found->glyphRows.empty())
+        if (const std::unique_ptr<Face::Row>& row = found->glyphRows[static_cast<size_t>(pixelSize)];
+            row && row->masks[codePoint])
+            return row->masks[codePoint];
     uint64_t key = (static_cast<uint64_t>(pixelSize) << 32) | codePoint;
     auto cached = found->glyphs.find(key);
-    if (cached != found->glyphs.end())
+    if (cached != found->glyphs.end()) {
+        if (inRow)
+            RowAt(found->glyphRows, pixelSize).masks[codePoint] = cached->second.get();
         return cached->second.get();
+    }
     auto bitmap = std::make_unique<GlyphBitmap>();
     if (TTF_Font* font = SizedFont(*found, pixelSize)) {
         SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, codePoint, SDL_Color{255, 255, 255, 255});
@@ -198,6 +228,8 @@ const GlyphBitmap* SdlText::Glyph(int face, int pixelSize, char32_t codePoint) {
     }
     const GlyphBitmap* result = bitmap.get();
     found->glyphs.emplace(key, std::move(bitmap));
+    if (inRow)
+        RowAt(found->glyphRows, pixelSize).masks[codePoint] = result;
     return result;
 }
 
@@ -205,18 +237,34 @@ const GlyphBitmap* SdlText::OutlinedGlyph(int face, int pixelSize, char32_t code
     Face* found = FaceAt(face);
     if (!found)
         return nullptr;
-    pixelSize = pixelSize < 1 ? 1 : (pixelSize > 512 ? 512 : pixelSize);
+    pixelSize = pixelSize < 1 ? 1 : (pixelSize > MaxPixelSize ? MaxPixelSize : pixelSize);
     radius = radius < 1 ? 1 : (radius > 64 ? 64 : radius);
+    const bool inRow = codePoint < RowCodes;
+    if (inRow && !found->outlineRows.empty())
+        if (const std::unique_ptr<Face::Row>& row = found->outlineRows[static_cast<size_t>(pixelSize)];
+            row && row->radius == radius && row->masks[codePoint])
+            return row->masks[codePoint];
     uint64_t key = (static_cast<uint64_t>(radius) << 48) | (static_cast<uint64_t>(pixelSize) << 32) | codePoint;
-    auto cached = found->outlines.find(key);
-    if (cached != found->outlines.end())
-        return cached->second.get();
-    auto bitmap = std::make_unique<GlyphBitmap>();
-    const GlyphBitmap* glyph = Glyph(face, pixelSize, codePoint);
-    if (glyph && glyph->width > 0 && glyph->height > 0)
-        Ring(*glyph, radius, *bitmap);
-    const GlyphBitmap* result = bitmap.get();
-    found->outlines.emplace(key, std::move(bitmap));
+    const GlyphBitmap* result = nullptr;
+    if (auto cached = found->outlines.find(key); cached != found->outlines.end())
+        result = cached->second.get();
+    else {
+        auto bitmap = std::make_unique<GlyphBitmap>();
+        const GlyphBitmap* glyph = Glyph(face, pixelSize, codePoint);
+        if (glyph && glyph->width > 0 && glyph->height > 0)
+            Ring(*glyph, radius, *bitmap);
+        result = bitmap.get();
+        found->outlines.emplace(key, std::move(bitmap));
+    }
+    if (inRow) {
+        // The row holds one radius per size: another one asked at this size starts it afresh.
+        Face::Row& row = RowAt(found->outlineRows, pixelSize);
+        if (row.radius != radius) {
+            row.radius = radius;
+            row.masks.fill(nullptr);
+        }
+        row.masks[codePoint] = result;
+    }
     return result;
 }
 

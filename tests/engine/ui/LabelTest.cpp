@@ -270,3 +270,28 @@ TEST_F(LabelTest, DrawsLikeANewLabelAfterEachChangeThatPlacesItsGlyphs) {
         }
     }
 }
+
+// A growing number asks for its masks at a new size every frame, and two labels may ask for
+// outlines of different thickness at one size: every ask must find the mask made for exactly it.
+TEST_F(LabelTest, MasksAreFoundPerSizeCodeAndOutlineThickness) {
+    const int face = UiFont::Default().face(true);
+    const GlyphBitmap* four = SdlText::Glyph(face, 40, '4');
+    ASSERT_NE(four, nullptr);
+    EXPECT_EQ(SdlText::Glyph(face, 40, '4'), four);
+    EXPECT_NE(SdlText::Glyph(face, 41, '4'), four);
+    EXPECT_NE(SdlText::Glyph(face, 40, '5'), four);
+    EXPECT_EQ(SdlText::Glyph(face, 40, U'\u00B7'), SdlText::Glyph(face, 40, U'\u00B7'));
+
+    const GlyphBitmap* thin = SdlText::OutlinedGlyph(face, 40, '4', 2);
+    const GlyphBitmap* thick = SdlText::OutlinedGlyph(face, 40, '4', 3);
+    ASSERT_NE(thin, nullptr);
+    ASSERT_NE(thick, nullptr);
+    EXPECT_NE(thin, thick);
+    EXPECT_EQ(thin->width, four->width + 4);
+    EXPECT_EQ(thick->width, four->width + 6);
+    EXPECT_EQ(SdlText::OutlinedGlyph(face, 40, '4', 2), thin);
+    EXPECT_EQ(SdlText::OutlinedGlyph(face, 40, '4', 3), thick);
+    EXPECT_EQ(SdlText::OutlinedGlyph(face, 41, '4', 2)->width, SdlText::Glyph(face, 41, '4')->width + 4);
+    EXPECT_EQ(SdlText::OutlinedGlyph(face, 0, '4', 0), SdlText::OutlinedGlyph(face, 1, '4', 1));
+    EXPECT_EQ(SdlText::Glyph(-1, 40, '4'), nullptr);
+}
