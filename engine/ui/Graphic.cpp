@@ -4,13 +4,26 @@
 
 namespace Quellhorn::Engine {
 
+void Graphic::SetRaycastTarget(bool value) {
+    hitTarget = value;
+    // Only an enabled graphic is its element's.
+    if (!isActiveAndEnabled())
+        return;
+    if (RectTransform* rect = existingRect(); rect && rect->graphic == this)
+        rect->graphicHits = value;
+}
+
 void Graphic::OnEnable() {
-    rectTransform().graphic = this;
+    RectTransform& rect = rectTransform();
+    rect.graphic = this;
+    rect.graphicHits = hitTarget;
 }
 
 void Graphic::OnDisable() {
-    if (RectTransform* rect = existingRect(); rect && rect->graphic == this)
+    if (RectTransform* rect = existingRect(); rect && rect->graphic == this) {
         rect->graphic = nullptr;
+        rect->graphicHits = false;
+    }
 }
 
 } // namespace Quellhorn::Engine

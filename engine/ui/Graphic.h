@@ -18,7 +18,7 @@ public:
     // Sets only the opacity of the colour, 0 to 1.
     void SetAlpha(float value) { baseColor.a = value; }
     bool raycastTarget() const { return hitTarget; }
-    void SetRaycastTarget(bool value) { hitTarget = value; }
+    void SetRaycastTarget(bool value);
     // The colour transition's multiplier (white when none).
     Color tint() const { return tintColor; }
     void SetTint(Color value) { tintColor = value; }

@@ -163,17 +163,18 @@ private:
     Color drawnBase;
     int drawnPixels = 0;
     bool drawnScaled = false;
+    // Read when the quads are placed again (a growing label does so every frame).
+    bool isBold = false;
+    LabelAlignment align = LabelAlignment::TopLeft;
+    float outline = 0;
+    Color outlineTint{0, 0, 0, 1};
 
     std::string content;
     float size = 24;
-    bool isBold = false;
-    LabelAlignment align = LabelAlignment::TopLeft;
     bool rich = true;
     bool autoSizing = false;
     float sizeMin = 10, sizeMax = 24;
     float letterSpacing = 0, spaceSpacing = 0;
-    float outline = 0;
-    Color outlineTint{0, 0, 0, 1};
 
     std::vector<Char> chars;
     Layout measure;

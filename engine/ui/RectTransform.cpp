@@ -7,6 +7,7 @@
 #include "engine/ui/ICanvasCamera.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Quellhorn::Engine {
 
@@ -28,7 +29,7 @@ RectTransform::~RectTransform() {
     ++rectsMade;
 }
 
-const Transform& RectTransform::Place() const {
+Transform& RectTransform::Place() const {
     if (!place)
         place = &transform();
     return *place;
@@ -141,14 +142,34 @@ void RectTransform::ChildActivityChanged(RectTransform& child) const {
     }
 }
 
-void RectTransform::PrefetchSelf() const {
-    PrefetchLines(this, (sizeof(RectTransform) + CacheLine - 1) / CacheLine);
+namespace {
+
+// Asks for every cache line that holds a byte of [begin, end).
+void PrefetchRange(const void* begin, const void* end) {
+    auto first = reinterpret_cast<uintptr_t>(begin) & ~(uintptr_t{CacheLine} - 1);
+    auto last = reinterpret_cast<uintptr_t>(end);
+    for (uintptr_t line = first; line < last; line += CacheLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
+} // namespace
+
+void RectTransform::PrefetchSelf(bool drawing) const {
+    PrefetchRange(&group, drawing ? static_cast<const void*>(&lastScreenRect + 1) : &following + 1);
+}
+
+void RectTransform::PrefetchPlacement() const {
+    PrefetchRange(&place, &followedReference + 1);
 }
 
 void RectTransform::PrefetchParts(bool drawing) const {
-    PrefetchLines(place, 3);
-    // The events only ask a graphic whether it takes hits.
-    PrefetchLines(graphic, drawing ? Graphic::prefetchedLines : 3);
+    if (!place)
+        return;
+    // The walk reads the local values and the list of children; the events only the list.
+    const std::vector<Transform*>& children = place->children();
+    PrefetchRange(drawing ? static_cast<const void*>(place) : &children, &children + 1);
+    if (drawing)
+        PrefetchLines(graphic, Graphic::prefetchedLines);
 }
 
 void RectTransform::PrefetchContent() const {
@@ -168,6 +189,10 @@ Rect RectTransform::rect() const {
     Vector2 parentSize;
     if (const RectTransform* parent = parentRect())
         parentSize = parent->rect().Size();
+    return RectFor(parentTransform, parentSize);
+}
+
+Rect RectTransform::RectFor(const Transform* parentTransform, Vector2 parentSize) const {
     // Each ancestor answers from its own cache, so checking the parent's size keeps this one
     // right when a whole branch moved or resized, at the cost of a walk up the tree.
     if (cachedEpoch == rectEpoch && cachedFor == parentTransform && cachedParentSize == parentSize)
@@ -184,7 +209,10 @@ Vector2 RectTransform::Reference() const {
     const RectTransform* parent = parentRect();
     if (!parent)
         return {};
-    Rect area = parent->rect();
+    return ReferenceIn(parent->rect());
+}
+
+Vector2 RectTransform::ReferenceIn(const Rect& area) const {
     Vector2 fraction = minAnchor + Vector2::Scale(maxAnchor - minAnchor, pivotPoint);
     return area.Min() + Vector2::Scale(area.Size(), fraction);
 }
@@ -192,14 +220,17 @@ Vector2 RectTransform::Reference() const {
 Vector2 RectTransform::anchoredPosition() const {
     // A parent resized since the last layout has not shifted this element yet; measure from
     // the reference it was placed against, which is what the shift will preserve.
-    bool followed = following && followedParent == transform().parent();
+    bool followed = following && followedParent == Place().parent();
     Vector2 reference = followed ? followedReference : Reference();
-    return Vector2(transform().localPosition()) - reference;
+    return Vector2(Place().localPosition()) - reference;
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 value) {
-    Vector2 reference = Reference();
-    Transform& self = transform();
+    PlaceAt(Reference(), value);
+}
+
+void RectTransform::PlaceAt(Vector2 reference, Vector2 value) {
+    Transform& self = Place();
     Vector3 local = self.localPosition();
     Vector3 moved{reference.x + value.x, reference.y + value.y, local.z};
     // An element put back where it is leaves its world matrix (and its children's) as it is.
@@ -211,8 +242,23 @@ void RectTransform::SetAnchoredPosition(Vector2 value) {
 }
 
 void RectTransform::FollowParent() {
-    const Transform* parent = transform().parent();
-    Vector2 reference = Reference();
+    const Transform* parent = Place().parent();
+    Follow(parent, Reference());
+}
+
+void RectTransform::FollowParentIn(const RectTransform& parent, const Rect& parentArea) {
+    if (parentRect() != &parent)
+        return FollowParent();
+    Follow(Place().parent(), ReferenceIn(parentArea));
+}
+
+Rect RectTransform::rectIn(const RectTransform& parent, const Rect& parentArea) const {
+    if (parentRect() != &parent)
+        return rect();
+    return RectFor(Place().parent(), parentArea.Size());
+}
+
+void RectTransform::Follow(const Transform* parent, Vector2 reference) {
     if (!following || parent != followedParent) {
         // New here (or re-parented, which already placed the transform): take the position as it is.
         following = true;
@@ -222,10 +268,10 @@ void RectTransform::FollowParent() {
     }
     if (reference == followedReference)
         return;
-    Vector3 local = transform().localPosition();
+    Vector3 local = Place().localPosition();
     local.x += reference.x - followedReference.x;
     local.y += reference.y - followedReference.y;
-    transform().SetLocalPosition(local);
+    Place().SetLocalPosition(local);
     followedReference = reference;
 }
 
@@ -250,6 +296,14 @@ void RectTransform::SetAnchorsAndPosition(Vector2 min, Vector2 max, Vector2 posi
     // The position kept by changing the anchors is replaced at once, so it is not worked out.
     SetAnchorValues(min, max);
     SetAnchoredPosition(position);
+}
+
+void RectTransform::SetAnchorsAndPositionIn(const RectTransform& parent, const Rect& parentArea, Vector2 min,
+                                            Vector2 max, Vector2 position) {
+    SetAnchorValues(min, max);
+    if (parentRect() != &parent)
+        return SetAnchoredPosition(position);
+    PlaceAt(ReferenceIn(parentArea), position);
 }
 
 void RectTransform::SetAnchorValues(Vector2 min, Vector2 max) {

@@ -48,6 +48,10 @@ public:
     // Sets the anchors and then the anchored position, as the two setters one after the other
     // would, for elements placed anew every frame (the rectangles are invalidated once).
     void SetAnchorsAndPosition(Vector2 min, Vector2 max, Vector2 position);
+    // The same for a pass that places many elements under `parent` and measured it as
+    // `parentArea` before: when `parent` is this element's parent, it is not asked again.
+    void SetAnchorsAndPositionIn(const RectTransform& parent, const Rect& parentArea, Vector2 min, Vector2 max,
+                                 Vector2 position);
     Vector2 pivot() const { return pivotPoint; }
     // Keeps the anchored position; the rectangle moves around the pivot.
     void SetPivot(Vector2 value);
@@ -107,6 +111,11 @@ public:
     // Shifts the position when the parent's rectangle changed since the last call, so that the
     // anchored position is kept; the UI's layout calls it parents first.
     void FollowParent();
+    // `FollowParent` and `rect()` for the UI's layout, which measured `parent` as `parentArea` in
+    // this pass before laying out its children: when `parent` is this element's parent, they do
+    // not ask it again.
+    void FollowParentIn(const RectTransform& parent, const Rect& parentArea);
+    Rect rectIn(const RectTransform& parent, const Rect& parentArea) const;
     // Records the screen rectangle of this layout pass (the UI's walk).
     void SetScreenRect(Rect value) { lastScreenRect = value; }
     // Forgets every cached rectangle (the UI's layout, before each pass).
@@ -114,10 +123,17 @@ public:
     // A count that moves whenever a RectTransform is made or destroyed, so that a raw pointer to
     // one found earlier on the same object is known to be still the one a lookup would find.
     static uint64_t madeCount() { return rectsMade; }
+    // The object's transform, as `transform()`, but read from the element's own fields.
+    Transform& Place() const;
+    // True when the element's graphic takes hits (false without a graphic).
+    bool graphicTakesHits() const { return graphicHits; }
     // Ask the processor for what the UI's walk reads, for a walk over many siblings that calls
     // them in turn some places ahead of each element: first the element itself, then its
-    // transform and graphic (read from the element), then what the graphic draws from.
-    void PrefetchSelf() const;
+    // transform and graphic (read from the element), then what the graphic draws from. Without
+    // `drawing`, only what the events read of an element that takes no part in them.
+    void PrefetchSelf(bool drawing = true) const;
+    // The same for a placement of the element (`SetAnchorsAndPosition`).
+    void PrefetchPlacement() const;
     void PrefetchParts(bool drawing) const;
     void PrefetchContent() const;
 
@@ -126,6 +142,7 @@ public:
     void OnDisable() override;
 
 private:
+    friend class Graphic;
     // Sets both anchors, forgetting the cached rectangles when their span changes.
     void SetAnchorValues(Vector2 min, Vector2 max);
     void ReportActivity();
@@ -133,8 +150,14 @@ private:
     void CollectActiveChildren() const;
 
     Vector2 Reference() const;
-    // The object's transform, which never changes for a component.
-    const Transform& Place() const;
+    // The anchors' reference point in the parent's rectangle `area`.
+    Vector2 ReferenceIn(const Rect& area) const;
+    // The rectangle for a parent transform of `parentSize`, from the cache when it still holds.
+    Rect RectFor(const Transform* parentTransform, Vector2 parentSize) const;
+    // Puts the pivot at `value` from the anchors' reference point `reference`.
+    void PlaceAt(Vector2 reference, Vector2 value);
+    // Shifts the position by the move of the reference point since the last call under `parent`.
+    void Follow(const Transform* parent, Vector2 reference);
 
     // A rectangle is kept until some rectangle's own values change (or a layout pass begins) or
     // its parent's size changes, so a walk does not measure each ancestor again for every
@@ -143,6 +166,38 @@ private:
     // Moves whenever a RectTransform is made or destroyed: with the children's list, it tells
     // when the children's RectTransforms must be looked up again.
     static inline uint64_t rectsMade = 0;
+
+    // What the UI's walks and a per-frame placement read of an element comes first, right after
+    // the parts above, so that thousands of floating texts cost a few cache lines each: the events
+    // read the parts, the flag and the transform; a placement (`SetAnchorsAndPosition`) the fields
+    // up to `followedReference`; the layout all up to `lastScreenRect`. The lists of children,
+    // read only by elements that have some, come after.
+    mutable Transform* place = nullptr;
+    // True while `graphic` is set and takes hits (kept by the graphic), so that the events need
+    // not read the graphic of an element to learn it is no target.
+    bool graphicHits = false;
+    mutable bool parentLooked = false;
+    bool following = false;
+
+    Vector2 minAnchor{0.5f, 0.5f};
+    Vector2 maxAnchor{0.5f, 0.5f};
+    Vector2 pivotPoint{0.5f, 0.5f};
+    Vector2 deltaSize{100, 100};
+
+    // The parent's RectTransform as last looked up, for the parent transform and the count of
+    // RectTransforms made and destroyed at that time.
+    mutable RectTransform* cachedParent = nullptr;
+    mutable const Transform* cachedParentTransform = nullptr;
+    mutable uint64_t parentLookedAt = 0;
+    const Transform* followedParent = nullptr;
+    Vector2 followedReference;
+
+    mutable uint64_t cachedEpoch = 0;
+    mutable const Transform* cachedFor = nullptr;
+    mutable Rect cachedRect;
+    mutable Vector2 cachedParentSize;
+    Rect lastScreenRect{};
+
     mutable uint64_t childrenLooked = 0;
     mutable std::vector<const Transform*> childPlaces;
     mutable std::vector<RectTransform*> childRectList;
@@ -160,27 +215,6 @@ private:
     mutable uint32_t siblingIndexSeen = 0;
     mutable const RectTransform* collectedBy = nullptr;
     mutable uint64_t collectedAt = 0;
-    mutable uint64_t cachedEpoch = 0;
-    mutable const Transform* cachedFor = nullptr;
-    mutable Rect cachedRect;
-    mutable Vector2 cachedParentSize;
-    mutable const Transform* place = nullptr;
-
-    Vector2 minAnchor{0.5f, 0.5f};
-    Vector2 maxAnchor{0.5f, 0.5f};
-    Vector2 pivotPoint{0.5f, 0.5f};
-    Vector2 deltaSize{100, 100};
-    Rect lastScreenRect{};
-
-    // The parent's RectTransform as last looked up, for the parent transform and the count of
-    // RectTransforms made and destroyed at that time.
-    mutable RectTransform* cachedParent = nullptr;
-    mutable const Transform* cachedParentTransform = nullptr;
-    mutable uint64_t parentLookedAt = 0;
-    mutable bool parentLooked = false;
-    const Transform* followedParent = nullptr;
-    Vector2 followedReference;
-    bool following = false;
 };
 
 } // namespace Quellhorn::Engine

@@ -197,12 +197,16 @@ void UiSystem::Rebuild(bool drawLists) {
         canvas->UpdateRoot();
         WalkState root;
         root.view = canvas->camera();
-        Walk(*canvas, canvas->rectTransform(), root, drawLists);
+        Walk(*canvas, canvas->rectTransform(), nullptr, Rect{}, root, drawLists);
     }
 }
 
-void UiSystem::Walk(Canvas& canvas, RectTransform& node, WalkState state, bool drawLists) {
-    node.FollowParent();
+void UiSystem::Walk(Canvas& canvas, RectTransform& node, const RectTransform* parent, const Rect& parentArea,
+                    WalkState state, bool drawLists) {
+    if (parent)
+        node.FollowParentIn(*parent, parentArea);
+    else
+        node.FollowParent();
     if (const CanvasGroup* group = node.group) {
         if (group->ignoreParentGroups())
             state = WalkState{1, true, true, state.clip, state.view};
@@ -218,8 +222,8 @@ void UiSystem::Walk(Canvas& canvas, RectTransform& node, WalkState state, bool d
     // Local units map onto the screen by an offset and a per-axis scale (rotation is not
     // supported in the UI), read off the world matrix through the canvas's camera.
     Vector2 origin, scale;
-    if (!DerivePlain(node.transform(), state)) {
-        const Matrix4x4& world = node.transform().localToWorldMatrix();
+    if (!DerivePlain(node.Place(), state)) {
+        const Matrix4x4& world = node.Place().localToWorldMatrix();
         Vector3 worldOrigin = world.MultiplyPoint({0, 0, 0});
         Vector3 worldX = world.MultiplyPoint({1, 0, 0});
         Vector3 worldY = world.MultiplyPoint({0, 1, 0});
@@ -237,7 +241,7 @@ void UiSystem::Walk(Canvas& canvas, RectTransform& node, WalkState state, bool d
         origin = {state.moveX, state.moveY};
         scale = {(state.scaleX + state.moveX) - state.moveX, (state.scaleY + state.moveY) - state.moveY};
     }
-    Rect local = node.rect();
+    Rect local = parent ? node.rectIn(*parent, parentArea) : node.rect();
     Rect screen = MapRect(local, origin, scale);
     node.SetScreenRect(screen);
 
@@ -273,17 +277,20 @@ void UiSystem::Walk(Canvas& canvas, RectTransform& node, WalkState state, bool d
     // Siblings lie scattered over the heap: ask for those a few places ahead while this one is
     // laid out, in three steps, each reading what the one before brought in.
     constexpr size_t step = 3;
+    // A leaf's lists of children are not read at all.
+    if (!node.hasChildren())
+        return;
     const std::vector<RectTransform*>& children = node.activeChildRects();
     for (size_t i = 0; i < children.size(); ++i) {
         if (i + 3 * step < children.size())
-            children[i + 3 * step]->PrefetchSelf();
+            children[i + 3 * step]->PrefetchSelf(drawLists);
         if (i + 2 * step < children.size())
             children[i + 2 * step]->PrefetchParts(drawLists);
         if (drawLists && i + step < children.size())
             children[i + step]->PrefetchContent();
         RectTransform* child = children[i];
         if (drawLists || TakesPartInInput(*child))
-            Walk(canvas, *child, state, drawLists);
+            Walk(canvas, *child, &node, local, state, drawLists);
     }
 }
 
@@ -316,9 +323,9 @@ bool UiSystem::DerivePlain(const Transform& place, WalkState& state) {
 }
 
 bool UiSystem::TakesPartInInput(const RectTransform& node) {
-    if (node.selectable || node.layout || node.scroll || node.ownCanvas || node.hasChildren())
-        return true;
-    return node.graphic && node.graphic->raycastTarget();
+    // The element's own fields first: the list of children lies in its transform.
+    return node.selectable || node.layout || node.scroll || node.ownCanvas || node.graphicTakesHits() ||
+           node.hasChildren();
 }
 
 GameObject* UiSystem::Raycast(Vector2 screen, const ICanvasCamera** camera) const {

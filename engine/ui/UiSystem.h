@@ -83,7 +83,10 @@ private:
         bool plain = false;
         float scaleX = 1, scaleY = 1, moveX = 0, moveY = 0;
     };
-    void Walk(Canvas& canvas, RectTransform& node, WalkState state, bool drawLists);
+    // `parent` is the element the walk came from (null at the canvas) and `parentArea` its
+    // rectangle in this pass.
+    void Walk(Canvas& canvas, RectTransform& node, const RectTransform* parent, const Rect& parentArea,
+              WalkState state, bool drawLists);
     // False for an element the events cannot reach and that arranges nothing: a leaf with no
     // selectable, layout or scroll view whose graphic, if any, takes no hits. The layout before
     // the events leaves such elements to the layout before drawing, which places them for the

@@ -101,3 +101,29 @@ TEST_F(RaycastTest, AButtonThatIsNotInteractableBlocksButIgnoresClicks) {
     EXPECT_EQ(frontClicks, 2);
     EXPECT_EQ(lowClicks, 0);
 }
+
+// The layout before the events skips leaves whose graphic takes no hits; each way a graphic
+// starts or stops taking hits must reach it, as must a graphic made a target while it was off.
+TEST_F(RaycastTest, TheEventsSeeALeafOnceItsGraphicTakesHits) {
+    auto eventsHit = [](Vector2 at) {
+        UiSystem::Current().Rebuild(false);
+        return UiSystem::Current().Raycast(at);
+    };
+    below->SetRaycastTarget(false);
+    front->SetRaycastTarget(false);
+    EXPECT_EQ(eventsHit({150, 150}), &back->gameObject());
+    front->SetRaycastTarget(true);
+    EXPECT_EQ(eventsHit({150, 150}), &front->gameObject());
+    front->SetEnabled(false);
+    EXPECT_EQ(eventsHit({150, 150}), &back->gameObject());
+    front->SetRaycastTarget(false);
+    front->SetEnabled(true);
+    EXPECT_EQ(eventsHit({150, 150}), &back->gameObject());
+    front->gameObject().SetActive(false);
+    front->SetRaycastTarget(true);
+    front->gameObject().SetActive(true);
+    EXPECT_EQ(eventsHit({150, 150}), &front->gameObject());
+    back->SetRaycastTarget(false);
+    front->SetRaycastTarget(false);
+    EXPECT_EQ(eventsHit({150, 150}), nullptr);
+}
