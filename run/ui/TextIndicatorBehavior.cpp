@@ -50,6 +50,16 @@ void TextIndicatorBehavior::Animate(Engine::Transform& place, Engine::RectTransf
     }
 }
 
+void TextIndicatorBehavior::Animate(Engine::Transform& place, Engine::RectTransform* rect,
+                                    const ScalePosition& parameters, const Engine::RectTransform& parent,
+                                    const Engine::Rect& parentArea) {
+    ScaleTo(place, parameters[0]);
+    if (rect) {
+        const Engine::Vector2 viewport{parameters[2], parameters[3]};
+        rect->SetAnchorsAndPositionIn(parent, parentArea, viewport, viewport, {0, parameters[1]});
+    }
+}
+
 void TextIndicatorBehavior::OnDestroy() {
     if (shownBy)
         shownBy->Forget(*this);

@@ -38,6 +38,10 @@ public:
     // The same on a label's own transform and its rectangle (null: only the scale), for the
     // manager's pass, which keeps both and so never reads the label component itself.
     static void Animate(Engine::Transform& place, Engine::RectTransform* rect, const ScalePosition& parameters);
+    // The same for a pass over many labels under `parent` (not null), measured as `parentArea`
+    // for the whole pass.
+    static void Animate(Engine::Transform& place, Engine::RectTransform* rect, const ScalePosition& parameters,
+                        const Engine::RectTransform& parent, const Engine::Rect& parentArea);
 
     // Tells the manager showing this label that it goes.
     void OnDestroy() override;

@@ -7,6 +7,7 @@
 #include "engine/Prefetch.h"
 #include "engine/StartupHooks.h"
 #include "engine/Time.h"
+#include "engine/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -90,6 +91,7 @@ void WorldSpaceTextManager::OnCreate() {
         Engine::Log::Error("The damage numbers have no canvas; their labels sit at the scene's root");
     indicatorsPool =
         std::make_unique<Pool::PoolComponent<TextIndicatorBehavior>>(labelTemplate, POOL_SIZE, parent);
+    indicatorsPool->SetGrowth(POOL_GROWTH);
     if (!(duration > 0)) {
         Engine::Log::Error("The damage numbers' duration {} is not above 0; using 1 s", duration);
         duration = 1;
@@ -222,14 +224,18 @@ void WorldSpaceTextManager::OnLateUpdate() {
                 shown = ShownOf(shown.label);
             rectsFoundAt = Engine::RectTransform::madeCount();
         }
+        // The labels sit under the canvas, whose rectangle none of them changes: it is measured once.
+        const Engine::RectTransform* parent = canvasRect.Get();
+        const Engine::Rect parentArea = parent ? parent->rect() : Engine::Rect{};
         // Each number touches two objects scattered over the heap: ask for those of the numbers a
         // few places ahead while this one is placed.
         constexpr size_t ahead = 8;
         for (size_t i = 0; i < indicators.size();) {
             if (i + ahead < labels.size()) {
-                Engine::PrefetchLinesForWrite(labels[i + ahead].place, 3);
+                if (const Engine::Transform* place = labels[i + ahead].place)
+                    Engine::PrefetchLinesForWrite(place->movedValues());
                 if (const Engine::RectTransform* rect = labels[i + ahead].rect)
-                    rect->PrefetchSelf();
+                    rect->PrefetchPlacement();
             }
             const Shown& shown = labels[i];
             if (isFinished[i]) {
@@ -240,8 +246,12 @@ void WorldSpaceTextManager::OnLateUpdate() {
                 RemoveAt(i);
                 continue;
             }
-            if (shown.label)
-                TextIndicatorBehavior::Animate(*shown.place, shown.rect, scalePosition[i]);
+            if (shown.label) {
+                if (parent)
+                    TextIndicatorBehavior::Animate(*shown.place, shown.rect, scalePosition[i], *parent, parentArea);
+                else
+                    TextIndicatorBehavior::Animate(*shown.place, shown.rect, scalePosition[i]);
+            }
             ++i;
         }
     }

@@ -80,6 +80,9 @@ public:
     // The numbers' labels in one pool, and their batch size in the job.
     static constexpr int POOL_SIZE = 500;
     static constexpr int JOB_BATCH = 32;
+    // Labels the pool makes at once when every one is out: a burst of hits past the most seen
+    // so far makes a few dozen now and then rather than one in every frame.
+    static constexpr int POOL_GROWTH = 32;
     // The starting capacity of the per-number arrays.
     static constexpr int INITIAL_CAPACITY = 100;
 
