@@ -33,8 +33,9 @@ public:
     // The lines of a graphic object that drawing reads, asked for ahead of a walk.
     static constexpr size_t prefetchedLines = 6;
     // Asks the processor for the memory outside the object that `Populate` reads (nothing by
-    // default), for walks that prepare some elements ahead.
-    virtual void PrefetchForDraw() const {}
+    // default), for walks that prepare some elements ahead; `pixelScale` is the walk's guess of
+    // the screen pixels per local unit it will draw at (0: no guess).
+    virtual void PrefetchForDraw(float pixelScale) const { (void)pixelScale; }
     // The size the graphic would like, in canvas units; false when it has no opinion.
     virtual bool PreferredSize(Vector2& size) {
         (void)size;

@@ -89,7 +89,7 @@ public:
     bool isTruncated();
 
     void Populate(const UiMeshContext& context) override;
-    void PrefetchForDraw() const override;
+    void PrefetchForDraw(float pixelScale) const override;
     bool PreferredSize(Vector2& value) override;
     // Unwrapped or overflowing text may run past the rectangle.
     bool DrawsOutsideRect() const override { return overflowMode == TextOverflow::Overflow || !wraps; }

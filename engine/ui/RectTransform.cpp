@@ -172,9 +172,9 @@ void RectTransform::PrefetchParts(bool drawing) const {
         PrefetchLines(graphic, Graphic::prefetchedLines);
 }
 
-void RectTransform::PrefetchContent() const {
+void RectTransform::PrefetchContent(float pixelScale) const {
     if (graphic)
-        graphic->PrefetchForDraw();
+        graphic->PrefetchForDraw(pixelScale);
 }
 
 void RectTransform::SetSizeDelta(Vector2 value) {

@@ -135,7 +135,7 @@ public:
     // The same for a placement of the element (`SetAnchorsAndPosition`).
     void PrefetchPlacement() const;
     void PrefetchParts(bool drawing) const;
-    void PrefetchContent() const;
+    void PrefetchContent(float pixelScale) const;
 
     // Tell the parent's list of active children that this element's object came or went.
     void OnEnable() override;

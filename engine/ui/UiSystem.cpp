@@ -286,8 +286,11 @@ void UiSystem::Walk(Canvas& canvas, RectTransform& node, const RectTransform* pa
             children[i + 3 * step]->PrefetchSelf(drawLists);
         if (i + 2 * step < children.size())
             children[i + 2 * step]->PrefetchParts(drawLists);
-        if (drawLists && i + step < children.size())
-            children[i + step]->PrefetchContent();
+        if (drawLists && i + step < children.size()) {
+            // Under a plain parent the child's pixel scale is the parent's times its own.
+            const RectTransform& ahead = *children[i + step];
+            ahead.PrefetchContent(state.plain ? std::fabs(state.scaleY * ahead.Place().localScale().y) : 0);
+        }
         RectTransform* child = children[i];
         if (drawLists || TakesPartInInput(*child))
             Walk(canvas, *child, &node, local, state, drawLists);
