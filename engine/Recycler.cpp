@@ -14,8 +14,8 @@ constexpr std::size_t RunBytes = 16 * 1024;
 constexpr std::size_t FewestPerRun = 8;
 // A shelf that runs dry again takes at least this share of the blocks it has made so far (one
 // block in GrowthShare), so a crowd whose tweens keep reaching new peaks refills a few times
-// rather than once per RunBytes, and the blocks kept stay within a quarter of the peak.
-constexpr std::size_t GrowthShare = 4;
+// rather than once per RunBytes, and the blocks kept stay within an eighth above the peak.
+constexpr std::size_t GrowthShare = 8;
 
 struct FreeBlock {
     FreeBlock* next;
