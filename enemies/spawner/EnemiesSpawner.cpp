@@ -65,9 +65,10 @@ constexpr int TELEPORT_SPREAD_DEGREES = 45;
 constexpr float DROP_SCATTER = 0.2f;
 constexpr float BOSS_DROP_SCATTER = 1;
 // Room made in each new enemy copy's event lists: a death is heard by the spawner, a wave's
-// listener and the hero while the enemy touches him; a hide by the spawner and a rush's
-// listener. Made with the copy, so that its first waves don't grow them in play.
-constexpr int DIED_HANDLERS = 3;
+// listener, the hero while the enemy touches him and a ray that follows it; a hide by the
+// spawner and a rush's listener. Made with the copy, so that its first waves don't grow them in
+// play.
+constexpr int DIED_HANDLERS = 4;
 constexpr int HIDDEN_HANDLERS = 2;
 
 std::string PoolName(EnemyType type) {
