@@ -68,6 +68,12 @@ public:
         EraseIf([owner](const Handler& h) { return h.owner == owner; }, false);
     }
     void Clear() { handlers.reset(); }
+    // Makes room for `count` subscriptions up front, so that adding up to that many later
+    // allocates nothing (for an event of a pooled object, prepared when its copy is made).
+    void Reserve(int count) {
+        if (count > 0)
+            Writable().reserve(static_cast<size_t>(count));
+    }
     // The number of subscriptions, those of destroyed owners included.
     int Count() const { return handlers ? static_cast<int>(handlers->items.size() - handlers->marked) : 0; }
 

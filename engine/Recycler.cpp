@@ -12,6 +12,10 @@ constexpr std::size_t Classes = Recycler::Largest / Step;
 // a game whose routines reach a new peak asks the global allocator once per run, not per block.
 constexpr std::size_t RunBytes = 16 * 1024;
 constexpr std::size_t FewestPerRun = 8;
+// A shelf that runs dry again takes at least this share of the blocks it has made so far (one
+// block in GrowthShare), so a crowd whose tweens keep reaching new peaks refills a few times
+// rather than once per RunBytes, and the blocks kept stay within an eighth above the peak.
+constexpr std::size_t GrowthShare = 8;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -32,9 +36,10 @@ Runs& AllRuns() {
     return *runs;
 }
 
-// One free list per size class.
+// One free list per size class, and the blocks made for it so far.
 struct Shelves {
     std::array<FreeBlock*, Classes + 1> heads{};
+    std::array<std::size_t, Classes + 1> made{};
 };
 
 Shelves& Local() {
@@ -47,11 +52,15 @@ std::size_t ClassOf(std::size_t size) {
 }
 
 // Makes a run of blocks of `kind`, shelves all but the first and returns that one.
-void* Refill(FreeBlock*& head, std::size_t kind) {
+void* Refill(Shelves& shelves, std::size_t kind) {
+    FreeBlock*& head = shelves.heads[kind];
     const std::size_t blockBytes = kind * Step;
     std::size_t count = RunBytes / blockBytes;
     if (count < FewestPerRun)
         count = FewestPerRun;
+    if (count < shelves.made[kind] / GrowthShare)
+        count = shelves.made[kind] / GrowthShare;
+    shelves.made[kind] += count;
     // The run's first block-sized slot holds its link, so every block keeps the alignment of the
     // global allocator.
     auto* bytes = static_cast<unsigned char*>(::operator new(blockBytes * (count + 1)));
@@ -72,12 +81,13 @@ void* Recycler::Take(std::size_t size) {
     if (size == 0 || size > Largest)
         return ::operator new(size ? size : 1);
     std::size_t kind = ClassOf(size);
-    FreeBlock*& head = Local().heads[kind];
+    Shelves& shelves = Local();
+    FreeBlock*& head = shelves.heads[kind];
     if (FreeBlock* block = head) {
         head = block->next;
         return block;
     }
-    return Refill(head, kind);
+    return Refill(shelves, kind);
 }
 
 void Recycler::Give(void* block, std::size_t size) noexcept {

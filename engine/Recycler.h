@@ -9,8 +9,10 @@ namespace Quellhorn::Engine {
 // by the thousand (routine frames and states, timed routines and their handles): once warm, a
 // game that starts and ends them allocates nothing. Blocks up to `Largest` bytes are kept, in
 // steps of 16; larger ones go straight to the global allocator. Each thread keeps its own
-// shelves. A shelf that runs dry takes a run of blocks at once, and the runs are kept for the
-// life of the process, so the memory held is the peak of what was in use.
+// shelves. A shelf that runs dry takes a run of blocks at once (at least an eighth of those it
+// has made before, so a rising peak refills a few times, not steadily), and the runs are kept for
+// the life of the process, so the memory held is the peak of what was in use, plus at most an
+// eighth.
 class Recycler {
 public:
     static constexpr std::size_t Largest = 1024;

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace Quellhorn::Core::Pool {
@@ -59,6 +61,8 @@ public:
         if (!entity)
             return nullptr;
         InitEntity(*entity);
+        if (prepare)
+            prepare(*entity);
         entities.emplace_back(entity);
         tracker.Append(ObjectOf(*entity).template AddComponent<PoolSlot>());
         return entity;
@@ -94,6 +98,10 @@ public:
     // How many objects the pool makes at once when none is free (at least 1; 1 until set). The
     // first of them is handed out.
     void SetGrowth(int objects) { growth = std::max(objects, 1); }
+    // Called on each object the pool makes from now on, once it is prepared as free: the place
+    // to give a new copy what it would otherwise grow in play (room in its lists), so a warm
+    // frame allocates nothing for it. The objects made before are the caller's to prepare.
+    void SetPrepare(std::function<void(T&)> prepareCopy) { prepare = std::move(prepareCopy); }
 
 protected:
     // Reserves room for `startingSize` objects (at least one); the derived constructor fills it.
@@ -128,6 +136,7 @@ private:
 
     PoolTracker tracker;
     std::vector<uint32_t> parkedScratch;
+    std::function<void(T&)> prepare;
     int growth = 1;
 };
 

@@ -64,9 +64,20 @@ constexpr int TELEPORT_SPREAD_DEGREES = 45;
 // Drops fall within this radius of the enemy, a boss's rewards within this one.
 constexpr float DROP_SCATTER = 0.2f;
 constexpr float BOSS_DROP_SCATTER = 1;
+// Room made in each new enemy copy's event lists: a death is heard by the spawner, a wave's
+// listener, the hero while the enemy touches him and a ray that follows it; a hide by the
+// spawner and a rush's listener. Made with the copy, so that its first waves don't grow them in
+// play.
+constexpr int DIED_HANDLERS = 4;
+constexpr int HIDDEN_HANDLERS = 2;
 
 std::string PoolName(EnemyType type) {
     return "Enemy " + std::string(EnemyTypeName(type));
+}
+
+void PrepareCopy(EnemyBehavior& enemy) {
+    enemy.onEnemyDied.Reserve(DIED_HANDLERS);
+    enemy.onEnemyHidden.Reserve(HIDDEN_HANDLERS);
 }
 
 Vector3 PlayerPosition() {
@@ -160,6 +171,10 @@ Pool::PoolComponent<EnemyBehavior>* EnemiesSpawner::MakePool(EnemyType type, int
     if (source.empty())
         return nullptr;
     auto pool = std::make_unique<Pool::PoolComponent<EnemyBehavior>>(PoolName(type), source, size);
+    for (const Engine::Ref<EnemyBehavior>& copy : pool->Entities())
+        if (EnemyBehavior* enemy = copy.Get())
+            PrepareCopy(*enemy);
+    pool->SetPrepare(PrepareCopy);
     return enemyPools.insert_or_assign(type, std::move(pool)).first->second.get();
 }
 

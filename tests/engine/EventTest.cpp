@@ -125,6 +125,26 @@ TEST_F(EventTest, ASnapshotTakenDuringACallLeavesOutHandlersRemovedInIt) {
     EXPECT_EQ(removedCalls, 1);
 }
 
+// Room made up front changes nothing a call sees, and leaves a snapshot taken before it alone.
+TEST_F(EventTest, ReservingRoomKeepsTheHandlersAndEarlierSnapshots) {
+    Event<> empty;
+    empty.Reserve(4);
+    EXPECT_EQ(empty.Count(), 0);
+    empty.Invoke();
+    Event<>::InvokeSnapshot(empty.TakeSnapshot());
+
+    Event<> event;
+    std::vector<std::string> calls;
+    event.Add([&] { calls.push_back("first"); });
+    Event<>::Snapshot before = event.TakeSnapshot();
+    event.Reserve(3);
+    event.Add([&] { calls.push_back("second"); });
+    EXPECT_EQ(event.Count(), 2);
+    event.Invoke();
+    Event<>::InvokeSnapshot(before);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "first"}));
+}
+
 TEST_F(EventTest, SkipsHandlersOfDestroyedOwners) {
     Event<int> event;
     Listener& listener = GameObject::Create().AddComponent<Listener>();

@@ -170,6 +170,23 @@ TEST_F(PoolTest, GrowsByItsGrowthStepWhenAllAreOut) {
     EXPECT_EQ(pool.GetEntity(), pool.Entities()[2].Get());
 }
 
+// The prepare step meets each copy made after it is set, once, already free; a copy handed out
+// again is not prepared again.
+TEST_F(PoolTest, PreparesEachCopyItMakesOnce) {
+    PoolComponent<Pooled> pool(thing, 1);
+    std::vector<int> prepared;
+    pool.SetPrepare([&](Pooled& copy) {
+        EXPECT_FALSE(copy.gameObject().activeSelf());
+        prepared.push_back(copy.serial);
+    });
+    pool.SetGrowth(2);
+    Pooled* first = pool.GetEntity();
+    pool.GetEntity();
+    first->gameObject().SetActive(false);
+    EXPECT_EQ(pool.GetEntity(), first);
+    EXPECT_EQ(prepared, (std::vector<int>{2, 3}));
+}
+
 TEST_F(PoolTest, CopiesOutliveTheirPoolAndPoolsOutliveTheirCopies) {
     std::vector<Ref<GameObject>> copies;
     {
