@@ -98,10 +98,15 @@ public:
     // How many objects the pool makes at once when none is free (at least 1; 1 until set). The
     // first of them is handed out.
     void SetGrowth(int objects) { growth = std::max(objects, 1); }
-    // Called on each object the pool makes from now on, once it is prepared as free: the place
-    // to give a new copy what it would otherwise grow in play (room in its lists), so a warm
-    // frame allocates nothing for it. The objects made before are the caller's to prepare.
-    void SetPrepare(std::function<void(T&)> prepareCopy) { prepare = std::move(prepareCopy); }
+    // Called now on each object the pool holds, in use or not, and then on each one it makes, once
+    // that is prepared as free: the place to give a copy what it would otherwise grow in play (room
+    // in its lists), so a warm frame allocates nothing for it.
+    void SetPrepare(std::function<void(T&)> prepareCopy) {
+        prepare = std::move(prepareCopy);
+        for (const Engine::Ref<T>& entity : entities)
+            if (T* made = entity.Get())
+                prepare(*made);
+    }
 
 protected:
     // Reserves room for `startingSize` objects (at least one); the derived constructor fills it.

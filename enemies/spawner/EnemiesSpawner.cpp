@@ -171,9 +171,6 @@ Pool::PoolComponent<EnemyBehavior>* EnemiesSpawner::MakePool(EnemyType type, int
     if (source.empty())
         return nullptr;
     auto pool = std::make_unique<Pool::PoolComponent<EnemyBehavior>>(PoolName(type), source, size);
-    for (const Engine::Ref<EnemyBehavior>& copy : pool->Entities())
-        if (EnemyBehavior* enemy = copy.Get())
-            PrepareCopy(*enemy);
     pool->SetPrepare(PrepareCopy);
     return enemyPools.insert_or_assign(type, std::move(pool)).first->second.get();
 }

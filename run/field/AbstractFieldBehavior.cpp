@@ -54,6 +54,18 @@ void AbstractFieldBehavior::SetPlayer(Engine::GameObject* standing) {
     player = standing;
 }
 
+std::unique_ptr<Pool::PoolComponent<StageChunkBehavior>>
+AbstractFieldBehavior::MakeTilePool(const Engine::Template& source, int startingSize) const {
+    auto tiles = std::make_unique<Pool::PoolComponent<StageChunkBehavior>>(source, startingSize, RootTransform());
+    size_t mostProps = 0;
+    if (spawnProp)
+        for (const StagePropData& entry : data.propChances)
+            mostProps += static_cast<size_t>(std::max(entry.maxAmount, 0));
+    if (mostProps > 0)
+        tiles->SetPrepare([mostProps](StageChunkBehavior& tile) { tile.prop.reserve(mostProps); });
+    return tiles;
+}
+
 Engine::Transform* AbstractFieldBehavior::RootTransform() const {
     Engine::GameObject* holder = root.Get();
     return holder ? &holder->transform() : nullptr;

@@ -46,6 +46,10 @@ protected:
 
     // The parent of the pooled objects, for the pools' constructors.
     Engine::Transform* RootTransform() const;
+    // Makes a pool of tiles from `source` whose every tile has room for the most props it can be
+    // given, so strewing props never grows a tile's list in play.
+    std::unique_ptr<Pool::PoolComponent<StageChunkBehavior>> MakeTilePool(const Engine::Template& source,
+                                                                          int startingSize) const;
 
     Engine::Ref<Engine::GameObject> root;
     Engine::Ref<Engine::GameObject> player;

@@ -65,8 +65,7 @@ bool CorridorFieldBehavior::Init(const StageFieldData& stageFieldData, bool with
         return false;
 
     for (const std::string& name : tiles)
-        backgroundPools.push_back(
-            std::make_unique<TilePool>(Engine::Template::Named(name), TILE_POOL_SIZE, RootTransform()));
+        backgroundPools.push_back(MakeTilePool(Engine::Template::Named(name), TILE_POOL_SIZE));
     lowPool = MakeWallPool(lowWall, vertical ? "Field Left Border" : "Field Bottom Border", RootTransform());
     highPool = MakeWallPool(highWall, vertical ? "Field Right Border" : "Field Top Border", RootTransform());
     if (StageChunkBehavior* first = TakeTile(Engine::Vector2::Zero())) {

@@ -25,8 +25,7 @@ bool EndlessFieldBehavior::Init(const StageFieldData& stageFieldData, bool withP
         }
     }
     for (const std::string& name : templates)
-        pools.push_back(std::make_unique<Pool::PoolComponent<StageChunkBehavior>>(
-            Engine::Template::Named(name), 6, RootTransform()));
+        pools.push_back(MakeTilePool(Engine::Template::Named(name), 6));
     StartGrid(Engine::Vector2::Zero());
     wait = false;
     startWaiting = Easing::EasingManager::DoNextFrame([this] { wait = true; });

@@ -170,10 +170,11 @@ TEST_F(PoolTest, GrowsByItsGrowthStepWhenAllAreOut) {
     EXPECT_EQ(pool.GetEntity(), pool.Entities()[2].Get());
 }
 
-// The prepare step meets each copy made after it is set, once, already free; a copy handed out
-// again is not prepared again.
+// The prepare step meets each copy, those made before it was set included, once, already free;
+// a copy handed out again is not prepared again.
 TEST_F(PoolTest, PreparesEachCopyItMakesOnce) {
     PoolComponent<Pooled> pool(thing, 1);
+    pool.GetEntity()->gameObject().SetActive(false);
     std::vector<int> prepared;
     pool.SetPrepare([&](Pooled& copy) {
         EXPECT_FALSE(copy.gameObject().activeSelf());
@@ -184,7 +185,7 @@ TEST_F(PoolTest, PreparesEachCopyItMakesOnce) {
     pool.GetEntity();
     first->gameObject().SetActive(false);
     EXPECT_EQ(pool.GetEntity(), first);
-    EXPECT_EQ(prepared, (std::vector<int>{2, 3}));
+    EXPECT_EQ(prepared, (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(PoolTest, CopiesOutliveTheirPoolAndPoolsOutliveTheirCopies) {
