@@ -13,27 +13,6 @@
 
 namespace Quellhorn::Engine {
 
-namespace {
-// The world placement of a local offset and the world lengths of the object's local axes.
-struct Placement {
-    Vector2 center;
-    Vector2 axisX, axisY;
-    float scaleX, scaleY;
-};
-
-Placement PlacementOf(const Transform& transform, Vector2 offset) {
-    const Matrix4x4& m = transform.localToWorldMatrix();
-    Placement p;
-    p.center = Vector2(m.MultiplyPoint(Vector3(offset)));
-    Vector2 columnX{m.m[0], m.m[1]}, columnY{m.m[4], m.m[5]};
-    p.scaleX = columnX.Magnitude();
-    p.scaleY = columnY.Magnitude();
-    // A zero scale flattens the shape; any unit axis serves then.
-    p.axisX = p.scaleX > 0 ? columnX / p.scaleX : Vector2{1, 0};
-    p.axisY = p.scaleY > 0 ? columnY / p.scaleY : Vector2{-p.axisX.y, p.axisX.x};
-    return p;
-}
-} // namespace
 
 Collider2D::~Collider2D() {
     if (inWorld() && Engine::Exists())
@@ -106,16 +85,7 @@ bool Collider2D::OverlapPoint(Vector2 point) const {
 }
 
 Shape2D Collider2D::ShapeOn(const Transform& transform, ColliderShape2D kind, Vector2 offset, Vector2 extent) {
-    Placement p = PlacementOf(transform, offset);
-    if (kind == ColliderShape2D::Circle)
-        return Shape2D::Circle(p.center, extent.x * std::max(p.scaleX, p.scaleY));
-    Shape2D s;
-    s.kind = Shape2D::Kind::Box;
-    s.center = p.center;
-    s.axisX = p.axisX;
-    s.axisY = p.axisY;
-    s.halfExtents = {extent.x * p.scaleX * 0.5f, extent.y * p.scaleY * 0.5f};
-    return s;
+    return ShapeOn(transform.localToWorldMatrix(), kind, offset, extent);
 }
 
 Shape2D CircleCollider2D::WorldShape() const {

@@ -3,14 +3,16 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/physics/Shape2D.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace Quellhorn::Engine {
 
 class PhysicsWorld;
 class Rigidbody2D;
-struct Shape2D;
 
 // The kinds of collider shape the world knows how to test.
 enum class ColliderShape2D { Circle = 0, Box = 1 };
@@ -54,6 +56,24 @@ protected:
     Collider2D(ColliderShape2D kind, Vector2 extent) : shapeKind(kind), localExtent(extent) {}
     // The shape of a collider of `kind` with `offset` and `extent` on `transform` as it is now.
     static Shape2D ShapeOn(const Transform& transform, ColliderShape2D kind, Vector2 offset, Vector2 extent);
+    // The same for an object whose world matrix is `m`. Inline: the world's step makes thousands.
+    static Shape2D ShapeOn(const Matrix4x4& m, ColliderShape2D kind, Vector2 offset, Vector2 extent) {
+        Vector3 center = m.MultiplyPoint(Vector3(offset));
+        Vector2 columnX{m.m[0], m.m[1]}, columnY{m.m[4], m.m[5]};
+        if (kind == ColliderShape2D::Circle)
+            // The larger scale's root is the larger root: one root does.
+            return Shape2D::Circle({center.x, center.y},
+                                   extent.x * std::sqrt(std::max(columnX.SqrMagnitude(), columnY.SqrMagnitude())));
+        float scaleX = columnX.Magnitude(), scaleY = columnY.Magnitude();
+        Shape2D s;
+        s.kind = Shape2D::Kind::Box;
+        s.center = {center.x, center.y};
+        // A zero scale flattens the box; any unit axis serves then.
+        s.axisX = scaleX > 0 ? columnX / scaleX : Vector2{1, 0};
+        s.axisY = scaleY > 0 ? columnY / scaleY : Vector2{-s.axisX.y, s.axisX.x};
+        s.halfExtents = {extent.x * scaleX * 0.5f, extent.y * scaleY * 0.5f};
+        return s;
+    }
     // The shape's own size in local units: the radius (in x) of a circle, the size of a box.
     Vector2 extent() const { return localExtent; }
     void SetExtent(Vector2 value);

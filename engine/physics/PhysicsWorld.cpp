@@ -28,10 +28,33 @@ bool Touch(const Rect& a, const Rect& b) {
 
 // Colliders' objects live wherever they were made, so the walk over them waits on memory.
 // Asking ahead hides most of that wait: the sources are one flat list, so the objects some
-// places ahead are known without waiting, and the whole of each (its layer, its transform and
-// world matrix) is asked for.
+// places ahead are known without waiting. Only the two lines the step reads are asked for: the
+// object's layer, in the line just before its transform, and the transform's own values with
+// its parent (see `WorldMatrixOf`). Asking for more queues lines nobody reads ahead of them.
 constexpr size_t PrefetchAhead = 8;
-constexpr size_t ObjectLines = sizeof(GameObject) / CacheLine + 1;
+
+void PrefetchObject(const GameObject* object) {
+    if (object)
+        PrefetchLines(static_cast<const char*>(object->transform().movedValues()) - CacheLine, 2);
+}
+
+// The matrix `transform.localToWorldMatrix()` holds or would make, bit for bit, made from the
+// transform's local values and its parent's matrix as its own update does. A root or a child of
+// a shared parent needs only the transform's first line this way, where its cached matrix
+// lies two lines further on: the crowd's thousands of colliders each cost a miss less.
+Matrix4x4 WorldMatrixOf(const Transform& transform) {
+    Matrix4x4 local = Matrix4x4::TRS(transform.localPosition(), transform.localRotation(), transform.localScale());
+    const Transform* parent = transform.parent();
+    return parent ? parent->localToWorldMatrix() * local : local;
+}
+
+// The cell holding coordinate `v`, with `inverse` one over the cell size: rounds toward minus
+// infinity, clamped.
+int32_t CellOf(float v, float inverse) {
+    float c = std::clamp(v * inverse, -CellLimit, CellLimit);
+    int32_t whole = static_cast<int32_t>(c);
+    return whole - (c < static_cast<float>(whole));
+}
 
 int64_t Span(int32_t minX, int32_t minY, int32_t maxX, int32_t maxY) {
     return (int64_t(maxX) - minX + 1) * (int64_t(maxY) - minY + 1);
@@ -301,10 +324,10 @@ void PhysicsWorld::OnFixedStep() {
             bodyAwake[i] = bodies[i]->Integrate(dt, gravityVector);
     Compact();
     BuildProxies();
-    BuildGrid();
     FindPairs();
     Diff();
     Deliver();
+
 }
 
 // Holes are filled from the end: slot order means nothing (contacts and query results are
@@ -331,36 +354,50 @@ void PhysicsWorld::Compact() {
     }
 }
 
-PhysicsWorld::Proxy PhysicsWorld::MakeProxy(const Source& source) const {
-    Proxy p;
-    p.shape = Collider2D::ShapeOn(source.object->transform(), source.kind, source.offset, source.extent);
+// Every field is written in place: a proxy made aside and copied in costs more than the rest of
+// its making, as the copy waits on the stores it reads.
+void PhysicsWorld::MakeProxy(const Source& source, float inverse, Proxy& p) const {
+    p.shape = Collider2D::ShapeOn(WorldMatrixOf(source.object->transform()), source.kind, source.offset,
+                                  source.extent);
     p.box = p.shape.Bounds();
     p.valid = Finite(p.box);
-    if (!p.valid)
-        return p;
+    if (!p.valid) {
+        p.minX = p.minY = p.maxX = p.maxY = 0;
+        p.layerBit = p.meets = 0;
+        p.owner = nullptr;
+        p.trigger = p.big = false;
+        return;
+    }
     int layer = source.object->layer();
     p.layerBit = 1u << layer;
     p.meets = layerMeets[layer];
     p.trigger = source.trigger;
     p.owner = source.owner;
-    CellRange(p.box, p.minX, p.minY, p.maxX, p.maxY);
+    p.minX = CellOf(p.box.x, inverse);
+    p.minY = CellOf(p.box.y, inverse);
+    p.maxX = CellOf(p.box.x + p.box.width, inverse);
+    p.maxY = CellOf(p.box.y + p.box.height, inverse);
     p.big = Span(p.minX, p.minY, p.maxX, p.maxY) > MaxCellsPerCollider;
-    return p;
 }
 
 void PhysicsWorld::BuildProxies() {
     proxies.resize(colliders.size());
     slotTags.resize(colliders.size());
-    gridMinX = gridMinY = INT32_MAX;
-    gridMaxX = gridMaxY = INT32_MIN;
-    gridLayers = 0;
-    triggerLayers = 0;
+    layerMinX.fill(INT32_MAX);
+    layerMinY.fill(INT32_MAX);
+    layerMaxX.fill(INT32_MIN);
+    layerMaxY.fill(INT32_MIN);
     layerCounts.fill(0);
+    layerEntries.fill(0);
+    builtLayers = 0;
+    triggerLayers = 0;
     bigSlots.clear();
+    const float inverse = 1 / cell;
     for (size_t i = 0; i < colliders.size(); ++i) {
         if (i + PrefetchAhead < sources.size())
-            PrefetchLines(sources[i + PrefetchAhead].object, ObjectLines);
-        Proxy& p = proxies[i] = MakeProxy(sources[i]);
+            PrefetchObject(sources[i + PrefetchAhead].object);
+        Proxy& p = proxies[i];
+        MakeProxy(sources[i], inverse, p);
         if (!p.valid) {
             slotTags[i] = 0;
             continue;
@@ -373,55 +410,53 @@ void PhysicsWorld::BuildProxies() {
             bigSlots.push_back(static_cast<uint32_t>(i));
             continue;
         }
-        gridMinX = std::min(gridMinX, p.minX);
-        gridMinY = std::min(gridMinY, p.minY);
-        gridMaxX = std::max(gridMaxX, p.maxX);
-        gridMaxY = std::max(gridMaxY, p.maxY);
-        gridLayers |= p.layerBit;
+        layerMinX[layer] = std::min(layerMinX[layer], p.minX);
+        layerMinY[layer] = std::min(layerMinY[layer], p.minY);
+        layerMaxX[layer] = std::max(layerMaxX[layer], p.maxX);
+        layerMaxY[layer] = std::max(layerMaxY[layer], p.maxY);
+        layerEntries[layer] += static_cast<size_t>(Span(p.minX, p.minY, p.maxX, p.maxY));
+        builtLayers |= p.layerBit;
         ++layerCounts[layer];
     }
-    layerSlotCount = 0;
-    for (uint32_t layers = gridLayers; layers; layers &= layers - 1)
-        layerSlot[std::countr_zero(layers)] = static_cast<uint8_t>(layerSlotCount++);
-    // Of two layers that meet, the one with fewer colliders on the grid looks for the pairs in
-    // the other's cells (the lower layer when they are even): a crowd of hundreds meeting a
-    // handful of projectiles costs the handful. Within a layer only triggers look.
-    for (uint32_t layer = 0; layer < 32; ++layer) {
-        uint32_t across = 0;
-        for (uint32_t others = layerMeets[layer] & gridLayers & ~(1u << layer); others; others &= others - 1) {
-            uint32_t other = static_cast<uint32_t>(std::countr_zero(others));
-            if (layerCounts[layer] < layerCounts[other] ||
-                (layerCounts[layer] == layerCounts[other] && layer < other))
-                across |= 1u << other;
-        }
-        triggerScans[layer] = across | (layerMeets[layer] & gridLayers & (1u << layer));
-        plainScans[layer] = across & triggerLayers;
-    }
     builtCount = colliders.size();
+    queryGridBuilt = false;
+    // Of two layers that meet, the one with fewer colliders on the grid goes into the step's
+    // grid (the lower layer when they are even) and the other looks into its cells: a crowd of
+    // thousands meeting a handful of projectiles costs a look per member into a tiny grid, not
+    // a sort of the crowd. Within a layer only triggers look, into the layer's own cells.
+    uint32_t pairLayers = 0;
+    for (uint32_t layer = 0; layer < 32; ++layer) {
+        uint32_t smaller = 0;
+        for (uint32_t others = layerMeets[layer] & builtLayers & ~(1u << layer); others; others &= others - 1) {
+            uint32_t other = static_cast<uint32_t>(std::countr_zero(others));
+            if (layerCounts[other] < layerCounts[layer] ||
+                (layerCounts[other] == layerCounts[layer] && other < layer))
+                smaller |= 1u << other;
+        }
+        const uint32_t own = layerMeets[layer] & builtLayers & triggerLayers & (1u << layer);
+        triggerScans[layer] = smaller | own;
+        plainScans[layer] = smaller & triggerLayers;
+        if (builtLayers >> layer & 1u)
+            pairLayers |= (triggerLayers >> layer & 1u) ? triggerScans[layer] : plainScans[layer];
+    }
+    BuildGrid(pairGrid, pairLayers);
 }
 
 void PhysicsWorld::CellRange(const Rect& box, int32_t& minX, int32_t& minY, int32_t& maxX,
                              int32_t& maxY) const {
-    float inverse = 1 / cell;
-    auto toCell = [inverse](float v) {
-        float c = std::clamp(v * inverse, -CellLimit, CellLimit);
-        int32_t whole = static_cast<int32_t>(c);
-        return whole - (c < static_cast<float>(whole)); // rounds toward minus infinity
-    };
-    minX = toCell(box.x);
-    minY = toCell(box.y);
-    maxX = toCell(box.x + box.width);
-    maxY = toCell(box.y + box.height);
+    const float inverse = 1 / cell;
+    minX = CellOf(box.x, inverse);
+    minY = CellOf(box.y, inverse);
+    maxX = CellOf(box.x + box.width, inverse);
+    maxY = CellOf(box.y + box.height, inverse);
 }
 
-uint32_t PhysicsWorld::Bucket(int32_t x, int32_t y, uint32_t slot) const {
+uint32_t PhysicsWorld::Grid::Bucket(int32_t x, int32_t y, uint32_t slot) const {
     if (dense) {
-        // Queries may reach past the occupied rectangle; those cells hold nothing.
-        if (x < gridMinX || x > gridMaxX || y < gridMinY || y > gridMaxY)
+        // Lookers and queries may reach past the occupied rectangle; those cells hold nothing.
+        if (x < minX || x > maxX || y < minY || y > maxY)
             return bucketMask + 1;
-        return (static_cast<uint32_t>(x - gridMinX) + static_cast<uint32_t>(y - gridMinY) * gridWidth) *
-                   layerSlotCount +
-               slot;
+        return (static_cast<uint32_t>(x - minX) + static_cast<uint32_t>(y - minY) * width) * layerSlotCount + slot;
     }
     uint32_t h =
         static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u ^ slot * 83492791u;
@@ -429,51 +464,79 @@ uint32_t PhysicsWorld::Bucket(int32_t x, int32_t y, uint32_t slot) const {
 }
 
 // A counting sort of (slot, cell, layer) entries into buckets: two passes, no per-cell lists.
-void PhysicsWorld::BuildGrid() {
+void PhysicsWorld::BuildGrid(Grid& grid, uint32_t layers) {
+    layers &= builtLayers;
     size_t total = 0;
-    for (const Proxy& p : proxies)
-        if (p.valid && !p.big)
-            total += static_cast<size_t>(Span(p.minX, p.minY, p.maxX, p.maxY));
+    grid.minX = grid.minY = INT32_MAX;
+    grid.maxX = grid.maxY = INT32_MIN;
+    grid.layers = layers;
+    grid.layerSlotCount = 0;
+    for (uint32_t rest = layers; rest; rest &= rest - 1) {
+        const int layer = std::countr_zero(rest);
+        grid.layerSlot[layer] = static_cast<uint8_t>(grid.layerSlotCount++);
+        total += layerEntries[layer];
+        grid.minX = std::min(grid.minX, layerMinX[layer]);
+        grid.minY = std::min(grid.minY, layerMinY[layer]);
+        grid.maxX = std::max(grid.maxX, layerMaxX[layer]);
+        grid.maxY = std::max(grid.maxY, layerMaxY[layer]);
+    }
     // A crowd packed in a modest rectangle gets one bucket per cell and layer; a sparse or
     // far-flung one hashes its cells into a table sized by the entries instead.
-    int64_t area = total == 0 ? 0 : Span(gridMinX, gridMinY, gridMaxX, gridMaxY) * layerSlotCount;
-    dense = total > 0 && area <= std::max<int64_t>(4 * static_cast<int64_t>(total), 4096);
+    int64_t area = total == 0 ? 0 : Span(grid.minX, grid.minY, grid.maxX, grid.maxY) * grid.layerSlotCount;
+    grid.dense = total > 0 && area <= std::max<int64_t>(4 * static_cast<int64_t>(total), 4096);
     size_t buckets = 64;
-    if (dense) {
-        gridWidth = static_cast<uint32_t>(gridMaxX - gridMinX + 1);
+    if (grid.dense) {
+        grid.width = static_cast<uint32_t>(grid.maxX - grid.minX + 1);
         buckets = static_cast<size_t>(area);
     } else {
         while (buckets < total * 2)
             buckets <<= 1;
     }
-    bucketMask = static_cast<uint32_t>(buckets - 1);
+    grid.bucketMask = static_cast<uint32_t>(buckets - 1);
     // One spare bucket past the end stays empty: the dense grid's answer for cells outside it.
-    cellStart.assign(buckets + 2, 0);
-    entries.resize(total);
-    for (const Proxy& p : proxies)
-        if (p.valid && !p.big) {
-            uint32_t slot = layerSlot[std::countr_zero(p.layerBit)];
+    grid.cellStart.assign(buckets + 2, 0);
+    grid.entries.resize(total);
+    if (total == 0)
+        return;
+    // The tags say which slots are on the grid without reading their proxies.
+    auto onGrid = [&](uint32_t index) {
+        const uint8_t tag = slotTags[index];
+        return (tag & TagValid) && !(tag & TagBig) && (layers >> (tag & TagLayer) & 1u);
+    };
+    const uint32_t built = static_cast<uint32_t>(builtCount);
+    for (uint32_t index = 0; index < built; ++index)
+        if (onGrid(index)) {
+            const Proxy& p = proxies[index];
+            uint32_t slot = grid.layerSlot[slotTags[index] & TagLayer];
             for (int32_t y = p.minY; y <= p.maxY; ++y)
                 for (int32_t x = p.minX; x <= p.maxX; ++x)
-                    ++cellStart[Bucket(x, y, slot)];
+                    ++grid.cellStart[grid.Bucket(x, y, slot)];
         }
     uint32_t running = 0;
     for (size_t b = 0; b < buckets; ++b) {
-        running += cellStart[b];
-        cellStart[b] = running;
+        running += grid.cellStart[b];
+        grid.cellStart[b] = running;
     }
-    cellStart[buckets] = running;
-    cellStart[buckets + 1] = running;
-    for (uint32_t index = 0; index < proxies.size(); ++index) {
-        const Proxy& p = proxies[index];
-        if (!p.valid || p.big)
-            continue;
-        uint8_t layer = static_cast<uint8_t>(std::countr_zero(p.layerBit));
-        uint32_t slot = layerSlot[layer];
-        for (int32_t y = p.minY; y <= p.maxY; ++y)
-            for (int32_t x = p.minX; x <= p.maxX; ++x)
-                entries[--cellStart[Bucket(x, y, slot)]] = {index, x, y, layer, x == p.minX, y == p.minY};
+    grid.cellStart[buckets] = running;
+    grid.cellStart[buckets + 1] = running;
+    for (uint32_t index = 0; index < built; ++index)
+        if (onGrid(index)) {
+            const Proxy& p = proxies[index];
+            uint8_t layer = static_cast<uint8_t>(slotTags[index] & TagLayer);
+            uint32_t slot = grid.layerSlot[layer];
+            for (int32_t y = p.minY; y <= p.maxY; ++y)
+                for (int32_t x = p.minX; x <= p.maxX; ++x)
+                    grid.entries[--grid.cellStart[grid.Bucket(x, y, slot)]] = {index, x, y, layer, x == p.minX,
+                                                                                y == p.minY};
+        }
+}
+
+const PhysicsWorld::Grid& PhysicsWorld::QueryGrid() {
+    if (!queryGridBuilt) {
+        BuildGrid(queryGrid, AllLayers);
+        queryGridBuilt = true;
     }
+    return queryGrid;
 }
 
 void PhysicsWorld::TestPair(uint32_t i, uint32_t j, bool mutual) {
@@ -512,6 +575,9 @@ void PhysicsWorld::FindPairs() {
     for (uint32_t i : bigSlots)
         for (uint32_t j = 0; j < proxies.size(); ++j)
             TestPair(i, j, false);
+    const Grid& grid = pairGrid;
+    if (grid.entries.empty())
+        return;
     for (uint32_t i = 0; i < slotTags.size(); ++i) {
         const uint8_t tag = slotTags[i];
         if (!(tag & TagValid) || (tag & TagBig))
@@ -521,14 +587,16 @@ void PhysicsWorld::FindPairs() {
         if (layers == 0)
             continue;
         const Proxy& p = proxies[i];
+        if (p.maxX < grid.minX || p.minX > grid.maxX || p.maxY < grid.minY || p.minY > grid.maxY)
+            continue;
         for (; layers; layers &= layers - 1) {
             uint32_t layer = static_cast<uint32_t>(std::countr_zero(layers));
-            uint32_t slot = layerSlot[layer];
+            uint32_t slot = grid.layerSlot[layer];
             for (int32_t y = p.minY; y <= p.maxY; ++y)
                 for (int32_t x = p.minX; x <= p.maxX; ++x) {
-                    uint32_t b = Bucket(x, y, slot);
-                    for (uint32_t e = cellStart[b]; e < cellStart[b + 1]; ++e) {
-                        const Entry& entry = entries[e];
+                    uint32_t b = grid.Bucket(x, y, slot);
+                    for (uint32_t e = grid.cellStart[b]; e < grid.cellStart[b + 1]; ++e) {
+                        const Entry& entry = grid.entries[e];
                         // A pair sharing several cells is taken only in the first cell of its
                         // overlap: the cell whose column and row are the later of the two ranges'
                         // first ones.
@@ -614,15 +682,15 @@ int PhysicsWorld::Query(const Shape2D& shape, uint32_t layerMask, std::vector<Co
         for (uint32_t slot = 0; slot < builtCount; ++slot)
             if (proxies[slot].valid)
                 consider(slot, proxies[slot].shape, proxies[slot].box);
-    } else if (!entries.empty()) {
-        for (uint32_t layers = layerMask & gridLayers; layers; layers &= layers - 1) {
+    } else if (const Grid& grid = QueryGrid(); !grid.entries.empty()) {
+        for (uint32_t layers = layerMask & grid.layers; layers; layers &= layers - 1) {
             uint32_t layer = static_cast<uint32_t>(std::countr_zero(layers));
-            uint32_t slot = layerSlot[layer];
+            uint32_t slot = grid.layerSlot[layer];
             for (int32_t y = minY; y <= maxY; ++y)
                 for (int32_t x = minX; x <= maxX; ++x) {
-                    uint32_t b = Bucket(x, y, slot);
-                    for (uint32_t e = cellStart[b]; e < cellStart[b + 1]; ++e) {
-                        const Entry& entry = entries[e];
+                    uint32_t b = grid.Bucket(x, y, slot);
+                    for (uint32_t e = grid.cellStart[b]; e < grid.cellStart[b + 1]; ++e) {
+                        const Entry& entry = grid.entries[e];
                         const Proxy& q = proxies[entry.slot];
                         if (entry.x == x && entry.y == y && entry.layer == layer &&
                             x == std::max(minX, q.minX) && y == std::max(minY, q.minY))

@@ -23,9 +23,11 @@ class Rigidbody2D;
 // objects in the order of the colliders' first arrival in the world. Nothing is pushed apart.
 // A collider that leaves the world ends its contacts with exits at once. Contacts live in a
 // table by pair and in a list per collider, so finding, ending and comparing them costs in
-// proportion to the pairs that change, not to every contact; the grid keeps each layer apart,
-// so a crowd on a layer that doesn't meet itself is never paired within. Buffers keep their
-// capacity, so a warm world allocates nothing per step.
+// proportion to the pairs that change, not to every contact. The step's grid holds only the
+// smaller side of each pair of layers that meet (and the layers that meet themselves); the
+// larger side looks into it, so a crowd meeting a handful of projectiles is never sorted into
+// cells. Queries get a grid of every layer, made on the first query after a step. Buffers keep
+// their capacity, so a warm world allocates nothing per step.
 class PhysicsWorld : public EngineSystem {
 public:
     // A layer mask that takes every layer.
@@ -152,15 +154,33 @@ private:
     void AddBody(Rigidbody2D& body);
     void RemoveBody(Rigidbody2D& body);
 
+    // A counting-sorted grid of the colliders of some layers: bucket b's entries are
+    // [cellStart[b], cellStart[b + 1]). Each layer has buckets of its own.
+    struct Grid {
+        std::vector<uint32_t> cellStart;
+        std::vector<Entry> entries;
+        std::array<uint8_t, 32> layerSlot{}; // a layer's place among the grid's layers
+        uint32_t layers = 0;                 // the layers on the grid, one bit each
+        uint32_t layerSlotCount = 0;
+        uint32_t bucketMask = 0; // the last bucket (the dense grid's count less one)
+        uint32_t width = 0;
+        bool dense = false;
+        int32_t minX = 0, minY = 0, maxX = 0, maxY = 0; // the occupied cells
+        uint32_t Bucket(int32_t x, int32_t y, uint32_t slot) const;
+    };
+
     void Compact();
     void BuildProxies();
-    void BuildGrid();
+    // Sorts the built colliders of `layers` into `grid`.
+    void BuildGrid(Grid& grid, uint32_t layers);
+    // The grid of every layer for queries, as the last step left the colliders.
+    const Grid& QueryGrid();
     void FindPairs();
     void Diff();
     void Deliver();
-    Proxy MakeProxy(const Source& source) const;
+    // Makes the proxy in place; `inverse` is one over the cell size.
+    void MakeProxy(const Source& source, float inverse, Proxy& p) const;
     void CellRange(const Rect& box, int32_t& minX, int32_t& minY, int32_t& maxX, int32_t& maxY) const;
-    uint32_t Bucket(int32_t x, int32_t y, uint32_t layerSlot) const;
     // Tests slots `i` and `j` for a pair; `mutual` when `j` will test `i` in turn.
     void TestPair(uint32_t i, uint32_t j, bool mutual);
     int Query(const Shape2D& shape, uint32_t layerMask, std::vector<Collider2D*>& results);
@@ -190,25 +210,21 @@ private:
     size_t builtCount = 0;
     uint32_t nextSerial = 0;
 
-    std::vector<uint32_t> cellStart; // bucket b's entries are [cellStart[b], cellStart[b + 1])
-    std::vector<Entry> entries;
     std::vector<uint32_t> bigSlots;
     // By slot, what the pair search needs without reading the proxy: the layer and flags.
     static constexpr uint8_t TagLayer = 31, TagTrigger = 32, TagBig = 64, TagValid = 128;
     std::vector<uint8_t> slotTags;
-    std::array<uint32_t, 32> layerCounts{}; // colliders on the grid by layer
-    uint32_t triggerLayers = 0;             // the layers with a trigger, one bit each
-    // By layer, the layers whose cells its triggers and its other colliders search for pairs.
+    // By layer, over the colliders on the grid: their count, their cells and the cells they cover.
+    std::array<uint32_t, 32> layerCounts{};
+    std::array<size_t, 32> layerEntries{};
+    std::array<int32_t, 32> layerMinX{}, layerMinY{}, layerMaxX{}, layerMaxY{};
+    uint32_t triggerLayers = 0; // the layers with a trigger, one bit each
+    uint32_t builtLayers = 0;   // the layers with colliders on the grid, one bit each
+    // By layer, the layers in the step's grid that its triggers and its other colliders look into.
     std::array<uint32_t, 32> triggerScans{}, plainScans{};
-    uint32_t bucketMask = 0; // the last bucket (the dense grid's count less one)
-    bool dense = false;
-    uint32_t gridWidth = 0;
-    int32_t gridMinX = 0, gridMinY = 0, gridMaxX = 0, gridMaxY = 0; // the occupied cells
-    // The grid keeps each layer's colliders in buckets of their own, so that a collider scans
-    // only the layers it meets: a packed crowd on a layer that doesn't meet itself costs nothing.
-    std::array<uint8_t, 32> layerSlot{}; // a layer's place among the layers on the grid
-    uint32_t gridLayers = 0;             // the layers on the grid, one bit each
-    uint32_t layerSlotCount = 0;
+    Grid pairGrid;
+    Grid queryGrid;
+    bool queryGridBuilt = false;
     size_t holes = 0; // empty slots
 
     std::vector<Contact> contacts; // the slab; `live` marks the contacts in it

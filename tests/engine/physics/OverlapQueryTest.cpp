@@ -108,6 +108,32 @@ TEST_F(QueryTest, QueriesSeeCollidersThatJoinedOrLeftSinceTheStep) {
     EXPECT_EQ(found.front(), &leaving) << "order follows first arrival, not the latest one";
 }
 
+// The step reads a collider's place from its transform's own values and its parents', and the
+// queries' grid is made on the first query after a step: a child of a turned, scaled parent
+// must be where its world matrix says, after every step, and stay there between steps.
+TEST_F(QueryTest, QueriesFollowEachStepAndParentsBetweenThem) {
+    GameObject& parent = GameObject::Create("parent");
+    parent.transform().SetPosition({5, 0});
+    parent.transform().SetEulerZ(90);
+    parent.transform().SetLocalScale({2, 2, 1});
+    CircleCollider2D& child = Circle("child", {0, 0}, 0.5f);
+    child.transform().SetParent(&parent.transform(), false);
+    child.transform().SetLocalPosition({1, 0, 0});
+    world().OnFixedStep();
+    // Centre (5, 2), radius 1.
+    EXPECT_EQ(world().OverlapPoint({5, 2.9f}), &child);
+    EXPECT_EQ(world().OverlapPoint({5, 3.1f}), nullptr);
+    parent.transform().SetPosition({-5, 0});
+    EXPECT_EQ(world().OverlapPoint({5, 2.9f}), &child) << "until the next step, where the step left it";
+    world().OnFixedStep();
+    EXPECT_EQ(world().OverlapPoint({5, 2.9f}), nullptr);
+    EXPECT_EQ(world().OverlapPoint({-5, 2.9f}), &child);
+    child.transform().SetLocalScale({0.5f, 0.5f, 1});
+    world().OnFixedStep();
+    EXPECT_EQ(world().OverlapPoint({-5, 2.6f}), nullptr);
+    EXPECT_EQ(world().OverlapPoint({-5, 2.4f}), &child);
+}
+
 TEST_F(QueryTest, LayerMatrixIsSymmetricAndIgnoresBadLayers) {
     world().SetLayersCollide(2, 7, false);
     EXPECT_FALSE(world().LayersCollide(7, 2));

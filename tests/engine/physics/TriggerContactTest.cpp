@@ -294,9 +294,9 @@ TEST_F(PhysicsTest, CollidersOfOneBodyOrObjectNeverTouchEachOther) {
         << "apart from the body, it is its own";
 }
 
-// Of two layers that meet, the one with fewer colliders looks for the pairs in the other's
-// cells: a few plain colliders must still find a crowd's triggers, and a collider too big for
-// the grid must find everything it overlaps.
+// Of two layers that meet, the one with fewer colliders goes into the step's grid and the other
+// looks into its cells: a crowd's triggers must still find a few plain colliders, and a
+// collider too big for the grid must find everything it overlaps.
 TEST_F(PhysicsTest, PairsAreFoundFromTheSmallerLayerAndFromBigColliders) {
     std::vector<GameObject*> crowd;
     for (int i = 0; i < 6; ++i)
