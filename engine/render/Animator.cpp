@@ -130,10 +130,16 @@ void Animator::Enter(int state, float normalizedTime) {
     conditionsChanged = true;
 }
 
-bool Animator::TryTransitions() {
+inline bool Animator::TryTransitions() {
     const AnimatorController::State& state = played->states[static_cast<size_t>(current)];
+    // Most frames of most animators end here: kept apart from the walk over the transitions so
+    // that it is inlined into the frame's update.
     if (!conditionsChanged && !state.leavesOnExitTime)
         return false;
+    return TakeTransition(state);
+}
+
+bool Animator::TakeTransition(const AnimatorController::State& state) {
     const AnimationClip& clip = state.clip;
     float normalized = stateTime / clip.length;
     for (int index : state.leaving) {
@@ -179,12 +185,16 @@ bool Animator::TryTransitions() {
     return false;
 }
 
-void Animator::FireEvents(float from, float to) {
+inline void Animator::FireEvents(float from, float to) {
     const AnimationClip& clip = played->states[static_cast<size_t>(current)].clip;
     bool includeStart = freshState;
     freshState = false;
     if (clip.events.empty() || to < from)
         return;
+    DeliverEvents(clip, from, to, includeStart);
+}
+
+void Animator::DeliverEvents(const AnimationClip& clip, float from, float to, bool includeStart) {
     int state = current;
     auto due = [&](float at) { return (includeStart ? at >= from : at > from) && at <= to; };
     auto deliver = [&](const AnimationEvent& event) {
@@ -216,7 +226,7 @@ void Animator::ApplyPose() {
     float t = Mathf::Clamp(stateTime, 0.0f, clip.length);
     // Within the first cycle the remainder is the time itself; fmod is exact, so this is too.
     if (clip.loop && t >= clip.length)
-        t = std::fmod(std::max(stateTime, 0.0f), clip.length);
+        t = clip.Wrap(std::max(stateTime, 0.0f));
     if (sprite && !clip.frames.empty()) {
         const AnimationClip::Frame* shown = &clip.frames.front();
         for (const AnimationClip::Frame& frame : clip.frames)

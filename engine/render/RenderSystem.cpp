@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace Quellhorn::Engine {
 
@@ -131,21 +132,27 @@ void RenderSystem::AddAnimated(FrameAnimated& thing) {
 void RenderSystem::RemoveAnimated(FrameAnimated& thing) {
     if (thing.animatedSlot < 0)
         return;
-    animated[static_cast<size_t>(thing.animatedSlot)] = {};
+    size_t slot = static_cast<size_t>(thing.animatedSlot);
+    animated[slot] = {};
     thing.animatedSlot = -1;
     ++animatedHoles;
+    firstAnimatedHole = std::min(firstAnimatedHole, slot);
 }
 
 void RenderSystem::OnAnimate() {
-    if (animatedHoles > 0 && animating == 0) {
-        size_t kept = 0;
-        for (const AnimatedEntry& entry : animated)
-            if (entry.thing) {
+    // Closing the holes writes the new slot into every thing after the first hole, a miss each;
+    // a hole costs the walk only a skipped entry, so they are closed once they are a quarter of
+    // the list rather than every frame something left.
+    if (animatedHoles * 4 > animated.size() && animating == 0) {
+        size_t kept = firstAnimatedHole;
+        for (size_t i = firstAnimatedHole; i < animated.size(); ++i)
+            if (const AnimatedEntry& entry = animated[i]; entry.thing) {
                 entry.thing->animatedSlot = static_cast<int32_t>(kept);
                 animated[kept++] = entry;
             }
         animated.resize(kept);
         animatedHoles = 0;
+        firstAnimatedHole = SIZE_MAX;
     }
     // Things that join during the walk (an animation event enabling an object) wait a frame;
     // ones that leave leave a hole that is skipped.

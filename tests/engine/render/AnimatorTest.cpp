@@ -8,6 +8,12 @@
 
 #include <gmock/gmock.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
 namespace Quellhorn::Testing {
 namespace {
 
@@ -173,6 +179,49 @@ TEST_F(AnimatorTest, UnknownParametersAreWarnedAboutAndIgnored) {
     EXPECT_TRUE(In("Idle"));
     EXPECT_EQ(log.Count(LogLevel::Warning), 3);
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+// Keys hold beyond the ends and are linear between; two keys at one time make a step.
+TEST(AnimationClipTest, CurvesPickTheirSegmentAtEveryBoundary) {
+    AnimationClip::Curve curve;
+    curve.keys = {{0.1f, 1}, {0.2f, 3}, {0.4f, -1}, {0.4f, 5}, {0.5f, 6}};
+    struct Case {
+        float time, value;
+    } cases[] = {
+        {-1, 1}, {0.1f, 1}, {0.15f, 2}, {0.2f, 3}, {0.3f, 1}, {0.4f, 5}, {0.45f, 5.5f}, {0.5f, 6}, {9, 6},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(curve.Evaluate(c.time), c.value, 1e-5f) << "at " << c.time;
+    EXPECT_EQ(curve.Evaluate(std::nanf("")), 6) << "a time that is no number holds the last key";
+    AnimationClip::Curve single;
+    single.keys = {{0.3f, 7}};
+    for (float time : {0.0f, 0.3f, 2.0f})
+        EXPECT_EQ(single.Evaluate(time), 7);
+}
+
+// Looping clips wrap their time with Wrap: bit for bit what fmod gives, over short and long runs.
+TEST(AnimationClipTest, WrapIsExactlyTheRemainder) {
+    AnimationClip clip;
+    for (float length : {0.2f, 0.3f, 0.7f, 1.0f / 3.0f, 0.0001f, 2.5f}) {
+        clip.length = length;
+        std::vector<float> times = {0, length, std::nextafter(length, 0.0f), 1e6f, 3e9f,
+                                    std::numeric_limits<float>::infinity()};
+        for (int k = 1; k < 5000; k += 7) {
+            float multiple = static_cast<float>(k) * length;
+            times.insert(times.end(), {multiple, std::nextafter(multiple, 0.0f), std::nextafter(multiple, 1e30f)});
+        }
+        float t = 0;
+        for (int frame = 0; frame < 20000; ++frame) {
+            t += 1.0f / 120.0f;
+            times.push_back(t);
+        }
+        for (float time : times) {
+            float wrapped = clip.Wrap(time), expected = std::fmod(time, length);
+            EXPECT_TRUE(std::bit_cast<uint32_t>(wrapped) == std::bit_cast<uint32_t>(expected) ||
+                        (std::isnan(wrapped) && std::isnan(expected)))
+                << time << " over " << length << ": " << wrapped << " against " << expected;
+        }
+    }
 }
 
 TEST(AnimatorControllerTest, BrokenRecordsNameTheFileAndKey) {
