@@ -241,6 +241,9 @@ void Animator::ApplyPose() {
     // The curves are gathered first and each animated channel of the transform written once;
     // the transform ignores writes of the value it holds.
     Vector3 position = place->localPosition(), scale = place->localScale();
+    // The rotation is built from these copies, not read back from the members just stored in
+    // two parts: a load that spans two recent stores waits for both to reach the cache.
+    float z = turnZ, w = turnW;
     bool moved = false, scaled = false, turned = false;
     for (const AnimationClip::Curve& curve : clip.curves) {
         float value = curve.Evaluate(t);
@@ -265,8 +268,8 @@ void Animator::ApplyPose() {
             if (std::bit_cast<uint32_t>(value) != std::bit_cast<uint32_t>(turnedDegrees)) {
                 turnedDegrees = value;
                 Quaternion turn = Quaternion::AroundZ(value);
-                turnZ = turn.z;
-                turnW = turn.w;
+                turnZ = z = turn.z;
+                turnW = w = turn.w;
             }
             turned = true;
             break;
@@ -287,7 +290,7 @@ void Animator::ApplyPose() {
     if (scaled)
         place->SetLocalScale(scale);
     if (turned)
-        place->SetLocalRotation(Quaternion{0, 0, turnZ, turnW});
+        place->SetLocalRotation(Quaternion{0, 0, z, w});
 }
 
 void Animator::Update(float deltaSeconds) {

@@ -22,15 +22,16 @@ constexpr size_t animatedPrefetchDistance = 16;
 // playback fields share its line).
 constexpr size_t animatedHotBytes = CacheLine;
 
-// Asks for the cache lines holding `bytes` bytes at `address`, however they fall on lines: the
-// walks ask for just what they use, since asking for more fills the processor's queue of misses.
+// Asks for the cache lines holding `bytes` bytes at `address`, however they fall on lines, once
+// each: the walks ask for just what they use, since asking for more fills the processor's queue
+// of misses, and a second request for a line still on its way waits until it has come.
 // Always inlined: a call to it would look like one without effect and be dropped.
 [[gnu::always_inline]] inline void PrefetchSpan(const void* address, size_t bytes) {
     if (!address)
         return;
-    const char* first = static_cast<const char*>(address);
-    PrefetchLines(first, (bytes + CacheLine - 1) / CacheLine);
-    PrefetchLines(first + bytes - 1);
+    uintptr_t start = reinterpret_cast<uintptr_t>(address);
+    uintptr_t firstLine = start / CacheLine, lastLine = (start + bytes - 1) / CacheLine;
+    PrefetchLines(address, lastLine - firstLine + 1);
 }
 } // namespace
 
