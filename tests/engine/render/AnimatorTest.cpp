@@ -181,6 +181,61 @@ TEST_F(AnimatorTest, UnknownParametersAreWarnedAboutAndIgnored) {
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }
 
+// Counts its turns in the animation step into a shared list.
+class TurnTaker : public FrameAnimated {
+public:
+    int id = 0;
+    std::vector<int>* turns = nullptr;
+    void Animate() override { turns->push_back(id); }
+};
+
+// Things that leave the animation step leave holes that are closed only now and then: the walk
+// still calls the live ones once a frame each, in the order they joined, and never one that left.
+using AnimateStepTest = EngineTest;
+
+TEST_F(AnimateStepTest, AnimatedThingsKeepTheirOrderWhileTheListHasHoles) {
+    Start();
+    RenderSystem& system = engine->System<RenderSystem>();
+    std::vector<int> turns;
+    std::vector<TurnTaker> things(12);
+    std::vector<int> live;
+    for (int i = 0; i < 12; ++i) {
+        things[static_cast<size_t>(i)].id = i;
+        things[static_cast<size_t>(i)].turns = &turns;
+        system.AddAnimated(things[static_cast<size_t>(i)]);
+        live.push_back(i);
+    }
+    auto leave = [&](int id) {
+        system.RemoveAnimated(things[static_cast<size_t>(id)]);
+        std::erase(live, id);
+    };
+    auto join = [&](int id) {
+        system.AddAnimated(things[static_cast<size_t>(id)]);
+        live.push_back(id);
+    };
+    auto expectFrame = [&](const char* when) {
+        turns.clear();
+        system.OnAnimate();
+        EXPECT_EQ(turns, live) << when;
+    };
+    leave(3);
+    expectFrame("one hole");
+    leave(5);
+    join(3);
+    expectFrame("a thing back after its hole stayed");
+    leave(7);
+    leave(8);
+    leave(11);
+    expectFrame("holes past a quarter are closed");
+    join(5);
+    leave(0);
+    join(8);
+    expectFrame("after closing");
+    expectFrame("a frame later");
+    for (int id : std::vector<int>(live))
+        leave(id);
+}
+
 // Keys hold beyond the ends and are linear between; two keys at one time make a step.
 TEST(AnimationClipTest, CurvesPickTheirSegmentAtEveryBoundary) {
     AnimationClip::Curve curve;
