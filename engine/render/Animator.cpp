@@ -130,10 +130,16 @@ void Animator::Enter(int state, float normalizedTime) {
     conditionsChanged = true;
 }
 
-bool Animator::TryTransitions() {
+inline bool Animator::TryTransitions() {
     const AnimatorController::State& state = played->states[static_cast<size_t>(current)];
+    // Most frames of most animators end here: kept apart from the walk over the transitions so
+    // that it is inlined into the frame's update.
     if (!conditionsChanged && !state.leavesOnExitTime)
         return false;
+    return TakeTransition(state);
+}
+
+bool Animator::TakeTransition(const AnimatorController::State& state) {
     const AnimationClip& clip = state.clip;
     float normalized = stateTime / clip.length;
     for (int index : state.leaving) {
@@ -179,12 +185,16 @@ bool Animator::TryTransitions() {
     return false;
 }
 
-void Animator::FireEvents(float from, float to) {
+inline void Animator::FireEvents(float from, float to) {
     const AnimationClip& clip = played->states[static_cast<size_t>(current)].clip;
     bool includeStart = freshState;
     freshState = false;
     if (clip.events.empty() || to < from)
         return;
+    DeliverEvents(clip, from, to, includeStart);
+}
+
+void Animator::DeliverEvents(const AnimationClip& clip, float from, float to, bool includeStart) {
     int state = current;
     auto due = [&](float at) { return (includeStart ? at >= from : at > from) && at <= to; };
     auto deliver = [&](const AnimationEvent& event) {
@@ -216,7 +226,7 @@ void Animator::ApplyPose() {
     float t = Mathf::Clamp(stateTime, 0.0f, clip.length);
     // Within the first cycle the remainder is the time itself; fmod is exact, so this is too.
     if (clip.loop && t >= clip.length)
-        t = std::fmod(std::max(stateTime, 0.0f), clip.length);
+        t = clip.Wrap(std::max(stateTime, 0.0f));
     if (sprite && !clip.frames.empty()) {
         const AnimationClip::Frame* shown = &clip.frames.front();
         for (const AnimationClip::Frame& frame : clip.frames)
@@ -231,6 +241,9 @@ void Animator::ApplyPose() {
     // The curves are gathered first and each animated channel of the transform written once;
     // the transform ignores writes of the value it holds.
     Vector3 position = place->localPosition(), scale = place->localScale();
+    // The rotation is built from these copies, not read back from the members just stored in
+    // two parts: a load that spans two recent stores waits for both to reach the cache.
+    float z = turnZ, w = turnW;
     bool moved = false, scaled = false, turned = false;
     for (const AnimationClip::Curve& curve : clip.curves) {
         float value = curve.Evaluate(t);
@@ -255,8 +268,8 @@ void Animator::ApplyPose() {
             if (std::bit_cast<uint32_t>(value) != std::bit_cast<uint32_t>(turnedDegrees)) {
                 turnedDegrees = value;
                 Quaternion turn = Quaternion::AroundZ(value);
-                turnZ = turn.z;
-                turnW = turn.w;
+                turnZ = z = turn.z;
+                turnW = w = turn.w;
             }
             turned = true;
             break;
@@ -277,7 +290,7 @@ void Animator::ApplyPose() {
     if (scaled)
         place->SetLocalScale(scale);
     if (turned)
-        place->SetLocalRotation(Quaternion{0, 0, turnZ, turnW});
+        place->SetLocalRotation(Quaternion{0, 0, z, w});
 }
 
 void Animator::Update(float deltaSeconds) {

@@ -89,8 +89,10 @@ private:
     };
     const AnimatorController::Parameter* Find(int hash, AnimatorParameterType type, int& index) const;
     bool TryTransitions();
+    bool TakeTransition(const AnimatorController::State& state);
     void Enter(int state, float normalizedTime);
     void FireEvents(float from, float to);
+    void DeliverEvents(const AnimationClip& clip, float from, float to, bool includeStart);
     void ApplyPose();
 
     // Store a parameter's value; a change lets the transitions on conditions be tried again.

@@ -5,6 +5,8 @@
 #include "engine/render/Sprite.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -294,16 +296,22 @@ std::shared_ptr<const AnimatorController> Resolve(const ControllerRecord& record
 
 } // namespace
 
-float AnimationClip::Curve::Evaluate(float time) const {
-    if (time <= keys.front().time)
-        return keys.front().value;
-    for (size_t i = 1; i < keys.size(); ++i)
-        if (time < keys[i].time) {
-            const Key& a = keys[i - 1];
-            const Key& b = keys[i];
-            return Mathf::LerpUnclamped(a.value, b.value, (time - a.time) / (b.time - a.time));
-        }
-    return keys.back().value;
+float AnimationClip::Wrap(float seconds) const {
+    float cycles = seconds / length;
+    // Below 2^22 cycles the rounded quotient is off by at most one whole cycle; beyond (and for
+    // what is not a number) fmod itself decides.
+    if (!(cycles < 4194304.0f))
+        return std::fmod(seconds, length);
+    float whole = static_cast<float>(static_cast<int32_t>(cycles));
+    // The remainder of a float division is a float, so the fused multiply-add gives it exactly
+    // when `whole` is the true count; a count one too many or too few puts it out of
+    // [0, length), and the neighbour is the true one.
+    float rest = std::fma(-whole, length, seconds);
+    if (rest < 0)
+        rest = std::fma(-(whole - 1), length, seconds);
+    else if (rest >= length)
+        rest = std::fma(-(whole + 1), length, seconds);
+    return rest;
 }
 
 int AnimatorController::ParameterIndex(int hash) const {

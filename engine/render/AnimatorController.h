@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Json.h"
+#include "engine/Math.h"
 
 #include <cstdint>
 #include <memory>
@@ -56,10 +57,30 @@ struct AnimationClip {
     struct Curve {
         AnimatedProperty property = AnimatedProperty::PositionX;
         std::vector<Key> keys;
-        float Evaluate(float time) const;
+        // Inline, so that an animator's curves are worked on side by side.
+        float Evaluate(float time) const {
+            const Key* key = keys.data();
+            size_t count = keys.size();
+            if (time <= key[0].time)
+                return key[0].value;
+            // The first key after `time`, picked without a branch per key: the segment changes
+            // from frame to frame and between animators, so a search that stops at it is
+            // mispredicted about every other time. Curves hold a handful of keys.
+            size_t next = count;
+            for (size_t i = count - 1; i > 0; --i)
+                next = time < key[i].time ? i : next;
+            if (next == count)
+                return key[count - 1].value;
+            const Key& a = key[next - 1];
+            const Key& b = key[next];
+            return Mathf::LerpUnclamped(a.value, b.value, (time - a.time) / (b.time - a.time));
+        }
     };
     float length = 1; // seconds; at least 0.0001
     bool loop = false;
+    // `seconds` (0 or more) wrapped into the cycle: exactly std::fmod(seconds, length),
+    // without its bit-by-bit loop, which grows with the cycles played.
+    float Wrap(float seconds) const;
     std::vector<Frame> frames;
     std::vector<Curve> curves;
     std::vector<AnimationEvent> events;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace Quellhorn::Engine {
 
@@ -21,15 +22,16 @@ constexpr size_t animatedPrefetchDistance = 16;
 // playback fields share its line).
 constexpr size_t animatedHotBytes = CacheLine;
 
-// Asks for the cache lines holding `bytes` bytes at `address`, however they fall on lines: the
-// walks ask for just what they use, since asking for more fills the processor's queue of misses.
+// Asks for the cache lines holding `bytes` bytes at `address`, however they fall on lines, once
+// each: the walks ask for just what they use, since asking for more fills the processor's queue
+// of misses, and a second request for a line still on its way waits until it has come.
 // Always inlined: a call to it would look like one without effect and be dropped.
 [[gnu::always_inline]] inline void PrefetchSpan(const void* address, size_t bytes) {
     if (!address)
         return;
-    const char* first = static_cast<const char*>(address);
-    PrefetchLines(first, (bytes + CacheLine - 1) / CacheLine);
-    PrefetchLines(first + bytes - 1);
+    uintptr_t start = reinterpret_cast<uintptr_t>(address);
+    uintptr_t firstLine = start / CacheLine, lastLine = (start + bytes - 1) / CacheLine;
+    PrefetchLines(address, lastLine - firstLine + 1);
 }
 } // namespace
 
@@ -131,21 +133,27 @@ void RenderSystem::AddAnimated(FrameAnimated& thing) {
 void RenderSystem::RemoveAnimated(FrameAnimated& thing) {
     if (thing.animatedSlot < 0)
         return;
-    animated[static_cast<size_t>(thing.animatedSlot)] = {};
+    size_t slot = static_cast<size_t>(thing.animatedSlot);
+    animated[slot] = {};
     thing.animatedSlot = -1;
     ++animatedHoles;
+    firstAnimatedHole = std::min(firstAnimatedHole, slot);
 }
 
 void RenderSystem::OnAnimate() {
-    if (animatedHoles > 0 && animating == 0) {
-        size_t kept = 0;
-        for (const AnimatedEntry& entry : animated)
-            if (entry.thing) {
+    // Closing the holes writes the new slot into every thing after the first hole, a miss each;
+    // a hole costs the walk only a skipped entry, so they are closed once they are a quarter of
+    // the list rather than every frame something left.
+    if (animatedHoles * 4 > animated.size() && animating == 0) {
+        size_t kept = firstAnimatedHole;
+        for (size_t i = firstAnimatedHole; i < animated.size(); ++i)
+            if (const AnimatedEntry& entry = animated[i]; entry.thing) {
                 entry.thing->animatedSlot = static_cast<int32_t>(kept);
                 animated[kept++] = entry;
             }
         animated.resize(kept);
         animatedHoles = 0;
+        firstAnimatedHole = SIZE_MAX;
     }
     // Things that join during the walk (an animation event enabling an object) wait a frame;
     // ones that leave leave a hole that is skipped.

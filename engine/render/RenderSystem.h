@@ -118,6 +118,7 @@ private:
     friend class FrameAnimated;
     std::vector<AnimatedEntry> animated;
     size_t animatedHoles = 0;
+    size_t firstAnimatedHole = SIZE_MAX; // the lowest hole's slot while there are holes
     int animating = 0;
 
     DrawFrame drawFrame;

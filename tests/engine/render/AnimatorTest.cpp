@@ -8,6 +8,12 @@
 
 #include <gmock/gmock.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
 namespace Quellhorn::Testing {
 namespace {
 
@@ -173,6 +179,104 @@ TEST_F(AnimatorTest, UnknownParametersAreWarnedAboutAndIgnored) {
     EXPECT_TRUE(In("Idle"));
     EXPECT_EQ(log.Count(LogLevel::Warning), 3);
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+// Counts its turns in the animation step into a shared list.
+class TurnTaker : public FrameAnimated {
+public:
+    int id = 0;
+    std::vector<int>* turns = nullptr;
+    void Animate() override { turns->push_back(id); }
+};
+
+// Things that leave the animation step leave holes that are closed only now and then: the walk
+// still calls the live ones once a frame each, in the order they joined, and never one that left.
+using AnimateStepTest = EngineTest;
+
+TEST_F(AnimateStepTest, AnimatedThingsKeepTheirOrderWhileTheListHasHoles) {
+    Start();
+    RenderSystem& system = engine->System<RenderSystem>();
+    std::vector<int> turns;
+    std::vector<TurnTaker> things(12);
+    std::vector<int> live;
+    for (int i = 0; i < 12; ++i) {
+        things[static_cast<size_t>(i)].id = i;
+        things[static_cast<size_t>(i)].turns = &turns;
+        system.AddAnimated(things[static_cast<size_t>(i)]);
+        live.push_back(i);
+    }
+    auto leave = [&](int id) {
+        system.RemoveAnimated(things[static_cast<size_t>(id)]);
+        std::erase(live, id);
+    };
+    auto join = [&](int id) {
+        system.AddAnimated(things[static_cast<size_t>(id)]);
+        live.push_back(id);
+    };
+    auto expectFrame = [&](const char* when) {
+        turns.clear();
+        system.OnAnimate();
+        EXPECT_EQ(turns, live) << when;
+    };
+    leave(3);
+    expectFrame("one hole");
+    leave(5);
+    join(3);
+    expectFrame("a thing back after its hole stayed");
+    leave(7);
+    leave(8);
+    leave(11);
+    expectFrame("holes past a quarter are closed");
+    join(5);
+    leave(0);
+    join(8);
+    expectFrame("after closing");
+    expectFrame("a frame later");
+    for (int id : std::vector<int>(live))
+        leave(id);
+}
+
+// Keys hold beyond the ends and are linear between; two keys at one time make a step.
+TEST(AnimationClipTest, CurvesPickTheirSegmentAtEveryBoundary) {
+    AnimationClip::Curve curve;
+    curve.keys = {{0.1f, 1}, {0.2f, 3}, {0.4f, -1}, {0.4f, 5}, {0.5f, 6}};
+    struct Case {
+        float time, value;
+    } cases[] = {
+        {-1, 1}, {0.1f, 1}, {0.15f, 2}, {0.2f, 3}, {0.3f, 1}, {0.4f, 5}, {0.45f, 5.5f}, {0.5f, 6}, {9, 6},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(curve.Evaluate(c.time), c.value, 1e-5f) << "at " << c.time;
+    EXPECT_EQ(curve.Evaluate(std::nanf("")), 6) << "a time that is no number holds the last key";
+    AnimationClip::Curve single;
+    single.keys = {{0.3f, 7}};
+    for (float time : {0.0f, 0.3f, 2.0f})
+        EXPECT_EQ(single.Evaluate(time), 7);
+}
+
+// Looping clips wrap their time with Wrap: bit for bit what fmod gives, over short and long runs.
+TEST(AnimationClipTest, WrapIsExactlyTheRemainder) {
+    AnimationClip clip;
+    for (float length : {0.2f, 0.3f, 0.7f, 1.0f / 3.0f, 0.0001f, 2.5f}) {
+        clip.length = length;
+        std::vector<float> times = {0, length, std::nextafter(length, 0.0f), 1e6f, 3e9f,
+                                    std::numeric_limits<float>::infinity()};
+        for (int k = 1; k < 5000; k += 7) {
+            float multiple = static_cast<float>(k) * length;
+            times.insert(times.end(), {multiple, std::nextafter(multiple, 0.0f), std::nextafter(multiple, 1e30f)});
+        }
+        float t = 0;
+        for (int frame = 0; frame < 20000; ++frame) {
+            t += 1.0f / 120.0f;
+            times.push_back(t);
+        }
+        for (float time : times) {
+            float wrapped = clip.Wrap(time), expected = std::fmod(time, length);
+            EXPECT_TRUE(std::bit_cast<uint32_t>(wrapped) == std::bit_cast<uint32_t>(expected) ||
+                        (std::isnan(wrapped) && std::isnan(expected)))
+                << time << " over " << length << ": " << wrapped << " against " << expected;
+        }
+    }
 }
 
 TEST(AnimatorControllerTest, BrokenRecordsNameTheFileAndKey) {
