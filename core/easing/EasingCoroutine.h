@@ -31,20 +31,19 @@ inline Engine::Color LerpUnclamped(const Engine::Color& a, const Engine::Color& 
 // read at every step, so setters chained right after creation take effect. Neither the progress
 // nor the eased fraction is clamped; the last step delivers the curve's value past the end and
 // then `to` exactly. A duration of 0 or less delivers `to` inside the creating call. T is a
-// value of up to four floats; its ends are kept in the step state, with the timing.
+// value of up to four floats; its ends and its action are kept in the step state, with the timing.
 template <class T> class EasingCoroutine : public EmptyCoroutine {
     static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(StepState::from));
 
 public:
     // `action` receives every step's value and may be empty; `startDelay` in seconds (0: none).
-    EasingCoroutine(T start, T end, float seconds, Engine::InlineFunction<void(T)> action, float startDelay)
-        : callback(std::move(action)) {
+    EasingCoroutine(T start, T end, float seconds, Engine::InlineFunction<void(T)> action, float startDelay) {
         StepState& step = state();
+        step.action.template emplace<Action>(std::move(action));
         std::memcpy(step.from.data(), &start, sizeof(T));
         std::memcpy(step.to.data(), &end, sizeof(T));
         step.duration = seconds;
         step.delay = startDelay;
-        step.action = &callback;
     }
 
 protected:
@@ -62,6 +61,8 @@ protected:
     FrameStep FrameStepper() const override { return &StepOnFrame; }
 
 private:
+    using Action = Engine::InlineFunction<void(T)>;
+
     static T Load(const std::array<float, 4>& floats) {
         T value;
         std::memcpy(static_cast<void*>(&value), floats.data(), sizeof(T));
@@ -88,8 +89,8 @@ private:
         float eased = step.useCurve                             ? step.easingCurve.Evaluate(progress)
                       : step.easingType == EasingType::Linear ? progress
                                                                 : EasingFunctions::ApplyEasing(progress, step.easingType);
-        if (callback) {
-            callback(LerpUnclamped(Load(step.from), Load(step.to), eased));
+        if (const Action& action = *std::get_if<Action>(&step.action)) {
+            action(LerpUnclamped(Load(step.from), Load(step.to), eased));
             if (step.stopped)
                 return true;
         }
@@ -100,16 +101,14 @@ private:
 
     // Delivers `to` exactly, then completes, unless the callback stopped the routine.
     bool Finish(StepState& step) {
-        if (callback) {
-            callback(Load(step.to));
+        if (const Action& action = *std::get_if<Action>(&step.action)) {
+            action(Load(step.to));
             if (step.stopped)
                 return true;
         }
         Complete();
         return true;
     }
-
-    Engine::InlineFunction<void(T)> callback;
 };
 
 } // namespace Quellhorn::Core::Easing

@@ -2,6 +2,7 @@
 
 #include "core/easing/EasingCurve.h"
 #include "core/easing/IEasingCoroutine.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Recycler.h"
 #include "engine/Routine.h"
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <variant>
 
 namespace Quellhorn::Core::Easing {
 
@@ -37,11 +39,15 @@ struct StepState {
     // Only fetched ahead, never read: a fetch of memory that has gone meanwhile does no harm.
     const void* touchedLife = nullptr;
     const void* touchedValues = nullptr;
-    const void* action = nullptr;
     // A value tween's ends, as the floats of its value type.
     std::array<float, 4> from{};
     std::array<float, 4> to{};
     EasingCurve easingCurve;
+    // A value tween's action, called with each step's value; kept here so that a step reads
+    // nothing of the routine's own object.
+    std::variant<std::monostate, Engine::InlineFunction<void(float)>, Engine::InlineFunction<void(Engine::Vector2)>,
+                 Engine::InlineFunction<void(Engine::Vector3)>, Engine::InlineFunction<void(Engine::Color)>>
+        action;
 };
 
 // The base of every timed routine: the state that all kinds share (activity, finish action,
@@ -83,15 +89,15 @@ protected:
     void Complete();
     // The frame's delta, in seconds of the time kind the routine holds now.
     float DeltaTime();
-    static float DeltaTime(const StepState& state);
+    static float DeltaTime(const StepState& step);
     // The step state, wherever it is kept now.
     StepState& state();
     // True when the routine ends before its step: stopped, or its target destroyed (which
     // ends it without its finish action).
-    bool EndsBeforeStep(StepState& state) {
-        if (state.stopped)
+    bool EndsBeforeStep(StepState& step) {
+        if (step.stopped)
             return true;
-        if (state.targetLife && !state.targetLife->target) {
+        if (step.targetLife && !step.targetLife->target) {
             isActive = false;
             finishCallback = {};
             return true;
@@ -101,13 +107,22 @@ protected:
 
     // The frame list's call for one step of a routine whose state it keeps; true when the
     // routine has ended. Kinds whose step needs no virtual call give their own.
-    using FrameStep = bool (*)(EmptyCoroutine& routine, StepState& state);
+    using FrameStep = bool (*)(EmptyCoroutine& routine, StepState& step);
     virtual FrameStep FrameStepper() const { return &StepOnFrame; }
 
     // Stopped, completed or target lost: the handle reads inactive.
     bool isActive = false;
-    Engine::Ref<Engine::Object> target;
+
+private:
+    // The frame list keeping the step state, and the routine's slot in it; null while not
+    // listed. Next to the activity and the finish action: a routine that ends reads and writes
+    // only the first lines of its object.
+    uint32_t frameSlot = 0;
+    FrameRoutines* frameList = nullptr;
+
+protected:
     Engine::InlineFunction<void()> finishCallback;
+    Engine::Ref<Engine::Object> target;
     // The host's handle of this routine's stepping, used to stop it.
     Engine::RoutineHandle coroutine;
 
@@ -122,18 +137,16 @@ private:
     bool RunFirstStep();
     // One later step, in the host's routine pass. True when the routine has ended.
     bool RunStep() { return RunStep(state()); }
-    bool RunStep(StepState& state) {
-        if (EndsBeforeStep(state))
+    bool RunStep(StepState& step) {
+        if (EndsBeforeStep(step))
             return true;
-        return Step() || state.stopped;
+        return Step() || step.stopped;
     }
-    static bool StepOnFrame(EmptyCoroutine& routine, StepState& state) { return routine.RunStep(state); }
+    static bool StepOnFrame(EmptyCoroutine& routine, StepState& step) { return routine.RunStep(step); }
     std::shared_ptr<IEasingCoroutine> Self() { return weak_from_this().lock(); }
 
+    // The step state while the routine is not listed.
     StepState ownState;
-    // The frame list keeping the step state, and the routine's slot in it; null while not listed.
-    FrameRoutines* frameList = nullptr;
-    uint32_t frameSlot = 0;
 };
 
 } // namespace Quellhorn::Core::Easing

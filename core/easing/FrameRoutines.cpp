@@ -29,9 +29,9 @@ void FrameRoutines::Add(std::shared_ptr<EmptyCoroutine> routine, int64_t started
 }
 
 void FrameRoutines::Release(Entry& entry) {
-    EmptyCoroutine& routine = *entry.routine;
-    routine.ownState = std::move(entry.state);
-    routine.frameList = nullptr;
+    // Nothing reads a routine's step state once it has left the list (its setters may still
+    // write the routine's own, unread), so it goes with the entry, and the tween's action with it.
+    entry.routine->frameList = nullptr;
     freeSlots.push_back(entry.slot);
     entry.routine.reset();
 }
@@ -50,16 +50,22 @@ void FrameRoutines::ReleaseAll() {
 void FrameRoutines::StepAll() {
     const int64_t frame = Engine::Time::frameCount();
     stepping = true;
-    // One pass steps and compacts. A step writes memory outside the list (the tween's action and
-    // what it sets): that is asked for some entries ahead of their turn.
+    // One pass steps and compacts. A step reads and writes memory outside the list (the life
+    // records its action tests, what the action sets): that is asked for some entries ahead.
     constexpr size_t FetchAhead = 8;
+    const float gameDelta = Engine::Time::deltaTime();
+    const float realDelta = Engine::Time::unscaledDeltaTime();
     const size_t count = entries.size();
     size_t kept = 0;
     for (size_t i = 0; i < count && !abandoned; ++i) {
         if (i + FetchAhead < count) {
-            const StepState& ahead = entries[i + FetchAhead].state;
+            const Entry& entry = entries[i + FetchAhead];
+            const StepState& ahead = entry.state;
+            // A routine that ends in its step runs its finish action and leaves: that reads the
+            // first lines of its own object.
+            if (ahead.elapsed + (ahead.unscaledTime ? realDelta : gameDelta) >= ahead.duration)
+                Engine::PrefetchLines(entry.routine.get(), 3);
             Engine::PrefetchLines(ahead.targetLife);
-            Engine::PrefetchLines(ahead.action);
             Engine::PrefetchLines(ahead.touchedLife);
             // The line before the drawn values holds what the renderer's change notice reads.
             if (ahead.touchedValues)
