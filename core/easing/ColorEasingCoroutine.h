@@ -9,11 +9,6 @@ namespace Quellhorn::Core::Easing {
 class ColorEasingCoroutine : public EasingCoroutine<Engine::Color> {
 public:
     using EasingCoroutine<Engine::Color>::EasingCoroutine;
-
-protected:
-    Engine::Color Lerp(const Engine::Color& a, const Engine::Color& b, float t) const override {
-        return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-    }
 };
 
 } // namespace Quellhorn::Core::Easing

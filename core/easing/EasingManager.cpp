@@ -9,7 +9,6 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Prefetch.h"
 #include "engine/StartupHooks.h"
 #include "engine/Time.h"
 
@@ -67,7 +66,7 @@ void EasingManager::RunOnFrames(std::shared_ptr<EmptyCoroutine> routine) {
     }
     if (routine->RunFirstStep())
         return;
-    frameRoutines->entries.push_back({std::move(routine), Engine::Time::frameCount()});
+    frameRoutines->Add(std::move(routine), Engine::Time::frameCount());
 }
 
 Engine::Routine EasingManager::StepFrames(std::shared_ptr<FrameRoutines> list) {
@@ -75,42 +74,6 @@ Engine::Routine EasingManager::StepFrames(std::shared_ptr<FrameRoutines> list) {
         co_await Engine::WaitFrame();
         list->StepAll();
     }
-}
-
-void EasingManager::FrameRoutines::StepAll() {
-    const int64_t frame = Engine::Time::frameCount();
-    stepping = true;
-    // One pass steps and compacts; routines started by a step are appended, kept and first
-    // stepped next frame. Indexes stay valid while the list grows.
-    // The routines lie scattered over the heap, and a step reads memory behind each: a routine is
-    // fetched some steps ahead of its turn, and what it points to half as far ahead.
-    constexpr size_t FetchAhead = 12;
-    size_t kept = 0;
-    for (size_t i = 0; i < entries.size() && !abandoned; ++i) {
-        if (i + FetchAhead < entries.size())
-            Engine::PrefetchLines(entries[i + FetchAhead].routine.get(), 4);
-        if (i + FetchAhead / 2 < entries.size())
-            entries[i + FetchAhead / 2].routine->PrefetchStep();
-        if (entries[i].startedFrame < frame && entries[i].routine->RunStep()) {
-            entries[i].routine.reset();
-            continue;
-        }
-        if (kept != i)
-            entries[kept] = std::move(entries[i]);
-        ++kept;
-    }
-    stepping = false;
-    if (abandoned)
-        entries.clear();
-    else
-        entries.resize(kept);
-}
-
-void EasingManager::FrameRoutines::Abandon() {
-    if (stepping)
-        abandoned = true;
-    else
-        entries.clear();
 }
 
 void EasingManager::StopCustomCoroutine(const Engine::RoutineHandle& handle) {

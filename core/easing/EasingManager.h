@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/easing/EasingPositionJobRunner.h"
+#include "core/easing/FrameRoutines.h"
 #include "core/easing/IEasingCoroutine.h"
 #include "engine/Component.h"
 #include "engine/InlineFunction.h"
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace Quellhorn::Core::Easing {
-
-class EmptyCoroutine;
 
 // The one host of the game's timed routines: a scene component that steps every delay, wait and
 // value tween started through its static starters, once per frame in the routine pass (after
@@ -71,25 +70,6 @@ public:
     void OnDestroy() override;
 
 private:
-    // The routines waiting for frames, with the frame each was started in: a routine is stepped
-    // from the frame after its start on. Shared with the engine routine that steps it, so a
-    // host destroyed by one of the steps leaves the list whole until the pass has ended.
-    struct FrameRoutines {
-        struct Entry {
-            std::shared_ptr<EmptyCoroutine> routine;
-            int64_t startedFrame = 0;
-        };
-        std::vector<Entry> entries;
-        // Set when the host goes during a pass: the pass stops and drops every routine.
-        bool abandoned = false;
-        bool stepping = false;
-
-        // Steps every routine started before this frame once, and drops those that ended.
-        void StepAll();
-        // Drops every routine without a further step (the host is gone).
-        void Abandon();
-    };
-
     // Runs the first step of `routine`, then keeps it for the frame pass unless it ended.
     void RunOnFrames(std::shared_ptr<EmptyCoroutine> routine);
     // The engine routine that steps the frame list once per frame while the host lives.

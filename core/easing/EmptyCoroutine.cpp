@@ -1,20 +1,23 @@
 #include "core/easing/EmptyCoroutine.h"
 
 #include "core/easing/EasingManager.h"
+#include "core/easing/FrameRoutines.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 
 namespace Quellhorn::Core::Easing {
 
 std::shared_ptr<IEasingCoroutine> EmptyCoroutine::SetEasing(EasingType type) {
-    easingType = type;
-    useCurve = false;
+    StepState& step = state();
+    step.easingType = type;
+    step.useCurve = false;
     return Self();
 }
 
 std::shared_ptr<IEasingCoroutine> EmptyCoroutine::SetEasingCurve(const EasingCurve& curve) {
-    easingCurve = curve;
-    useCurve = true;
+    StepState& step = state();
+    step.easingCurve = curve;
+    step.useCurve = true;
     return Self();
 }
 
@@ -24,31 +27,32 @@ std::shared_ptr<IEasingCoroutine> EmptyCoroutine::SetOnFinish(Engine::InlineFunc
 }
 
 std::shared_ptr<IEasingCoroutine> EmptyCoroutine::SetUnscaledTime(bool value) {
-    unscaledTime = value;
+    state().unscaledTime = value;
     return Self();
 }
 
 std::shared_ptr<IEasingCoroutine> EmptyCoroutine::SetDelay(float seconds) {
-    delay = seconds;
+    state().delay = seconds;
     return Self();
 }
 
 std::shared_ptr<IEasingCoroutine> EmptyCoroutine::SetTarget(Engine::Object& object) {
     target = Engine::Ref<Engine::Object>(&object);
-    hasTarget = true;
+    state().targetLife = object.Life().get();
     return Self();
 }
 
 std::shared_ptr<IEasingCoroutine> EmptyCoroutine::SetStepTouches(const Engine::Object& touched, const void* values) {
-    touchedLife = touched.Life().get();
-    touchedValues = values;
+    StepState& step = state();
+    step.touchedLife = touched.Life().get();
+    step.touchedValues = values;
     return Self();
 }
 
 void EmptyCoroutine::Stop() {
     // Stopping ends the host's hold on this routine, which may be the last one.
     std::shared_ptr<EmptyCoroutine> keepAlive = weak_from_this().lock();
-    stopped = true;
+    state().stopped = true;
     isActive = false;
     // Nothing will run the action any more; dropping it frees what it captured.
     finishCallback = {};
@@ -66,18 +70,7 @@ void EmptyCoroutine::Start() {
 
 bool EmptyCoroutine::RunFirstStep() {
     isActive = true;
-    return FirstStep() || stopped;
-}
-
-bool EmptyCoroutine::RunStep() {
-    if (stopped)
-        return true;
-    if (hasTarget && !target) {
-        isActive = false;
-        finishCallback = {};
-        return true;
-    }
-    return Step() || stopped;
+    return FirstStep() || state().stopped;
 }
 
 void EmptyCoroutine::Complete() {
@@ -89,8 +82,16 @@ void EmptyCoroutine::Complete() {
     isActive = false;
 }
 
-float EmptyCoroutine::DeltaTime() const {
-    return unscaledTime ? Engine::Time::unscaledDeltaTime() : Engine::Time::deltaTime();
+float EmptyCoroutine::DeltaTime() {
+    return DeltaTime(state());
+}
+
+float EmptyCoroutine::DeltaTime(const StepState& step) {
+    return step.unscaledTime ? Engine::Time::unscaledDeltaTime() : Engine::Time::deltaTime();
+}
+
+StepState& EmptyCoroutine::state() {
+    return frameList ? frameList->StateOf(frameSlot) : ownState;
 }
 
 } // namespace Quellhorn::Core::Easing

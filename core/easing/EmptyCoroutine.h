@@ -2,16 +2,53 @@
 
 #include "core/easing/EasingCurve.h"
 #include "core/easing/IEasingCoroutine.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
-#include "engine/Prefetch.h"
 #include "engine/Recycler.h"
 #include "engine/Routine.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
+#include <variant>
 
 namespace Quellhorn::Core::Easing {
+
+class FrameRoutines;
+
+// What a routine's step reads and writes, beside the kind's own fields. The routine keeps it
+// itself until it joins the host's frame list; from then on the list keeps it, next to every
+// other routine's, so that the pass over thousands of tweens walks one run of memory instead of
+// each routine's own scattered object. The handle's setters reach it wherever it is.
+struct StepState {
+    // Seconds before a tween moves; -1 means none.
+    float delay = -1;
+    // A value tween's time moved so far and its length, in seconds.
+    float elapsed = 0;
+    float duration = 0;
+    EasingType easingType = EasingType::Linear;
+    // Set by `Stop`: the routine delivers nothing more, even from inside its own step.
+    bool stopped = false;
+    bool unscaledTime = false;
+    bool useCurve = false;
+    // The life record of the object the routine is tied to, or null; the routine's own
+    // reference keeps it.
+    const Engine::ObjectLife* targetLife = nullptr;
+    // Only fetched ahead, never read: a fetch of memory that has gone meanwhile does no harm.
+    const void* touchedLife = nullptr;
+    const void* touchedValues = nullptr;
+    // A value tween's ends, as the floats of its value type.
+    std::array<float, 4> from{};
+    std::array<float, 4> to{};
+    EasingCurve easingCurve;
+    // A value tween's action, called with each step's value; kept here so that a step reads
+    // nothing of the routine's own object.
+    std::variant<std::monostate, Engine::InlineFunction<void(float)>, Engine::InlineFunction<void(Engine::Vector2)>,
+                 Engine::InlineFunction<void(Engine::Vector3)>, Engine::InlineFunction<void(Engine::Color)>>
+        action;
+};
 
 // The base of every timed routine: the state that all kinds share (activity, finish action,
 // easing, delay, time kind, the optional target) and the step protocol the host drives. A routine
@@ -51,30 +88,47 @@ protected:
     // Runs the finish action (when one is set), then marks the routine inactive.
     void Complete();
     // The frame's delta, in seconds of the time kind the routine holds now.
-    float DeltaTime() const;
+    float DeltaTime();
+    static float DeltaTime(const StepState& step);
+    // The step state, wherever it is kept now.
+    StepState& state();
+    // True when the routine ends before its step: stopped, or its target destroyed (which
+    // ends it without its finish action).
+    bool EndsBeforeStep(StepState& step) {
+        if (step.stopped)
+            return true;
+        if (step.targetLife && !step.targetLife->target) {
+            isActive = false;
+            finishCallback = {};
+            return true;
+        }
+        return false;
+    }
 
-    // What every step reads comes first, next to the object's start, so that a step touches as
-    // few cache lines as possible.
+    // The frame list's call for one step of a routine whose state it keeps; true when the
+    // routine has ended. Kinds whose step needs no virtual call give their own.
+    using FrameStep = bool (*)(EmptyCoroutine& routine, StepState& step);
+    virtual FrameStep FrameStepper() const { return &StepOnFrame; }
+
+    // Stopped, completed or target lost: the handle reads inactive.
     bool isActive = false;
-    // Set by `Stop`: the routine delivers nothing more, even from inside its own step.
-    bool stopped = false;
-    bool hasTarget = false;
-    bool unscaledTime = false;
-    bool useCurve = false;
-    EasingType easingType = EasingType::Linear;
-    // Seconds before a tween moves; -1 means none.
-    float delay = -1;
-    Engine::Ref<Engine::Object> target;
-    // Only fetched ahead, never read: a fetch of memory that has gone meanwhile does no harm.
-    const void* touchedLife = nullptr;
-    const void* touchedValues = nullptr;
-    EasingCurve easingCurve;
+
+private:
+    // The frame list keeping the step state, and the routine's slot in it; null while not
+    // listed. Next to the activity and the finish action: a routine that ends reads and writes
+    // only the first lines of its object.
+    uint32_t frameSlot = 0;
+    FrameRoutines* frameList = nullptr;
+
+protected:
     Engine::InlineFunction<void()> finishCallback;
+    Engine::Ref<Engine::Object> target;
     // The host's handle of this routine's stepping, used to stop it.
     Engine::RoutineHandle coroutine;
 
 private:
     friend class EasingManager;
+    friend class FrameRoutines;
 
     // Starts stepping on the host (first step inside this call).
     void Start();
@@ -82,14 +136,17 @@ private:
     // routine has already ended.
     bool RunFirstStep();
     // One later step, in the host's routine pass. True when the routine has ended.
-    bool RunStep();
-    // Asks the processor for what the next step of this routine reads beyond the routine itself.
-    void PrefetchStep() const {
-        target.Prefetch();
-        Engine::PrefetchLines(touchedLife);
-        Engine::PrefetchLines(touchedValues);
+    bool RunStep() { return RunStep(state()); }
+    bool RunStep(StepState& step) {
+        if (EndsBeforeStep(step))
+            return true;
+        return Step() || step.stopped;
     }
+    static bool StepOnFrame(EmptyCoroutine& routine, StepState& step) { return routine.RunStep(step); }
     std::shared_ptr<IEasingCoroutine> Self() { return weak_from_this().lock(); }
+
+    // The step state while the routine is not listed.
+    StepState ownState;
 };
 
 } // namespace Quellhorn::Core::Easing

@@ -8,9 +8,6 @@ namespace Quellhorn::Core::Easing {
 class FloatEasingCoroutine : public EasingCoroutine<float> {
 public:
     using EasingCoroutine<float>::EasingCoroutine;
-
-protected:
-    float Lerp(const float& a, const float& b, float t) const override { return a + (b - a) * t; }
 };
 
 } // namespace Quellhorn::Core::Easing

@@ -37,9 +37,10 @@ public:
     // Ties the routine to `target`: once that object is destroyed the routine ends at its next
     // step without delivering a value or its finish action.
     virtual std::shared_ptr<IEasingCoroutine> SetTarget(Engine::Object& target) = 0;
-    // Names what each step's action writes: the life record of `touched` and the memory at
-    // `values`. The host's pass asks the memory system for both ahead of the step; nothing else
-    // reads them, and they may outlive `touched` harmlessly.
+    // Names what each step's action writes: the life record of `touched` and the cache line at
+    // `values` (a renderer's drawn values). The host's pass asks the memory system for both ahead
+    // of the step, and for the line just before `values`, where a renderer keeps what its notice
+    // of a change reads; nothing else reads them, and they may outlive `touched` harmlessly.
     virtual std::shared_ptr<IEasingCoroutine> SetStepTouches(const Engine::Object& touched, const void* values) = 0;
     // Ends the routine: no further value, no end value and no finish action are delivered.
     virtual void Stop() = 0;

@@ -4,7 +4,7 @@ namespace Quellhorn::Core::Easing {
 
 WaitCoroutine::WaitCoroutine(float seconds, std::function<void()> action, bool unscaled) : duration(seconds) {
     finishCallback = std::move(action);
-    unscaledTime = unscaled;
+    state().unscaledTime = unscaled;
 }
 
 bool WaitCoroutine::FirstStep() {

@@ -437,4 +437,49 @@ TEST_F(EasingManagerTest, VectorAndColourTweensLerpEachComponentUnclamped) {
     EXPECT_EQ(lastColour, (Color{1, 0.5f, 0.25f, 0}));
 }
 
+// The host keeps every running routine's step state in one list that closes up as routines end;
+// a handle must keep reaching its own routine's state wherever it has moved to.
+TEST_F(EasingManagerTest, HandlesReachTheirRoutineAfterOthersEndOrStartDuringThePass) {
+    std::vector<std::string> order;
+    auto note = [&](const char* name) { return [&order, name](float) { order.push_back(name); }; };
+    auto first = EasingManager::DoFloat(0, 1, 0.2f, note("first"));
+    auto second = EasingManager::DoFloat(0, 1, 0.2f, note("second"));
+    auto kept = EasingManager::DoFloat(0, 8, 1, Record());
+    std::shared_ptr<IEasingCoroutine> late;
+    std::vector<float> lateValues;
+    auto starter = EasingManager::DoFloat(0, 1, 0.2f, [&](float) {
+        if (late)
+            return;
+        // Started, set and stopped inside the pass that steps its starter.
+        late = EasingManager::DoFloat(0, 1, 1, [&](float v) {
+            order.push_back("late");
+            lateValues.push_back(v);
+        });
+        late->SetDelay(10)->SetDelay(0)->SetEasing(EasingType::QuadIn);
+        auto stopped = EasingManager::DoFloat(0, 1, 1, note("stopped"));
+        stopped->Stop();
+    });
+    Step(0.25);
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "first", "second", "second"}));
+    ASSERT_EQ(delivered.size(), 1u);
+    EXPECT_FLOAT_EQ(delivered[0].value, 2.0f);
+
+    // Three routines ahead of `kept` have ended and left the list.
+    kept->SetEasing(EasingType::QuadIn)->SetOnFinish(RecordFinish());
+    order.clear();
+    Step(0.25);
+    EXPECT_FLOAT_EQ(delivered.back().value, 2.0f); // QuadIn(0.5) * 8
+    EXPECT_EQ(order, std::vector<std::string>{"late"});
+    EXPECT_EQ(lateValues, std::vector<float>{0.0625f}); // QuadIn(0.25), no delay
+    kept->SetDelay(0.3f);
+    Step(0.25);
+    EXPECT_EQ(delivered.size(), 2u);
+    kept->Stop();
+    Steps(4, 0.25);
+    EXPECT_EQ(delivered.size(), 2u);
+    EXPECT_TRUE(finished.empty());
+    EXPECT_FALSE(late->IsActive());
+    EXPECT_EQ(order.size(), 5u);
+}
+
 } // namespace
