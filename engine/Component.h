@@ -1,9 +1,12 @@
 #pragma once
 
 #include "engine/Object.h"
+#include "engine/Recycler.h"
 #include "engine/Routine.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -37,6 +40,17 @@ public:
     Component() = default;
     ~Component() override;
 
+    // Components come and go with first hits and pooled objects by the thousand: their memory is
+    // recycled, so that adding one to a warm game allocates nothing.
+    static void* operator new(std::size_t size) { return Recycler::Take(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { Recycler::Give(block, size); }
+    static void* operator new(std::size_t size, std::align_val_t alignment) {
+        return ::operator new(size, alignment);
+    }
+    static void operator delete(void* block, std::size_t size, std::align_val_t alignment) noexcept {
+        ::operator delete(block, size, alignment);
+    }
+
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
@@ -60,6 +74,11 @@ public:
     // Enabling or disabling raises OnEnable/OnDisable when liveness changes. Disabling a component
     // does not stop its routines; deactivating its object does.
     void SetEnabled(bool value);
+    // A component with nothing to do per frame for a while may leave the update (or after-frame)
+    // pass until it has work again, so that thousands of idle ones cost the walk nothing. Asking
+    // back in during a pass joins from the next pass on; the wish outlasts deactivation.
+    void SetWantsUpdate(bool value);
+    void SetWantsLateUpdate(bool value);
 
     // Runs `routine` up to its first wait inside this call; it belongs to this component.
     RoutineHandle StartRoutine(Routine routine);
@@ -75,6 +94,7 @@ private:
     friend class RoutineScheduler;
     friend struct RoutineState;
 
+    void SetResting(uint32_t pass, bool rest);
     // Links `state` at the end of this component's routines.
     void AdoptRoutine(RoutineState& state);
     // Unlinks `state` from the component that started it, if it is still linked.
@@ -85,6 +105,8 @@ private:
     int order = 0;
     uint64_t sequence = 0;
     uint32_t callbacks = 0;
+    // The per-frame passes (`CallsUpdate`, `CallsLateUpdate`) it has asked out of.
+    uint32_t resting = 0;
     bool enabledSelf = true;
     bool created = false;
     bool started = false;

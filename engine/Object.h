@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Prefetch.h"
+#include "engine/Recycler.h"
 
 #include <memory>
 #include <type_traits>
@@ -19,7 +20,8 @@ struct ObjectLife {
 // record that `Ref` watches; destroying the object empties every `Ref` to it.
 class Object {
 public:
-    Object() : life(std::make_shared<ObjectLife>(ObjectLife{this})) {}
+    // The life record comes from the recycler: objects and components are made by the thousand.
+    Object() : life(std::allocate_shared<ObjectLife>(RecyclingAllocator<ObjectLife>{}, ObjectLife{this})) {}
     virtual ~Object() { life->target = nullptr; }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;

@@ -32,6 +32,12 @@ public:
     // Speed factor while chilled.
     static constexpr float CHILL_SPEED = 0.7f;
 
+    // A new record holds nothing, so it joins neither per-frame pass until an element is laid.
+    EnemyElementStatus() {
+        SetWantsUpdate(false);
+        SetWantsLateUpdate(false);
+    }
+
     // The elements held: `Burn` while any stack remains, `Chill` and `Shock` while unexpired.
     ElementType ActiveElements() const;
     // The burn stacks, 0 to `MaxBurnStacks`.
