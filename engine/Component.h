@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -39,17 +38,6 @@ public:
 
     Component() = default;
     ~Component() override;
-
-    // Components come and go with first hits and pooled objects by the thousand: their memory is
-    // recycled, so that adding one to a warm game allocates nothing.
-    static void* operator new(std::size_t size) { return Recycler::Take(size); }
-    static void operator delete(void* block, std::size_t size) noexcept { Recycler::Give(block, size); }
-    static void* operator new(std::size_t size, std::align_val_t alignment) {
-        return ::operator new(size, alignment);
-    }
-    static void operator delete(void* block, std::size_t size, std::align_val_t alignment) noexcept {
-        ::operator delete(block, size, alignment);
-    }
 
     virtual void OnCreate() {}
     virtual void OnEnable() {}
@@ -88,6 +76,10 @@ public:
     int executionOrder() const { return order; }
     uint64_t creationIndex() const { return sequence; }
 
+protected:
+    // Made with its life record from the recycler (see `RecycledComponent`).
+    explicit Component(RecycledLife recycled) : Object(recycled) {}
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -119,6 +111,19 @@ private:
     // their records, so starting one allocates nothing and a record unlinks itself as it ends.
     RoutineState* firstRoutine = nullptr;
     RoutineState* lastRoutine = nullptr;
+};
+
+// The base of a component class that warm objects gain by the thousand (a record laid on an
+// enemy's first hit): its memory and its life record come from the recycler, so adding one to a
+// warm game allocates nothing. Other components keep the global allocator, which lays an object's
+// parts side by side as it is built, where the passes over it find them together.
+class RecycledComponent : public Component {
+public:
+    static void* operator new(std::size_t size) { return Recycler::Take(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { Recycler::Give(block, size); }
+
+protected:
+    RecycledComponent() : Component(RecycledLife{}) {}
 };
 
 // Which callbacks `T` overrides: taking the member's address names the class that declares it.

@@ -20,8 +20,7 @@ struct ObjectLife {
 // record that `Ref` watches; destroying the object empties every `Ref` to it.
 class Object {
 public:
-    // The life record comes from the recycler: objects and components are made by the thousand.
-    Object() : life(std::allocate_shared<ObjectLife>(RecyclingAllocator<ObjectLife>{}, ObjectLife{this})) {}
+    Object() : life(std::make_shared<ObjectLife>(ObjectLife{this})) {}
     virtual ~Object() { life->target = nullptr; }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -32,6 +31,11 @@ public:
     const std::shared_ptr<ObjectLife>& Life() const { return life; }
 
 protected:
+    // Asks for the life record from the recycler, for kinds made by the thousand in a warm game.
+    struct RecycledLife {};
+    explicit Object(RecycledLife)
+        : life(std::allocate_shared<ObjectLife>(RecyclingAllocator<ObjectLife>{}, ObjectLife{this})) {}
+
     // Marks the object as gone for every reference, ahead of its deletion.
     void EndLife() { life->target = nullptr; }
 
