@@ -23,6 +23,24 @@ void Component::SetEnabled(bool value) {
         Engine::Current().RefreshLiveness(*this);
 }
 
+void Component::SetWantsUpdate(bool value) {
+    SetResting(CallsUpdate, !value);
+}
+
+void Component::SetWantsLateUpdate(bool value) {
+    SetResting(CallsLateUpdate, !value);
+}
+
+void Component::SetResting(uint32_t pass, bool rest) {
+    if (((resting & pass) != 0) == rest)
+        return;
+    resting ^= pass;
+    // Off the lists (not yet attached or started, or not live) only the wish is kept: joining
+    // reads it.
+    if (inUpdateLists && (callbacks & pass))
+        Engine::Current().MoveResting(*this, pass, rest);
+}
+
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!owner->activeInHierarchy() || dying) {
         Log::Error("Routine on '{}' couldn't be started because the object is inactive", owner->name());

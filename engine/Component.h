@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/Object.h"
+#include "engine/Recycler.h"
 #include "engine/Routine.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -60,6 +62,11 @@ public:
     // Enabling or disabling raises OnEnable/OnDisable when liveness changes. Disabling a component
     // does not stop its routines; deactivating its object does.
     void SetEnabled(bool value);
+    // A component with nothing to do per frame for a while may leave the update (or after-frame)
+    // pass until it has work again, so that thousands of idle ones cost the walk nothing. Asking
+    // back in during a pass joins from the next pass on; the wish outlasts deactivation.
+    void SetWantsUpdate(bool value);
+    void SetWantsLateUpdate(bool value);
 
     // Runs `routine` up to its first wait inside this call; it belongs to this component.
     RoutineHandle StartRoutine(Routine routine);
@@ -69,12 +76,17 @@ public:
     int executionOrder() const { return order; }
     uint64_t creationIndex() const { return sequence; }
 
+protected:
+    // Made with its life record from the recycler (see `RecycledComponent`).
+    explicit Component(RecycledLife recycled) : Object(recycled) {}
+
 private:
     friend class GameObject;
     friend class Engine;
     friend class RoutineScheduler;
     friend struct RoutineState;
 
+    void SetResting(uint32_t pass, bool rest);
     // Links `state` at the end of this component's routines.
     void AdoptRoutine(RoutineState& state);
     // Unlinks `state` from the component that started it, if it is still linked.
@@ -85,6 +97,8 @@ private:
     int order = 0;
     uint64_t sequence = 0;
     uint32_t callbacks = 0;
+    // The per-frame passes (`CallsUpdate`, `CallsLateUpdate`) it has asked out of.
+    uint32_t resting = 0;
     bool enabledSelf = true;
     bool created = false;
     bool started = false;
@@ -97,6 +111,19 @@ private:
     // their records, so starting one allocates nothing and a record unlinks itself as it ends.
     RoutineState* firstRoutine = nullptr;
     RoutineState* lastRoutine = nullptr;
+};
+
+// The base of a component class that warm objects gain by the thousand (a record laid on an
+// enemy's first hit): its memory and its life record come from the recycler, so adding one to a
+// warm game allocates nothing. Other components keep the global allocator, which lays an object's
+// parts side by side as it is built, where the passes over it find them together.
+class RecycledComponent : public Component {
+public:
+    static void* operator new(std::size_t size) { return Recycler::Take(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { Recycler::Give(block, size); }
+
+protected:
+    RecycledComponent() : Component(RecycledLife{}) {}
 };
 
 // Which callbacks `T` overrides: taking the member's address names the class that declares it.

@@ -15,6 +15,8 @@ namespace {
 bool Before(int order, uint64_t sequence, int otherOrder, uint64_t otherSequence) {
     return order != otherOrder ? order < otherOrder : sequence < otherSequence;
 }
+// The lines of a component that the lifecycle reads and writes (its flags, order, routines).
+constexpr size_t PrefetchedComponentLines = 2;
 void SortByExecution(std::vector<Component*>& components) {
     std::sort(components.begin(), components.end(), [](const Component* a, const Component* b) {
         return Before(a->executionOrder(), a->creationIndex(), b->executionOrder(), b->creationIndex());
@@ -273,12 +275,19 @@ void Engine::RunCreationPass(std::vector<Component*>& components) {
 void Engine::ActivateObjects(const std::vector<GameObject*>& objects) {
     ScratchLists<Component*>::Lease components(componentScratch);
     for (GameObject* object : objects)
-        for (const auto& component : object->components)
+        for (const auto& component : object->components) {
+            // A subtree's components lie apart on the heap (a pooled enemy's eight or so): asking
+            // for them all before the sort reads them overlaps the waits.
+            PrefetchLinesForWrite(component.get(), PrefetchedComponentLines);
             components->push_back(component.get());
+        }
     RunCreationPass(*components);
 }
 
 void Engine::DeactivateObjects(const std::vector<GameObject*>& objects) {
+    for (GameObject* object : objects)
+        for (const auto& component : object->components)
+            PrefetchLinesForWrite(component.get(), PrefetchedComponentLines);
     for (GameObject* object : objects)
         for (size_t i = 0; i < object->components.size(); ++i) {
             Component& component = *object->components[i];
@@ -303,9 +312,10 @@ void Engine::SetLive(Component& component, bool live) {
         if (bits & CallsQuit)
             quitList.Add(component);
         if (component.started) {
-            if (bits & CallsUpdate)
+            const uint32_t passes = bits & ~component.resting;
+            if (passes & CallsUpdate)
                 updateList.Add(component);
-            if (bits & CallsLateUpdate)
+            if (passes & CallsLateUpdate)
                 lateUpdateList.Add(component);
             component.inUpdateLists = true;
         } else if (!component.startQueued) {
@@ -319,14 +329,23 @@ void Engine::SetLive(Component& component, bool live) {
         if (bits & CallsQuit)
             quitList.Remove(component);
         if (component.inUpdateLists) {
-            if (bits & CallsUpdate)
+            const uint32_t passes = bits & ~component.resting;
+            if (passes & CallsUpdate)
                 updateList.Remove(component);
-            if (bits & CallsLateUpdate)
+            if (passes & CallsLateUpdate)
                 lateUpdateList.Remove(component);
             component.inUpdateLists = false;
         }
         component.OnDisable();
     }
+}
+
+void Engine::MoveResting(Component& component, uint32_t pass, bool rest) {
+    ComponentList& list = pass == CallsUpdate ? updateList : lateUpdateList;
+    if (rest)
+        list.Remove(component);
+    else
+        list.Add(component);
 }
 
 // Components join the update lists only once started, so no update ever precedes a start.
@@ -346,9 +365,10 @@ void Engine::RunStartPass() {
             component->started = true;
             component->OnStart();
             if (component->live && !component->inUpdateLists) {
-                if (component->callbacks & CallsUpdate)
+                const uint32_t passes = component->callbacks & ~component->resting;
+                if (passes & CallsUpdate)
                     updateList.Add(*component);
-                if (component->callbacks & CallsLateUpdate)
+                if (passes & CallsLateUpdate)
                     lateUpdateList.Add(*component);
                 component->inUpdateLists = true;
             }
@@ -480,6 +500,7 @@ void Engine::DestroyNow(Component& component) {
         std::find_if(owned.begin(), owned.end(), [&](const auto& c) { return c.get() == &component; });
     std::unique_ptr<Component> gone = std::move(*found);
     owned.erase(found);
+    component.owner->RecountTriggerListeners();
 }
 
 void Engine::DestroyNow(GameObject& object) {

@@ -233,6 +233,9 @@ public:
     void ActivateObjects(const std::vector<GameObject*>& objects);
     void DeactivateObjects(const std::vector<GameObject*>& objects);
     void RefreshLiveness(Component& component);
+    // Takes a listed `component` out of, or back into, the list of `pass` (`CallsUpdate` or
+    // `CallsLateUpdate`) as its wish to rest from that pass changes.
+    void MoveResting(Component& component, uint32_t pass, bool rest);
     uint64_t NextSequence() { return ++sequenceCounter; }
     // Lists of objects for a hierarchy change, lent for the length of the change.
     ScratchLists<GameObject*>& objectLists() { return objectScratch; }

@@ -7,6 +7,13 @@
 
 namespace Quellhorn::Engine {
 
+namespace {
+// How many components the contact marks cover; any further ones are looked at one by one.
+constexpr size_t ListedListeners = 64;
+// The components an object has room for before its list first grows.
+constexpr size_t FirstComponentRoom = 8;
+} // namespace
+
 GameObject::GameObject(std::string name, Scene& scene)
     : objectName(std::move(name)), place(*this), owningScene(&scene) {}
 
@@ -67,6 +74,12 @@ void GameObject::Attach(std::unique_ptr<Component> component, int order, uint32_
     added.order = order;
     added.callbacks = callbacks;
     added.sequence = Engine::Current().NextSequence();
+    if ((callbacks & CallsTriggers) && components.size() < ListedListeners)
+        triggerListeners |= uint64_t{1} << components.size();
+    // Room for a few more from the start: a pooled object that gains a component late (an
+    // enemy's element record on its first hit) then finds it without allocating.
+    if (components.size() == components.capacity())
+        components.reserve(std::max(FirstComponentRoom, 2 * components.capacity()));
     components.push_back(std::move(component));
     if (activeTree)
         Engine::Current().RunCreationPass(added);
@@ -101,8 +114,18 @@ void GameObject::Reparent(GameObject* parentObject) {
     ApplyHierarchyChange();
 }
 
+void GameObject::RecountTriggerListeners() {
+    triggerListeners = 0;
+    for (size_t i = 0; i < components.size() && i < ListedListeners; ++i)
+        if (components[i]->callbacks & CallsTriggers)
+            triggerListeners |= uint64_t{1} << i;
+}
+
+// The size and the marks are read again at every step: a callback may add a component.
 void GameObject::SendTriggerEnter(Collider2D& other) {
     for (size_t i = 0; i < components.size(); ++i) {
+        if (i < ListedListeners && !((triggerListeners >> i) & 1))
+            continue;
         Component& component = *components[i];
         if (component.live && (component.callbacks & CallsTriggers))
             component.OnTriggerEnter(other);
@@ -111,6 +134,8 @@ void GameObject::SendTriggerEnter(Collider2D& other) {
 
 void GameObject::SendTriggerExit(Collider2D& other) {
     for (size_t i = 0; i < components.size(); ++i) {
+        if (i < ListedListeners && !((triggerListeners >> i) & 1))
+            continue;
         Component& component = *components[i];
         if (component.live && (component.callbacks & CallsTriggers))
             component.OnTriggerExit(other);

@@ -123,6 +123,8 @@ private:
     }
 
     void Attach(std::unique_ptr<Component> component, int order, uint32_t callbacks);
+    // Marks again which of the first 64 components listen for contacts, after one has left.
+    void RecountTriggerListeners();
     void Reparent(GameObject* parent);
     void MoveToScene(Scene& scene);
     std::vector<Transform*>& SceneRootTransforms() const;
@@ -142,6 +144,9 @@ private:
     Transform place;
     Scene* owningScene;
     std::vector<std::unique_ptr<Component>> components;
+    // Bit i is set when `components[i]` listens for contacts (for the first 64): a contact then
+    // visits only those, not every component of a struck object.
+    uint64_t triggerListeners = 0;
 };
 
 } // namespace Quellhorn::Engine

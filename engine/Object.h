@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Prefetch.h"
+#include "engine/Recycler.h"
 
 #include <memory>
 #include <type_traits>
@@ -30,6 +31,11 @@ public:
     const std::shared_ptr<ObjectLife>& Life() const { return life; }
 
 protected:
+    // Asks for the life record from the recycler, for kinds made by the thousand in a warm game.
+    struct RecycledLife {};
+    explicit Object(RecycledLife)
+        : life(std::allocate_shared<ObjectLife>(RecyclingAllocator<ObjectLife>{}, ObjectLife{this})) {}
+
     // Marks the object as gone for every reference, ahead of its deletion.
     void EndLife() { life->target = nullptr; }
 

@@ -55,6 +55,10 @@ void EnemyElementStatus::ApplyElement(ElementType element, float duration) {
         burnStacks = std::min(burnStacks + 1, MaxBurnStacks);
     expiryTimes[static_cast<size_t>(slot)] = Engine::Time::time() + duration;
     stored |= 1u << slot;
+    // Back into the passes it left while it held nothing.
+    SetWantsUpdate(true);
+    if (element == ElementType::Burn)
+        SetWantsLateUpdate(true);
     if (element == ElementType::Chill)
         ShowChillToHolder();
 }
@@ -91,19 +95,22 @@ void EnemyElementStatus::TickBurnDamage(Core::Enemy::EnemyBehavior* enemy, float
 }
 
 void EnemyElementStatus::OnUpdate() {
-    if (stored == 0)
-        return;
     const float now = Engine::Time::time();
     for (size_t slot = 0; slot < expiryTimes.size(); ++slot)
         if ((stored & (1u << slot)) && expiryTimes[slot] <= now)
             stored &= ~(1u << slot);
+    // Holding nothing, the record has nothing to drop until an element is laid again: most of a
+    // crowd is hit without one, and each would cost the walk a visit every frame.
+    if (stored == 0)
+        SetWantsUpdate(false);
 }
 
 void EnemyElementStatus::OnLateUpdate() {
-    if (burnStacks <= 0)
-        return;
-    if (!HasElement(ElementType::Burn)) {
+    if (burnStacks > 0 && !HasElement(ElementType::Burn))
         burnStacks = 0;
+    // Without stacks it has no tick to count until a burn is laid again.
+    if (burnStacks <= 0) {
+        SetWantsLateUpdate(false);
         return;
     }
     // Counted in rendered frames, so the burn keeps ticking while game time stands still.
@@ -120,6 +127,9 @@ void EnemyElementStatus::OnDisable() {
     stored = 0;
     burnStacks = 0;
     ShowChillToHolder();
+    // Taken again from the pool, it joins no pass until it holds an element.
+    SetWantsUpdate(false);
+    SetWantsLateUpdate(false);
 }
 
 void EnemyElementStatus::OnDestroy() {

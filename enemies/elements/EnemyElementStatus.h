@@ -18,7 +18,7 @@ namespace Quellhorn::Gameplay {
 // the pool; it forgets everything when its object is deactivated, so that an enemy taken again
 // from its pool never starts its new life burning or chilled by its last one. It owns the burn's
 // rhythm too, since the stacks and their end live here.
-class EnemyElementStatus : public Engine::Component {
+class EnemyElementStatus : public Engine::RecycledComponent {
 public:
     // The most burn stacks an enemy carries.
     static constexpr int32_t MaxBurnStacks = 3;
@@ -31,6 +31,12 @@ public:
     static constexpr float CHILL_DAMAGE_TAKEN = 0.15f;
     // Speed factor while chilled.
     static constexpr float CHILL_SPEED = 0.7f;
+
+    // A new record holds nothing, so it joins neither per-frame pass until an element is laid.
+    EnemyElementStatus() {
+        SetWantsUpdate(false);
+        SetWantsLateUpdate(false);
+    }
 
     // The elements held: `Burn` while any stack remains, `Chill` and `Shock` while unexpired.
     ElementType ActiveElements() const;

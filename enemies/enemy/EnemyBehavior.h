@@ -74,32 +74,43 @@ public:
     static constexpr float FADE_IN_DURATION = 0.2f;
 
     // The run-time state that the walk reads every frame comes first, together, so that a walk
-    // over thousands of enemies touches as few cache lines of each as it can.
-    // Health points now and at most; the enemy is alive while HP is above 0. HP keeps its last
-    // value while pooled; `Play` refills it.
+    // over thousands of enemies touches as few cache lines of each as it can: what an ordinary
+    // chaser reads fits in the 40 bytes after the component's own.
+    // Health points now; the enemy is alive while HP is above 0. HP keeps its last value while
+    // pooled; `Play` refills it.
     float HP = 1;
-    float MaxHP = 0;
     // World units per second before effects, set by `Play`.
     float Speed = 0;
-    // Game seconds at `Play`.
-    float SpawnTime = 0;
     // Whether the per-frame move runs; heads for `CustomPoint` when `IsMovingToCustomPoint`.
     bool IsMoving = false;
     bool IsMovingToCustomPoint = false;
     // A rusher runs along `RushDirection` (not normalised) instead of chasing.
     bool IsRushing = false;
-    Engine::Vector2 RushDirection;
-    Engine::Vector2 CustomPoint;
 
 private:
+    // The end of the record's chill, kept here by the record so the walk reads no other object.
+    float chillEnd = -std::numeric_limits<float>::infinity();
     // The element record, added on the first hit and kept with the object; held here so the walk
     // does not search the components of every enemy every frame. A plain pointer, read by every
     // enemy every frame: the record clears it when it is destroyed (`ForgetElementStatus`).
     Gameplay::EnemyElementStatus* elementStatus = nullptr;
-    // The end of the record's chill, kept here by the record so the walk reads no other object.
-    float chillEnd = -std::numeric_limits<float>::infinity();
-    float lastTimeSwitchedDirection = 0;
     std::array<std::vector<std::shared_ptr<Effect>>, 2> appliedEffects;
+
+protected:
+    // The game time a kind's own per-frame action waits for (a shooter's next volley), kept with
+    // the move's state so that its walk reads no further line while it waits.
+    float actionReadyAt = 0;
+
+public:
+    // Health points at most, set by `Play`.
+    float MaxHP = 0;
+    // Game seconds at `Play`.
+    float SpawnTime = 0;
+    Engine::Vector2 RushDirection;
+    Engine::Vector2 CustomPoint;
+
+private:
+    float lastTimeSwitchedDirection = 0;
 
 public:
     // Design-time tuning, set by the kind's template.

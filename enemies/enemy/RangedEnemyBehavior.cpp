@@ -49,7 +49,7 @@ void RangedEnemyBehavior::OnCreate() {
     minDistanceToPlayerForAttackingSqr =
         attack.minDistanceToPlayerForAttacking * attack.minDistanceToPlayerForAttacking;
     rangedAttackCooldown = attack.rangedAttackCooldown;
-    readyAt = lastTimeAttacked + rangedAttackCooldown;
+    actionReadyAt = lastTimeAttacked + rangedAttackCooldown;
 }
 
 void RangedEnemyBehavior::Play() {
@@ -64,7 +64,7 @@ void RangedEnemyBehavior::OnUpdate() {
     // The cooldown is read first: most shooters are waiting, and the distance needs the
     // collider's world bounds.
     const float now = Engine::Time::time();
-    if (now <= readyAt)
+    if (now <= actionReadyAt)
         return;
     const float distanceSqr = (Center() - PlayerBehavior::CenterPosition()).SqrMagnitude();
     if (distanceSqr >= minDistanceToPlayerForAttackingSqr)

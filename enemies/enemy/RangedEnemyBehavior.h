@@ -21,10 +21,9 @@ namespace Quellhorn::Core::Enemy {
 // pools shared by every ranged enemy of the run scene, one pool per shot template, made by the
 // first enemy of that template and taken down by the first one destroyed (the scene's end).
 class RangedEnemyBehavior : public EnemyBehavior {
-    // What the per-frame update reads comes first, right after the base enemy: the tuning it
-    // comes from lies further on, behind the shot template's name.
-    // Game seconds after which the next volley may leave: the last one plus the cooldown.
-    float readyAt = 0;
+    // What the per-frame update reads once the cooldown has passed comes first, right after the
+    // base enemy (the cooldown's end is the base's `actionReadyAt`, the last volley plus the
+    // cooldown): the tuning it comes from lies further on, behind the shot template's name.
     float minDistanceToPlayerForAttackingSqr = 0;
     float rangedAttackCooldown = 0;
     float lastTimeAttacked = 0;
@@ -76,7 +75,7 @@ private:
     // Notes a volley (or the start of a life) at game time `now`.
     void MarkAttacked(float now) {
         lastTimeAttacked = now;
-        readyAt = now + rangedAttackCooldown;
+        actionReadyAt = now + rangedAttackCooldown;
     }
 };
 

@@ -211,6 +211,56 @@ TEST_F(LifecycleTest, UpdateListKeepsOrderThroughRemovalsReturnsAndArrivals) {
     EXPECT_EQ(updatedThisFrame(), expected({12}, 21));
 }
 
+TEST_F(LifecycleTest, ARestingComponentSkipsOnlyThePassItLeftUntilItAsksBack) {
+    // Asks out of the update before it is even started, and back in from another's update.
+    class Waker : public Component {
+    public:
+        void OnUpdate() override {
+            if (sleeper)
+                sleeper->SetWantsUpdate(true);
+        }
+        Component* sleeper = nullptr;
+    };
+    Start();
+    Waker& waker = GameObject::Create().AddComponent<Waker>();
+    std::vector<Recorder*> recorders;
+    for (int i = 0; i < 4; ++i)
+        recorders.push_back(&GameObject::Create().AddComponent<Recorder>(std::to_string(i)));
+    recorders[3]->SetWantsUpdate(false);
+    auto frame = [&] {
+        log.lines.clear();
+        Step();
+        return log.lines;
+    };
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(log.lines, (Lines{"create 0", "enable 0", "create 1", "enable 1", "create 2", "enable 2",
+                                "create 3", "enable 3"}));
+    frame();
+    EXPECT_EQ(log.With("update"), (Lines{"update 0", "update 1", "update 2"}));
+    EXPECT_EQ(log.With("late"), (Lines{"late 0", "late 1", "late 2", "late 3"}));
+
+    recorders[1]->SetWantsUpdate(false);
+    recorders[1]->SetWantsLateUpdate(false);
+    recorders[1]->gameObject().SetActive(false);
+    recorders[1]->gameObject().SetActive(true);
+    EXPECT_EQ(frame(), (Lines{"update 0", "update 2", "late 0", "late 2", "late 3"}))
+        << "the wish outlasts a deactivation";
+    recorders[1]->SetWantsLateUpdate(true);
+    recorders[1]->SetWantsUpdate(true);
+    frame();
+    EXPECT_EQ(log.With("update"), (Lines{"update 0", "update 1", "update 2"})) << "back in its place";
+    EXPECT_EQ(log.With("late"), (Lines{"late 0", "late 1", "late 2", "late 3"}));
+
+    waker.sleeper = recorders[3];
+    frame();
+    EXPECT_EQ(log.With("update"), (Lines{"update 0", "update 1", "update 2"}))
+        << "asked back during the pass: from the next one";
+    waker.sleeper = nullptr;
+    frame();
+    EXPECT_EQ(log.With("update"), (Lines{"update 0", "update 1", "update 2", "update 3"}));
+    EXPECT_EQ(engine->updatingCount(), 5u);
+}
+
 TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndEmptiesRefs) {
     class Killer : public Component {
     public:

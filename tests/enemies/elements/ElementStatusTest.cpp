@@ -281,6 +281,29 @@ TEST_F(ElementTest, APooledEnemyStartsClean) {
     EXPECT_FLOAT_EQ(status.GetExpiry(ElementType::Chill), 0);
 }
 
+// A record that held nothing for a while, and one back from the pool, still drops the elements
+// laid on it again at their end and ticks their burn.
+TEST_F(ElementTest, AnIdleRecordDropsAndTicksWhatIsLaidAgain) {
+    EnemyBehavior& enemy = Listed({10, 0});
+    enemy.TakeDamage(0.1f, ElementType::None, 0);
+    EnemyElementStatus& status = *StatusOf(enemy);
+    for (int life = 0; life < 2; ++life) {
+        Steps(3, 0.001);
+        enemy.TakeDamage(0.1f, ElementType::Chill, 0.05f);
+        enemy.TakeDamage(0.1f, ElementType::Burn, 100);
+        EXPECT_GT(status.GetExpiry(ElementType::Chill), 0) << life;
+        Steps(60, 0.001);
+        EXPECT_FLOAT_EQ(status.GetExpiry(ElementType::Chill), 0) << life;
+        StepToBeforeTick();
+        const float before = enemy.HP;
+        Step(0.001);
+        EXPECT_NEAR(before - enemy.HP, player->Damage() * 0.15f * 1.05f, 1e-4f) << life;
+        enemy.gameObject().SetActive(false);
+        enemy.gameObject().SetActive(true);
+        enemy.Play();
+    }
+}
+
 // The enemy keeps a plain pointer to its record: a record destroyed on its own is let go, so the
 // walk no longer reads it and the next hit lays a fresh one.
 TEST_F(ElementTest, ADestroyedRecordIsLetGo) {
