@@ -38,11 +38,12 @@ void RangedEnemyBehavior::OnCreate() {
     EnemyBehavior::OnCreate();
     auto& pools = ProjectilePools();
     if (!pools.contains(attack.projectile)) {
-        if (Engine::Template::Exists(attack.projectile))
-            pools.emplace(attack.projectile,
-                          std::make_unique<ProjectilePool>(Engine::Template::Named(attack.projectile),
-                                                           2 * attack.maxProjectilesPerAttack));
-        else
+        if (Engine::Template::Exists(attack.projectile)) {
+            auto pool = std::make_unique<ProjectilePool>(Engine::Template::Named(attack.projectile),
+                                                         2 * attack.maxProjectilesPerAttack);
+            pool->SetGrowth(PROJECTILE_POOL_GROWTH);
+            pools.emplace(attack.projectile, std::move(pool));
+        } else
             Engine::Log::Error("The ranged enemy '{}' shoots '{}', which is no template: it never shoots",
                                gameObject().name(), attack.projectile);
     }

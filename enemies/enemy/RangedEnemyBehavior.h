@@ -31,6 +31,9 @@ class RangedEnemyBehavior : public EnemyBehavior {
 public:
     // The pooled shots.
     using ProjectilePool = Pool::PoolComponent<SimpleEnemyProjectileBehavior>;
+    // Shots a pool makes at once when every one is out: a crowd of shooters past the most seen so
+    // far makes a few dozen now and then rather than one in every frame.
+    static constexpr int PROJECTILE_POOL_GROWTH = 32;
 
     // The animator trigger of the attack animation.
     static const int RANGED_ATTACK_TRIGGER;
