@@ -84,11 +84,9 @@ void SaveManager::OnFocusChanged(bool focus) {
 void SaveManager::OnDestroy() {
     if (instance.Get() != this)
         return;
-    // The routine that waited for the worker has already been stopped: finish its work here so
-    // the claim on the file ends and the state of the quit can still be written.
+    // The routine that waited for the worker has already been stopped: the forced save finishes
+    // its write, so the claim on the file ends and the state of the quit is still written.
     quitting = true;
-    if (workerResult)
-        FinishWorkerWrite();
     ForceSave();
 }
 
@@ -151,9 +149,14 @@ void SaveManager::Save(bool multithreading) {
     if (!FlushForWrite())
         return;
     if (isSaving) {
-        if (saveRoutine.IsRunning())
+        // The worker writes an older state: this one is written once it is done, so that a save
+        // asked meanwhile (a victory during an autosave) is never left out of the file.
+        if (saveRoutine.IsRunning() && multithreading) {
+            writeAgain = true;
             return;
-        // The waiting routine was stopped with its object; the write is finished here instead.
+        }
+        // A save that must be on disk when this returns, or a waiting routine stopped with its
+        // object: the worker's write is finished here first.
         FinishWorkerWrite();
     }
     BeginWrite(multithreading);
@@ -162,6 +165,10 @@ void SaveManager::Save(bool multithreading) {
 void SaveManager::ForceSave() {
     if (!FlushForWrite())
         return;
+    // Losing focus may be the last moment before the system ends the game: the worker's write of
+    // an older state is waited for, then this state is written.
+    if (workerResult)
+        FinishWorkerWrite();
     if (SerializationHelper::IsFileLocked(SAVE_FILE_NAME)) {
         Engine::Log::Info("A write holds {}; the current state is written with the next save",
                           SAVE_FILE_NAME);
@@ -202,6 +209,7 @@ void SaveManager::BeginWrite(bool multithreading) {
         return;
     }
     KeepUnreadableFileOnce();
+    writeAgain = false;
     SaveStreamImage image = database.StreamImage();
     isSaving = true;
 
@@ -239,6 +247,8 @@ Engine::Routine SaveManager::SaveRoutine() {
         co_await Engine::WaitFrame();
     while (workerResult && !workerResult->done.load(std::memory_order_acquire));
     FinishWorkerWrite();
+    if (writeAgain)
+        Save(true);
 }
 
 Engine::Routine SaveManager::AutoSaveRoutine() {

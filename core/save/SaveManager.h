@@ -118,6 +118,8 @@ private:
     bool keepUnreadableFile = false;
     // Set once the service is going away: no save follows a write that fails now.
     bool quitting = false;
+    // Set when a save was asked while the worker wrote an older state: it follows that write.
+    bool writeAgain = false;
     Engine::RoutineHandle saveRoutine;
     std::thread worker;
     std::shared_ptr<WorkerResult> workerResult;

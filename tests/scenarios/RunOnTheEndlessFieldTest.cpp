@@ -81,8 +81,8 @@ TEST_F(RunOnTheEndlessFieldTest, TheHeroWalksTheFieldForAMinuteAndTheTimelineEnd
     ASSERT_NE(Core::StageController::EnemiesSpawner(), nullptr);
     Core::StageController::EnemiesSpawner()->enemiesCap = 0;
     Core::StageController::EnemiesSpawner()->KillEveryEnemy();
-    // The minute's walk ends just as the second mid-run save would start: a write still running
-    // at the victory would take the victory's own save's place until the next save.
+    // The minute's walk ends just as the second mid-run save would start: the victory's own save
+    // must reach the file even when it follows a write still running.
     auto* saver = Engine::FindObjectOfType<Meta::Session::MidRunSaveController>();
     ASSERT_NE(saver, nullptr);
     saver->autoSaveIntervalSeconds = 45;

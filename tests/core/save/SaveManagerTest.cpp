@@ -219,7 +219,9 @@ TEST_F(SaveManagerTest, SaveWithoutWorkerHasWrittenTheFileOnReturn) {
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"game_save"});
 }
 
-TEST_F(SaveManagerTest, WorkerSaveCompletesLaterAndSavesDuringItWriteNothingOfTheirOwn) {
+// A save asked while the worker writes an older state is never lost: a threaded one follows the
+// write under way, a synchronous one waits for it and is on disk when it returns.
+TEST_F(SaveManagerTest, ASaveAskedDuringAWorkerWriteFollowsIt) {
     SaveManager& manager = MakeManager();
     auto counter = manager.GetSave<CounterSave>("Stage");
     counter->value = 1;
@@ -227,22 +229,28 @@ TEST_F(SaveManagerTest, WorkerSaveCompletesLaterAndSavesDuringItWriteNothingOfTh
     EXPECT_TRUE(manager.IsSaving());
     EXPECT_TRUE(Core::Save::SaveManager::Instance() == &manager);
 
-    // Both are dropped after their flush: the worker writes the state of the first request.
     counter->value = 2;
-    manager.Save(false);
     manager.Save(true);
+    manager.Save(true);
+    EXPECT_TRUE(manager.IsSaving());
     FinishWrite(manager);
-    EXPECT_EQ(SavedJson("Stage"), "{\"value\":1}");
-
-    manager.Save(false);
     EXPECT_EQ(SavedJson("Stage"), "{\"value\":2}");
+
     counter->value = 3;
     manager.Save(true);
-    FinishWrite(manager);
-    EXPECT_EQ(SavedJson("Stage"), "{\"value\":3}");
+    counter->value = 4;
+    manager.Save(false);
+    EXPECT_FALSE(manager.IsSaving());
+    EXPECT_EQ(SavedJson("Stage"), "{\"value\":4}");
+    EXPECT_FALSE(SerializationHelper::IsFileLocked("game_save"));
+    // The routine that waited for the finished write ends without writing again.
+    Step(0.02);
+    EXPECT_FALSE(manager.IsSaving());
 }
 
-TEST_F(SaveManagerTest, FocusLossDuringAWorkerWriteWritesNothing) {
+// Focus loss may be the last moment before the system ends the game: it waits for the worker's
+// write and then writes the current state.
+TEST_F(SaveManagerTest, FocusLossDuringAWorkerWriteWritesTheCurrentStateAfterIt) {
     SaveManager& manager = MakeManager();
     auto counter = manager.GetSave<CounterSave>("Stage");
     counter->value = 1;
@@ -250,17 +258,10 @@ TEST_F(SaveManagerTest, FocusLossDuringAWorkerWriteWritesNothing) {
     // The claim is there from the start, before the worker has even created its file.
     EXPECT_TRUE(SerializationHelper::IsFileLocked("game_save"));
     counter->value = 2;
-    LogCapture log;
     engine->NotifyFocus(false);
-    FinishWrite(manager);
-    EXPECT_EQ(SavedJson("Stage"), "{\"value\":1}");
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "A write holds game_save"));
-    EXPECT_FALSE(SerializationHelper::IsFileLocked("game_save"));
-
-    // Once the write is over, focus loss writes again.
-    engine->NotifyFocus(true);
-    engine->NotifyFocus(false);
+    EXPECT_FALSE(manager.IsSaving());
     EXPECT_EQ(SavedJson("Stage"), "{\"value\":2}");
+    EXPECT_FALSE(SerializationHelper::IsFileLocked("game_save"));
 }
 
 TEST_F(SaveManagerTest, QuittingDuringAWorkerWriteWaitsForItThenWritesTheQuitState) {
