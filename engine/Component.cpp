@@ -38,7 +38,7 @@ void Component::SetResting(uint32_t pass, bool rest) {
     // Off the lists (not yet attached or started, or not live) only the wish is kept: joining
     // reads it.
     if (inUpdateLists && (callbacks & pass))
-        Engine::Current().MoveResting(*this, pass, rest);
+        Engine::Current().SetListed(*this, pass, !rest);
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

@@ -312,12 +312,7 @@ void Engine::SetLive(Component& component, bool live) {
         if (bits & CallsQuit)
             quitList.Add(component);
         if (component.started) {
-            const uint32_t passes = bits & ~component.resting;
-            if (passes & CallsUpdate)
-                updateList.Add(component);
-            if (passes & CallsLateUpdate)
-                lateUpdateList.Add(component);
-            component.inUpdateLists = true;
+            SetInUpdateLists(component, true);
         } else if (!component.startQueued) {
             component.startQueued = true;
             startQueue.push_back(&component);
@@ -328,24 +323,26 @@ void Engine::SetLive(Component& component, bool live) {
             focusList.Remove(component);
         if (bits & CallsQuit)
             quitList.Remove(component);
-        if (component.inUpdateLists) {
-            const uint32_t passes = bits & ~component.resting;
-            if (passes & CallsUpdate)
-                updateList.Remove(component);
-            if (passes & CallsLateUpdate)
-                lateUpdateList.Remove(component);
-            component.inUpdateLists = false;
-        }
+        if (component.inUpdateLists)
+            SetInUpdateLists(component, false);
         component.OnDisable();
     }
 }
 
-void Engine::MoveResting(Component& component, uint32_t pass, bool rest) {
+void Engine::SetInUpdateLists(Component& component, bool in) {
+    const uint32_t passes = component.callbacks & ~component.resting;
+    for (uint32_t pass : {CallsUpdate, CallsLateUpdate})
+        if (passes & pass)
+            SetListed(component, pass, in);
+    component.inUpdateLists = in;
+}
+
+void Engine::SetListed(Component& component, uint32_t pass, bool listed) {
     ComponentList& list = pass == CallsUpdate ? updateList : lateUpdateList;
-    if (rest)
-        list.Remove(component);
-    else
+    if (listed)
         list.Add(component);
+    else
+        list.Remove(component);
 }
 
 // Components join the update lists only once started, so no update ever precedes a start.
@@ -364,14 +361,8 @@ void Engine::RunStartPass() {
                 continue;
             component->started = true;
             component->OnStart();
-            if (component->live && !component->inUpdateLists) {
-                const uint32_t passes = component->callbacks & ~component->resting;
-                if (passes & CallsUpdate)
-                    updateList.Add(*component);
-                if (passes & CallsLateUpdate)
-                    lateUpdateList.Add(*component);
-                component->inUpdateLists = true;
-            }
+            if (component->live && !component->inUpdateLists)
+                SetInUpdateLists(*component, true);
         }
         startBatch = std::move(batch);
     }

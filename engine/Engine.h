@@ -67,7 +67,7 @@ public:
             if (i + PrefetchAhead < count) {
                 const Entry& ahead = entries[i + PrefetchAhead];
                 PrefetchLines(ahead.component, PrefetchedLines);
-                PrefetchTransform(ahead.transform);
+                PrefetchSpan(ahead.transform, TransformHotBytes);
             }
             if (Component* component = entries[i].component)
                 call(*component);
@@ -90,15 +90,8 @@ private:
         const void* transform;
     };
     // The transform's first 84 bytes hold what moving it reads and writes (its links, its local
-    // values, its dirty flag); one address in every 40 bytes reaches each line they lie on.
-    static void PrefetchTransform(const void* transform) {
-        if (!transform)
-            return;
-        const char* bytes = static_cast<const char*>(transform);
-        __builtin_prefetch(bytes);
-        __builtin_prefetch(bytes + 40);
-        __builtin_prefetch(bytes + 80);
-    }
+    // values, its dirty flag).
+    static constexpr size_t TransformHotBytes = 84;
     void Settle();
 
     std::vector<Entry> entries;
@@ -233,9 +226,9 @@ public:
     void ActivateObjects(const std::vector<GameObject*>& objects);
     void DeactivateObjects(const std::vector<GameObject*>& objects);
     void RefreshLiveness(Component& component);
-    // Takes a listed `component` out of, or back into, the list of `pass` (`CallsUpdate` or
-    // `CallsLateUpdate`) as its wish to rest from that pass changes.
-    void MoveResting(Component& component, uint32_t pass, bool rest);
+    // Puts `component` into, or takes it out of, the list of `pass` (`CallsUpdate` or
+    // `CallsLateUpdate`), as a listed component's wish to rest from that pass changes.
+    void SetListed(Component& component, uint32_t pass, bool listed);
     uint64_t NextSequence() { return ++sequenceCounter; }
     // Lists of objects for a hierarchy change, lent for the length of the change.
     ScratchLists<GameObject*>& objectLists() { return objectScratch; }
@@ -254,6 +247,9 @@ private:
     };
 
     void SetLive(Component& component, bool live);
+    // A started, live component joins (or leaves) the per-frame passes it has callbacks for and
+    // has not asked out of.
+    void SetInUpdateLists(Component& component, bool in);
     void RunStartPass();
     void ProcessSceneOperations();
     bool ActivateScene(const std::string& name, LoadSceneMode mode);

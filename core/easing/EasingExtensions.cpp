@@ -15,6 +15,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
+#include <type_traits>
 #include <utility>
 
 namespace Quellhorn::Core::Easing {
@@ -27,7 +28,8 @@ using Engine::Vector3;
 namespace {
 
 // Starts a tween of kind R from `from` to `to` that hands each value to `write` with the live
-// object, and ties it to that object so nothing is written once it is destroyed.
+// object, and ties it to that object so nothing is written once it is destroyed. A sprite's
+// tween names the sprite's drawn values as what it writes, for the host's pass to ask ahead.
 template <class R, class T, class O, class Write>
 std::shared_ptr<IEasingCoroutine> Tween(O& object, T from, T to, float duration, float delay, Write write) {
     Ref<O> target(&object);
@@ -39,6 +41,8 @@ std::shared_ptr<IEasingCoroutine> Tween(O& object, T from, T to, float duration,
         },
         delay);
     tween->SetTarget(object);
+    if constexpr (std::is_same_v<O, Engine::SpriteRenderer>)
+        tween->SetStepTouches(object, object.drawnValues());
     return tween;
 }
 
@@ -124,8 +128,7 @@ std::shared_ptr<IEasingCoroutine> EasingExtensions::DoColor(Engine::SpriteRender
     return Tween<ColorEasingCoroutine>(material, material.GetColor(propertyId), color, duration, delay,
                                        [propertyId](Engine::SpriteRenderer& renderer, Color value) {
                                            renderer.SetColor(propertyId, value);
-                                       })
-        ->SetStepTouches(material, material.drawnValues());
+                                       });
 }
 
 std::shared_ptr<IEasingCoroutine> EasingExtensions::DoFloat(Engine::SpriteRenderer& material,
@@ -138,8 +141,7 @@ std::shared_ptr<IEasingCoroutine> EasingExtensions::DoFloat(Engine::SpriteRender
                                                             float value, float duration, float delay) {
     return Tween<FloatEasingCoroutine>(
         material, material.GetFloat(propertyId), value, duration, delay,
-        [propertyId](Engine::SpriteRenderer& renderer, float step) { renderer.SetFloat(propertyId, step); })
-        ->SetStepTouches(material, material.drawnValues());
+        [propertyId](Engine::SpriteRenderer& renderer, float step) { renderer.SetFloat(propertyId, step); });
 }
 
 std::shared_ptr<IEasingCoroutine> EasingExtensions::DoAlpha(Engine::CanvasGroup& canvasGroup,
@@ -162,8 +164,7 @@ std::shared_ptr<IEasingCoroutine> EasingExtensions::DoAlpha(Engine::SpriteRender
         spriteRederer, spriteRederer.color().a, targetAlpha, duration, delay,
         [](Engine::SpriteRenderer& renderer, float alpha) {
             renderer.SetColor(Extensions::ColorExtensions::SetAlpha(renderer.color(), alpha));
-        })
-        ->SetStepTouches(spriteRederer, spriteRederer.drawnValues());
+        });
 }
 
 std::shared_ptr<IEasingCoroutine> EasingExtensions::DoVolume(Engine::AudioSource& audioSource,

@@ -327,7 +327,6 @@ void PhysicsWorld::OnFixedStep() {
     FindPairs();
     Diff();
     Deliver();
-
 }
 
 // Holes are filled from the end: slot order means nothing (contacts and query results are

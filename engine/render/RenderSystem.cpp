@@ -21,18 +21,6 @@ constexpr size_t animatedPrefetchDistance = 16;
 // How much of an animated thing a frame reads, from its FrameAnimated part on (an animator's
 // playback fields share its line).
 constexpr size_t animatedHotBytes = CacheLine;
-
-// Asks for the cache lines holding `bytes` bytes at `address`, however they fall on lines, once
-// each: the walks ask for just what they use, since asking for more fills the processor's queue
-// of misses, and a second request for a line still on its way waits until it has come.
-// Always inlined: a call to it would look like one without effect and be dropped.
-[[gnu::always_inline]] inline void PrefetchSpan(const void* address, size_t bytes) {
-    if (!address)
-        return;
-    uintptr_t start = reinterpret_cast<uintptr_t>(address);
-    uintptr_t firstLine = start / CacheLine, lastLine = (start + bytes - 1) / CacheLine;
-    PrefetchLines(address, lastLine - firstLine + 1);
-}
 } // namespace
 
 void RenderSystem::AddCamera(Camera& camera) {

@@ -402,15 +402,15 @@ void Label::SetOutline(Color color, float width) {
 }
 
 void Label::PrefetchForDraw(float pixelScale) const {
-    PrefetchLines(drawn.data(), (drawn.size() * sizeof(DrawnGlyph) + CacheLine - 1) / CacheLine);
+    PrefetchSpan(drawn.data(), drawn.size() * sizeof(DrawnGlyph));
     // A label drawn at a new pixel size places its quads again from the layout (a growing number
     // does so every frame): ask for that too when the guess says so.
     if (pixelScale <= 0 || drawnVersion != version || layout.glyphs.empty())
         return;
     if (static_cast<int>(layout.fontSize * pixelScale + 0.5f) == drawnPixels)
         return;
-    PrefetchLines(layout.glyphs.data(), (layout.glyphs.size() * sizeof(Placed) + CacheLine - 1) / CacheLine);
-    PrefetchLines(layout.lines.data(), (layout.lines.size() * sizeof(Line) + CacheLine - 1) / CacheLine);
+    PrefetchSpan(layout.glyphs.data(), layout.glyphs.size() * sizeof(Placed));
+    PrefetchSpan(layout.lines.data(), layout.lines.size() * sizeof(Line));
 }
 
 void Label::Populate(const UiMeshContext& context) {

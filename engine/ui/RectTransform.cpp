@@ -144,12 +144,10 @@ void RectTransform::ChildActivityChanged(RectTransform& child) const {
 
 namespace {
 
-// Asks for every cache line that holds a byte of [begin, end).
-void PrefetchRange(const void* begin, const void* end) {
-    auto first = reinterpret_cast<uintptr_t>(begin) & ~(uintptr_t{CacheLine} - 1);
-    auto last = reinterpret_cast<uintptr_t>(end);
-    for (uintptr_t line = first; line < last; line += CacheLine)
-        __builtin_prefetch(reinterpret_cast<const void*>(line));
+// Asks for every cache line that holds a byte of [begin, end). Always inlined, as the prefetch
+// helpers are: a call holding nothing but prefetches may be dropped.
+[[gnu::always_inline]] inline void PrefetchRange(const void* begin, const void* end) {
+    PrefetchSpan(begin, static_cast<size_t>(static_cast<const char*>(end) - static_cast<const char*>(begin)));
 }
 
 } // namespace

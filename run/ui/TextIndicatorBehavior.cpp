@@ -42,22 +42,16 @@ void TextIndicatorBehavior::SetAnimationParameters(const ScalePosition& paramete
 }
 
 void TextIndicatorBehavior::Animate(Engine::Transform& place, Engine::RectTransform* rect,
-                                    const ScalePosition& parameters) {
-    ScaleTo(place, parameters[0]);
-    if (rect) {
-        const Engine::Vector2 viewport{parameters[2], parameters[3]};
-        rect->SetAnchorsAndPosition(viewport, viewport, {0, parameters[1]});
-    }
-}
-
-void TextIndicatorBehavior::Animate(Engine::Transform& place, Engine::RectTransform* rect,
-                                    const ScalePosition& parameters, const Engine::RectTransform& parent,
+                                    const ScalePosition& parameters, const Engine::RectTransform* parent,
                                     const Engine::Rect& parentArea) {
     ScaleTo(place, parameters[0]);
-    if (rect) {
-        const Engine::Vector2 viewport{parameters[2], parameters[3]};
-        rect->SetAnchorsAndPositionIn(parent, parentArea, viewport, viewport, {0, parameters[1]});
-    }
+    if (!rect)
+        return;
+    const Engine::Vector2 viewport{parameters[2], parameters[3]};
+    if (parent)
+        rect->SetAnchorsAndPositionIn(*parent, parentArea, viewport, viewport, {0, parameters[1]});
+    else
+        rect->SetAnchorsAndPosition(viewport, viewport, {0, parameters[1]});
 }
 
 void TextIndicatorBehavior::OnDestroy() {

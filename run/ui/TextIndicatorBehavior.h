@@ -36,12 +36,10 @@ public:
     // Applies (scale, rise, u, v): scale (s, s, s), anchored position (0, rise), anchors (u, v).
     void SetAnimationParameters(const ScalePosition& parameters);
     // The same on a label's own transform and its rectangle (null: only the scale), for the
-    // manager's pass, which keeps both and so never reads the label component itself.
-    static void Animate(Engine::Transform& place, Engine::RectTransform* rect, const ScalePosition& parameters);
-    // The same for a pass over many labels under `parent` (not null), measured as `parentArea`
-    // for the whole pass.
+    // manager's pass, which keeps both and so never reads the label component itself. A pass over
+    // many labels under `parent` passes it with its rectangle `parentArea`, measured once.
     static void Animate(Engine::Transform& place, Engine::RectTransform* rect, const ScalePosition& parameters,
-                        const Engine::RectTransform& parent, const Engine::Rect& parentArea);
+                        const Engine::RectTransform* parent = nullptr, const Engine::Rect& parentArea = {});
 
     // Tells the manager showing this label that it goes.
     void OnDestroy() override;

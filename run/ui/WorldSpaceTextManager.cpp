@@ -246,12 +246,8 @@ void WorldSpaceTextManager::OnLateUpdate() {
                 RemoveAt(i);
                 continue;
             }
-            if (shown.label) {
-                if (parent)
-                    TextIndicatorBehavior::Animate(*shown.place, shown.rect, scalePosition[i], *parent, parentArea);
-                else
-                    TextIndicatorBehavior::Animate(*shown.place, shown.rect, scalePosition[i]);
-            }
+            if (shown.label)
+                TextIndicatorBehavior::Animate(*shown.place, shown.rect, scalePosition[i], parent, parentArea);
             ++i;
         }
     }
