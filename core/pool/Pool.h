@@ -17,7 +17,8 @@ namespace Quellhorn::Core::Pool {
 // A pool of reusable objects of type T: an ordered list of the objects it made, free and in use
 // alike. An object is free when it is inactive, so a holder gives an object back by deactivating
 // it. Handing out takes the first free object in list order, so low indices are reused first;
-// when none is free the pool grows without bound (by one object, or by the growth step set). Entries
+// when none is free the pool grows without bound (by one object, or by the growth step set: see
+// `SetGrowth`). Entries
 // whose object was destroyed from outside are dropped when a hand-out meets them on its way to
 // the first free one. The pool never destroys its objects unless asked to (`Destroy`).
 //
@@ -46,8 +47,9 @@ public:
                 return entity;
             tracker.FoundInUse(i);
         }
+        size_t step = GrowthNow();
         T* made = AddNewEntity();
-        for (int extra = 1; made && extra < growth; ++extra)
+        for (size_t extra = 1; made && extra < step; ++extra)
             if (!AddNewEntity())
                 break;
         return made;
@@ -96,8 +98,10 @@ public:
     // The pool's objects in list order; entries read empty once their object is destroyed.
     const std::vector<Engine::Ref<T>>& Entities() const { return entities; }
     // How many objects the pool makes at once when none is free (at least 1; 1 until set). The
-    // first of them is handed out.
-    void SetGrowth(int objects) { growth = std::max(objects, 1); }
+    // first of them is handed out. A pool given a step above 1 grows by an eighth of what it holds
+    // when that is more, so a load that keeps edging to new peaks makes copies a few times rather
+    // than every few frames, and holds at most an eighth above its peak.
+    void SetGrowth(int objects) { growth = static_cast<size_t>(std::max(objects, 1)); }
     // Called now on each object the pool holds, in use or not, and then on each one it makes, once
     // that is prepared as free: the place to give a copy what it would otherwise grow in play (room
     // in its lists), so a warm frame allocates nothing for it.
@@ -139,10 +143,13 @@ private:
         return parkedScratch;
     }
 
+    size_t GrowthNow() const { return growth > 1 ? std::max(growth, entities.size() / GrowthShare) : 1; }
+
+    static constexpr size_t GrowthShare = 8;
     PoolTracker tracker;
     std::vector<uint32_t> parkedScratch;
     std::function<void(T&)> prepare;
-    int growth = 1;
+    size_t growth = 1;
 };
 
 } // namespace Quellhorn::Core::Pool

@@ -172,6 +172,7 @@ Pool::PoolComponent<EnemyBehavior>* EnemiesSpawner::MakePool(EnemyType type, int
         return nullptr;
     auto pool = std::make_unique<Pool::PoolComponent<EnemyBehavior>>(PoolName(type), source, size);
     pool->SetPrepare(PrepareCopy);
+    pool->SetGrowth(POOL_GROWTH);
     return enemyPools.insert_or_assign(type, std::move(pool)).first->second.get();
 }
 

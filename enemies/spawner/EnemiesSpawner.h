@@ -53,6 +53,9 @@ public:
     static constexpr int ON_DEMAND_POOL_SIZE = 10;
     // Most copies made up front for one kind; pools grow past it on demand.
     static constexpr int MAX_POOL_SIZE = 100;
+    // Copies a kind's pool makes at once when all are out (an eighth of the pool once that is
+    // more), so a crowd edging to new peaks builds enemies a few times, not every few frames.
+    static constexpr int POOL_GROWTH = 8;
     // Tries at a random place before a spawn walks its last try in toward the hero.
     static constexpr int POSITION_TRIES = 10;
 

@@ -170,6 +170,15 @@ TEST_F(PoolTest, GrowsByItsGrowthStepWhenAllAreOut) {
     EXPECT_EQ(pool.GetEntity(), pool.Entities()[2].Get());
 }
 
+// A pool with a step grows by an eighth of what it holds once that is more than the step.
+TEST_F(PoolTest, ALargePoolGrowsByAnEighthOfItsSize) {
+    PoolObject pool("Things", thing, 40);
+    pool.SetGrowth(3);
+    for (int i = 0; i < 41; ++i)
+        pool.GetEntity();
+    EXPECT_EQ(pool.Entities().size(), 45u);
+}
+
 // The prepare step meets each copy, those made before it was set included, once, already free;
 // a copy handed out again is not prepared again.
 TEST_F(PoolTest, PreparesEachCopyItMakesOnce) {
