@@ -31,9 +31,9 @@ enum CallbackBits : uint32_t {
 // object active in the hierarchy and the component enabled); `OnStart` once before the first
 // `OnUpdate`; `OnDestroy` once at destruction if `OnCreate` ran. Passes walk components by the
 // class's `ExecutionOrder` (lower first), then in creation order. Its memory and its life record
-// come from the recycler: an object's components lie beside it in the order they are added, where
-// the passes over them find them together, and one added to a warm game (a record laid on an
-// enemy's first hit) reuses a block freed before.
+// come from the recycler: the components of an object built at a new peak lie beside it in the
+// order they are added, where the passes over them find them together, and one added to a warm
+// game (a record laid on an enemy's first hit) takes a block of its size freed before.
 class Component : public Object, public Recycled {
 public:
     // The place of this class in every pass; a class may hide this with its own value.

@@ -75,11 +75,15 @@ TEST(RecyclerTest, FreedBlockIsTakenAgainByItsSizeClass) {
         bool same;
     };
     const Case cases[] = {
-        {40, false, 33, false, true},   {40, false, 48, false, true},
-        {40, false, 49, false, false},  {40, false, 32, false, false},
+        {40, false, 33, false, true},
+        {40, false, 48, false, true},
+        {40, false, 49, false, false},
+        {40, false, 32, false, false},
         {Recycler::Largest, false, Recycler::Largest - 15, false, true},
-        {100, true, 128, true, true},   {100, true, 129, true, false},
-        {64, false, 64, true, false},   {64, true, 64, false, false},
+        {100, true, 128, true, true},
+        {100, true, 129, true, false},
+        {64, false, 64, true, false},
+        {64, true, 64, false, false},
     };
     auto take = [](std::size_t size, bool aligned) {
         return aligned ? Recycler::Take(size, OnLine) : Recycler::Take(size);
@@ -124,7 +128,8 @@ TEST(RecyclerTest, ThreadsKeepTheirOwnShelves) {
             for (int i = 0; i < 3000; ++i) {
                 const std::size_t size = 16 + (i * 7 + t * 13) % 900;
                 const bool aligned = i % 3 == 0;
-                auto* block = static_cast<unsigned char*>(aligned ? Recycler::Take(size, OnLine) : Recycler::Take(size));
+                auto* block = static_cast<unsigned char*>(aligned ? Recycler::Take(size, OnLine)
+                                                                  : Recycler::Take(size));
                 std::memset(block, t, size);
                 taken.push_back({block, size, aligned});
             }
@@ -134,7 +139,8 @@ TEST(RecyclerTest, ThreadsKeepTheirOwnShelves) {
     std::vector<Taken> all;
     for (int t = 0; t < Threads; ++t)
         for (const Taken& block : perThread[t]) {
-            EXPECT_TRUE(std::all_of(block.begin, block.begin + block.size, [t](unsigned char b) { return b == t; }))
+            EXPECT_TRUE(
+                std::all_of(block.begin, block.begin + block.size, [t](unsigned char b) { return b == t; }))
                 << "a block of thread " << t << " was written by another";
             all.push_back(block);
         }
