@@ -30,13 +30,16 @@ enum CallbackBits : uint32_t {
 // first active; `OnEnable`/`OnDisable` whenever the component starts or stops being live (its
 // object active in the hierarchy and the component enabled); `OnStart` once before the first
 // `OnUpdate`; `OnDestroy` once at destruction if `OnCreate` ran. Passes walk components by the
-// class's `ExecutionOrder` (lower first), then in creation order.
-class Component : public Object {
+// class's `ExecutionOrder` (lower first), then in creation order. Its memory and its life record
+// come from the recycler: the components of an object built at a new peak lie beside it in the
+// order they are added, where the passes over them find them together, and one added to a warm
+// game (a record laid on an enemy's first hit) takes a block of its size freed before.
+class Component : public Object, public Recycled {
 public:
     // The place of this class in every pass; a class may hide this with its own value.
     static constexpr int ExecutionOrder = 0;
 
-    Component() = default;
+    Component() : Object(RecycledLife{}) {}
     ~Component() override;
 
     virtual void OnCreate() {}
@@ -76,10 +79,6 @@ public:
     int executionOrder() const { return order; }
     uint64_t creationIndex() const { return sequence; }
 
-protected:
-    // Made with its life record from the recycler (see `RecycledComponent`).
-    explicit Component(RecycledLife recycled) : Object(recycled) {}
-
 private:
     friend class GameObject;
     friend class Engine;
@@ -113,18 +112,8 @@ private:
     RoutineState* lastRoutine = nullptr;
 };
 
-// The base of a component class that warm objects gain by the thousand (a record laid on an
-// enemy's first hit): its memory and its life record come from the recycler, so adding one to a
-// warm game allocates nothing. Other components keep the global allocator, which lays an object's
-// parts side by side as it is built, where the passes over it find them together.
-class RecycledComponent : public Component {
-public:
-    static void* operator new(std::size_t size) { return Recycler::Take(size); }
-    static void operator delete(void* block, std::size_t size) noexcept { Recycler::Give(block, size); }
-
-protected:
-    RecycledComponent() : Component(RecycledLife{}) {}
-};
+// The name some component classes give their base: every component is recycled.
+using RecycledComponent = Component;
 
 // Which callbacks `T` overrides: taking the member's address names the class that declares it.
 template <class T> constexpr uint32_t CallbackBitsOf() {

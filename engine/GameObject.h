@@ -15,8 +15,9 @@ class Scene;
 
 // A scene object: a name, an own active flag, a layer, a transform that is always there and an
 // ordered list of components that it owns. It belongs to one scene. An object is active in the
-// hierarchy when it and all its ancestors are active; an inactive object gets no callbacks.
-class GameObject : public Object {
+// hierarchy when it and all its ancestors are active; an inactive object gets no callbacks. Its
+// memory comes from the recycler, so that the components added as it is built lie right after it.
+class GameObject : public Object, public Recycled {
 public:
     ~GameObject() override;
 

@@ -13,13 +13,10 @@
 namespace Quellhorn::Engine {
 
 // Made and ended on the scheduling thread every frame by several systems: its block is recycled.
-struct JobHandle::Work {
+struct JobHandle::Work : Recycled {
     std::function<void(int, int)> body;
     tbb::task_group group;
     std::atomic<bool> done{false};
-
-    static void* operator new(std::size_t size) { return Recycler::Take(size); }
-    static void operator delete(void* block, std::size_t size) noexcept { Recycler::Give(block, size); }
 };
 
 JobHandle::JobHandle() noexcept = default;

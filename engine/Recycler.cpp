@@ -1,45 +1,52 @@
 #include "engine/Recycler.h"
 
+#include "engine/Log.h"
+#include "engine/Pages.h"
+#include "engine/Prefetch.h"
+
 #include <array>
+#include <cstdint>
 #include <mutex>
 
 namespace Quellhorn::Engine {
 
 namespace {
 constexpr std::size_t Step = 16;
+constexpr std::size_t Line = CacheLine;
 constexpr std::size_t Classes = Recycler::Largest / Step;
-// A shelf that runs dry is refilled with a run of blocks at once, about this many bytes, so
-// a game whose routines reach a new peak asks the global allocator once per run, not per block.
-constexpr std::size_t RunBytes = 16 * 1024;
-constexpr std::size_t FewestPerRun = 8;
-// A shelf that runs dry again takes at least this share of the blocks it has made so far (one
-// block in GrowthShare), so a crowd whose tweens keep reaching new peaks refills a few times
-// rather than once per RunBytes, and the blocks kept stay within an eighth above the peak.
-constexpr std::size_t GrowthShare = 8;
+constexpr std::size_t LineClasses = Recycler::Largest / Line;
+// One huge page.
+constexpr std::size_t ChunkBytes = 2 * 1024 * 1024;
+// What a thread takes from the chunks at a time: a worker that makes a few records holds a piece
+// of a chunk made already, and maps nothing itself.
+constexpr std::size_t PieceBytes = 64 * 1024;
+static_assert(Recycler::Largest % Line == 0 && ChunkBytes % PieceBytes == 0 && PieceBytes % Line == 0);
+static_assert(PieceBytes >= 16 * Recycler::Largest, "a piece holds many of the largest blocks");
 
 struct FreeBlock {
     FreeBlock* next;
 };
 
-// The head of each run, chained so that the runs stay reachable: blocks of a run can outlive
-// the thread that made it (a record freed during static destruction), so runs are kept for the
-// life of the process and never handed back.
-struct Run {
-    Run* next;
-};
-struct Runs {
+// The part of the newest chunk not yet handed to a thread. Chunks are never unmapped: blocks of
+// one can outlive the thread that cut them (a record freed during static destruction).
+struct Chunks {
     std::mutex lock;
-    Run* head = nullptr;
+    unsigned char* next = nullptr;
+    unsigned char* end = nullptr;
+    // Set when the system refused a chunk: pieces come from the global allocator from then on.
+    bool refused = false;
 };
-Runs& AllRuns() {
-    static Runs* runs = new Runs; // never destroyed: blocks may come back during static destruction
-    return *runs;
+Chunks& AllChunks() {
+    static Chunks* chunks = new Chunks; // never destroyed: blocks may be taken during static destruction
+    return *chunks;
 }
 
-// One free list per size class, and the blocks made for it so far.
+// A thread's free lists, one per size class, and the rest of its piece.
 struct Shelves {
     std::array<FreeBlock*, Classes + 1> heads{};
-    std::array<std::size_t, Classes + 1> made{};
+    std::array<FreeBlock*, LineClasses + 1> lineHeads{};
+    unsigned char* next = nullptr;
+    unsigned char* end = nullptr;
 };
 
 Shelves& Local() {
@@ -47,58 +54,110 @@ Shelves& Local() {
     return shelves;
 }
 
-std::size_t ClassOf(std::size_t size) {
-    return (size + Step - 1) / Step;
+// A size of 0 takes the smallest block, so that every block is a distinct address.
+std::size_t ClassOf(std::size_t size, std::size_t step) {
+    return (size + (size == 0) + step - 1) / step;
 }
 
-// Makes a run of blocks of `kind`, shelves all but the first and returns that one.
-void* Refill(Shelves& shelves, std::size_t kind) {
-    FreeBlock*& head = shelves.heads[kind];
-    const std::size_t blockBytes = kind * Step;
-    std::size_t count = RunBytes / blockBytes;
-    if (count < FewestPerRun)
-        count = FewestPerRun;
-    if (count < shelves.made[kind] / GrowthShare)
-        count = shelves.made[kind] / GrowthShare;
-    shelves.made[kind] += count;
-    // The run's first block-sized slot holds its link, so every block keeps the alignment of the
-    // global allocator.
-    auto* bytes = static_cast<unsigned char*>(::operator new(blockBytes * (count + 1)));
-    auto* run = new (bytes) Run{nullptr};
+void Shelve(FreeBlock*& head, void* block) {
+    head = new (block) FreeBlock{head};
+}
+
+unsigned char* TakePiece() {
+    Chunks& chunks = AllChunks();
+    bool refusedNow = false;
+    unsigned char* piece = nullptr;
     {
-        Runs& runs = AllRuns();
-        std::lock_guard<std::mutex> guard(runs.lock);
-        run->next = runs.head;
-        runs.head = run;
+        std::lock_guard<std::mutex> guard(chunks.lock);
+        if (chunks.next == chunks.end && !chunks.refused) {
+            if (void* chunk = Pages::MapResident(ChunkBytes)) {
+                chunks.next = static_cast<unsigned char*>(chunk);
+                chunks.end = chunks.next + ChunkBytes;
+            } else {
+                chunks.refused = refusedNow = true;
+            }
+        }
+        if (!chunks.refused) {
+            piece = chunks.next;
+            chunks.next += PieceBytes;
+        }
     }
-    for (std::size_t i = count; i > 1; --i)
-        head = new (bytes + i * blockBytes) FreeBlock{head};
-    return bytes + blockBytes;
+    if (refusedNow)
+        Log::Info("No memory could be mapped for object chunks; objects use the global allocator");
+    if (!piece)
+        piece = static_cast<unsigned char*>(::operator new(PieceBytes, std::align_val_t{Line}));
+    return piece;
+}
+
+// Cuts a block of `bytes` at a multiple of `alignment` from the thread's piece, taking a new piece
+// when the rest is too short.
+void* Cut(Shelves& shelves, std::size_t bytes, std::size_t alignment) {
+    auto padding = [&] { return -reinterpret_cast<std::uintptr_t>(shelves.next) & (alignment - 1); };
+    std::size_t pad = padding();
+    if (static_cast<std::size_t>(shelves.end - shelves.next) < pad + bytes) {
+        unsigned char* piece = TakePiece();
+        // A piece that follows on from the last (one thread taking alone) continues it; otherwise
+        // the short rest of the last is left unused.
+        if (piece != shelves.end)
+            shelves.next = piece;
+        shelves.end = piece + PieceBytes;
+        pad = padding();
+    }
+    // The gap before an aligned block is a small block of its own.
+    if (pad)
+        Shelve(shelves.heads[pad / Step], shelves.next);
+    void* block = shelves.next + pad;
+    shelves.next += pad + bytes;
+    return block;
 }
 } // namespace
 
 void* Recycler::Take(std::size_t size) {
-    if (size == 0 || size > Largest)
-        return ::operator new(size ? size : 1);
-    std::size_t kind = ClassOf(size);
+    if (!Keeps || size > Largest)
+        return ::operator new(size);
+    const std::size_t kind = ClassOf(size, Step);
     Shelves& shelves = Local();
-    FreeBlock*& head = shelves.heads[kind];
-    if (FreeBlock* block = head) {
-        head = block->next;
+    if (FreeBlock* block = shelves.heads[kind]) {
+        shelves.heads[kind] = block->next;
         return block;
     }
-    return Refill(shelves, kind);
+    return Cut(shelves, kind * Step, Step);
+}
+
+void* Recycler::Take(std::size_t size, std::align_val_t alignment) {
+    const auto align = static_cast<std::size_t>(alignment);
+    if (align <= Step)
+        return Take(size);
+    if (!Keeps || size > Largest || align > Line)
+        return ::operator new(size, alignment);
+    const std::size_t kind = ClassOf(size, Line);
+    Shelves& shelves = Local();
+    if (FreeBlock* block = shelves.lineHeads[kind]) {
+        shelves.lineHeads[kind] = block->next;
+        return block;
+    }
+    return Cut(shelves, kind * Line, Line);
 }
 
 void Recycler::Give(void* block, std::size_t size) noexcept {
     if (!block)
         return;
-    if (size == 0 || size > Largest) {
-        ::operator delete(block);
+    if (!Keeps || size > Largest)
+        ::operator delete(block, size);
+    else
+        Shelve(Local().heads[ClassOf(size, Step)], block);
+}
+
+void Recycler::Give(void* block, std::size_t size, std::align_val_t alignment) noexcept {
+    const auto align = static_cast<std::size_t>(alignment);
+    if (align <= Step)
+        Give(block, size);
+    else if (!block)
         return;
-    }
-    FreeBlock*& head = Local().heads[ClassOf(size)];
-    head = new (block) FreeBlock{head};
+    else if (!Keeps || size > Largest || align > Line)
+        ::operator delete(block, size, alignment);
+    else
+        Shelve(Local().lineHeads[ClassOf(size, Line)], block);
 }
 
 } // namespace Quellhorn::Engine
