@@ -21,7 +21,9 @@
 #include "run/ui/WorldSpaceTextManager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace Quellhorn::Core::Enemy {
@@ -266,8 +268,15 @@ void EnemyBehavior::ShowDamageText(float value) {
     if (UI::WorldSpaceTextManager* texts = StageController::WorldSpaceTextManager()) {
         const Engine::Vector2 offset{Engine::Random::Range(-0.1f, 0.1f), Engine::Random::Value() * 0.1f};
         // Rounded half to even (the default rounding mode), written without a decimal point.
+        // Every whole number below 2^53 is exact in a double and written as its integer is, so
+        // the common case skips the formatting machinery that a burst of hundreds would pay.
+        const double rounded = std::nearbyint(static_cast<double>(damageTextValue));
         char text[48];
-        std::snprintf(text, sizeof text, "%.0f", std::nearbyint(static_cast<double>(damageTextValue)));
+        if (rounded < 0x1p53) {
+            *std::to_chars(text, text + sizeof text - 1, static_cast<int64_t>(rounded)).ptr = '\0';
+        } else {
+            std::snprintf(text, sizeof text, "%.0f", rounded);
+        }
         texts->SpawnText(Engine::Vector2(transform().position()) + offset, text);
     }
     damageTextValue = 0;
