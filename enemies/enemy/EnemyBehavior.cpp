@@ -35,6 +35,14 @@ Engine::StartupHook clearHitFrame{Engine::StartupPhase::ProcessStart,
 
 const std::vector<EnemyDropData> NO_DROPS;
 
+// Stops a tween this enemy will not look at again and lets go of it: a pooled enemy's next life
+// then finds no handle to read (a finished tween is a cold block), and the block goes back for
+// reuse at once.
+void StopAndRelease(std::shared_ptr<Easing::IEasingCoroutine>& handle) {
+    Easing::EasingExtensions::StopIfExists(handle);
+    handle.reset();
+}
+
 int HitTrigger() {
     static const int hash = Engine::Animator::StringToHash("Hit");
     return hash;
@@ -342,9 +350,9 @@ void EnemyBehavior::Die(bool flash) {
     SetColliderEnabled(false);
     Easing::EasingExtensions::StopIfExists(flashTween);
     onEnemyDied(*this);
-    Easing::EasingExtensions::StopIfExists(kickBackTween);
+    StopAndRelease(kickBackTween);
     SetSimulated(true);
-    Easing::EasingExtensions::StopIfExists(fadeInTween);
+    StopAndRelease(fadeInTween);
     StartDissolve(flash);
     ClearRunState();
 }
@@ -393,9 +401,12 @@ void EnemyBehavior::StartDissolve(bool flash) {
 void EnemyBehavior::FinishDissolve() {
     // Frames rarely end exactly on the tweens' ends: the darkening or the shadow's fade may still
     // be one step short here.
-    Easing::EasingExtensions::StopIfExists(flashTween);
-    Easing::EasingExtensions::StopIfExists(darkenTween);
-    Easing::EasingExtensions::StopIfExists(shadowTween);
+    StopAndRelease(flashTween);
+    StopAndRelease(darkenTween);
+    StopAndRelease(shadowTween);
+    // The punch of the last hit is over long before the dissolve is.
+    if (!Easing::EasingExtensions::ExistsAndActive(scaleTween))
+        scaleTween.reset();
     RestoreMaterial();
     gameObject().SetActive(false);
 }
@@ -410,11 +421,11 @@ void EnemyBehavior::Kill() {
 
 void EnemyBehavior::Hide() {
     SetColliderEnabled(false);
-    Easing::EasingExtensions::StopIfExists(flashTween);
-    Easing::EasingExtensions::StopIfExists(kickBackTween);
-    Easing::EasingExtensions::StopIfExists(fadeInTween);
-    Easing::EasingExtensions::StopIfExists(darkenTween);
-    Easing::EasingExtensions::StopIfExists(shadowTween);
+    StopAndRelease(flashTween);
+    StopAndRelease(kickBackTween);
+    StopAndRelease(fadeInTween);
+    StopAndRelease(darkenTween);
+    StopAndRelease(shadowTween);
     SetSimulated(true);
     ClearRunState();
     onEnemyHidden(*this);
