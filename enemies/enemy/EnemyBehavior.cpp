@@ -21,7 +21,9 @@
 #include "run/ui/WorldSpaceTextManager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace Quellhorn::Core::Enemy {
@@ -32,6 +34,14 @@ Engine::StartupHook clearHitFrame{Engine::StartupPhase::ProcessStart,
                                   [] { EnemyBehavior::lastFrameHitSound = 0; }};
 
 const std::vector<EnemyDropData> NO_DROPS;
+
+// Stops a tween this enemy will not look at again and lets go of it: a pooled enemy's next life
+// then finds no handle to read (a finished tween is a cold block), and the block goes back for
+// reuse at once.
+void StopAndRelease(std::shared_ptr<Easing::IEasingCoroutine>& handle) {
+    Easing::EasingExtensions::StopIfExists(handle);
+    handle.reset();
+}
 
 int HitTrigger() {
     static const int hash = Engine::Animator::StringToHash("Hit");
@@ -266,8 +276,15 @@ void EnemyBehavior::ShowDamageText(float value) {
     if (UI::WorldSpaceTextManager* texts = StageController::WorldSpaceTextManager()) {
         const Engine::Vector2 offset{Engine::Random::Range(-0.1f, 0.1f), Engine::Random::Value() * 0.1f};
         // Rounded half to even (the default rounding mode), written without a decimal point.
+        // Every whole number below 2^53 is exact in a double and written as its integer is, so
+        // the common case skips the formatting machinery that a burst of hundreds would pay.
+        const double rounded = std::nearbyint(static_cast<double>(damageTextValue));
         char text[48];
-        std::snprintf(text, sizeof text, "%.0f", std::nearbyint(static_cast<double>(damageTextValue)));
+        if (rounded < 0x1p53) {
+            *std::to_chars(text, text + sizeof text - 1, static_cast<int64_t>(rounded)).ptr = '\0';
+        } else {
+            std::snprintf(text, sizeof text, "%.0f", rounded);
+        }
         texts->SpawnText(Engine::Vector2(transform().position()) + offset, text);
     }
     damageTextValue = 0;
@@ -333,9 +350,9 @@ void EnemyBehavior::Die(bool flash) {
     SetColliderEnabled(false);
     Easing::EasingExtensions::StopIfExists(flashTween);
     onEnemyDied(*this);
-    Easing::EasingExtensions::StopIfExists(kickBackTween);
+    StopAndRelease(kickBackTween);
     SetSimulated(true);
-    Easing::EasingExtensions::StopIfExists(fadeInTween);
+    StopAndRelease(fadeInTween);
     StartDissolve(flash);
     ClearRunState();
 }
@@ -384,9 +401,12 @@ void EnemyBehavior::StartDissolve(bool flash) {
 void EnemyBehavior::FinishDissolve() {
     // Frames rarely end exactly on the tweens' ends: the darkening or the shadow's fade may still
     // be one step short here.
-    Easing::EasingExtensions::StopIfExists(flashTween);
-    Easing::EasingExtensions::StopIfExists(darkenTween);
-    Easing::EasingExtensions::StopIfExists(shadowTween);
+    StopAndRelease(flashTween);
+    StopAndRelease(darkenTween);
+    StopAndRelease(shadowTween);
+    // The punch of the last hit is over long before the dissolve is.
+    if (!Easing::EasingExtensions::ExistsAndActive(scaleTween))
+        scaleTween.reset();
     RestoreMaterial();
     gameObject().SetActive(false);
 }
@@ -401,11 +421,11 @@ void EnemyBehavior::Kill() {
 
 void EnemyBehavior::Hide() {
     SetColliderEnabled(false);
-    Easing::EasingExtensions::StopIfExists(flashTween);
-    Easing::EasingExtensions::StopIfExists(kickBackTween);
-    Easing::EasingExtensions::StopIfExists(fadeInTween);
-    Easing::EasingExtensions::StopIfExists(darkenTween);
-    Easing::EasingExtensions::StopIfExists(shadowTween);
+    StopAndRelease(flashTween);
+    StopAndRelease(kickBackTween);
+    StopAndRelease(fadeInTween);
+    StopAndRelease(darkenTween);
+    StopAndRelease(shadowTween);
     SetSimulated(true);
     ClearRunState();
     onEnemyHidden(*this);

@@ -7,6 +7,7 @@
 #include "engine/ui/ICanvasCamera.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
 namespace Quellhorn::Engine {
@@ -66,9 +67,10 @@ const std::vector<RectTransform*>& RectTransform::childRects() const {
 }
 
 void RectTransform::CollectActiveChildren() const {
-    activeIndices.clear();
+    activeBits.assign((childRectList.size() + 63) / 64, 0);
     activeRectList.clear();
     activeUnheard = false;
+    activeListStale = false;
     for (size_t i = 0; i < childRectList.size(); ++i) {
         RectTransform* child = childRectList[i];
         if (!child)
@@ -78,10 +80,18 @@ void RectTransform::CollectActiveChildren() const {
         child->collectedAt = rectsMade;
         activeUnheard = activeUnheard || !child->enabled();
         if (child->gameObject().activeInHierarchy()) {
-            activeIndices.push_back(static_cast<uint32_t>(i));
+            activeBits[i / 64] |= uint64_t{1} << (i % 64);
             activeRectList.push_back(child);
         }
     }
+}
+
+void RectTransform::GatherActiveChildren() const {
+    activeListStale = false;
+    activeRectList.clear();
+    for (size_t word = 0; word < activeBits.size(); ++word)
+        for (uint64_t bits = activeBits[word]; bits != 0; bits &= bits - 1)
+            activeRectList.push_back(childRectList[word * 64 + static_cast<size_t>(std::countr_zero(bits))]);
 }
 
 bool RectTransform::hasChildren() const {
@@ -92,6 +102,8 @@ const std::vector<RectTransform*>& RectTransform::activeChildRects() const {
     childRects();
     if (activeUnheard)
         CollectActiveChildren();
+    else if (activeListStale)
+        GatherActiveChildren();
     return activeRectList;
 }
 
@@ -129,16 +141,12 @@ void RectTransform::ChildActivityChanged(RectTransform& child) const {
         index = static_cast<uint32_t>(found - childRectList.begin());
         child.siblingIndexSeen = index;
     }
-    auto at = std::lower_bound(activeIndices.begin(), activeIndices.end(), index);
-    auto offset = at - activeIndices.begin();
-    bool listed = at != activeIndices.end() && *at == index;
-    bool active = child.gameObject().activeInHierarchy();
-    if (active && !listed) {
-        activeIndices.insert(at, index);
-        activeRectList.insert(activeRectList.begin() + offset, &child);
-    } else if (!active && listed) {
-        activeIndices.erase(at);
-        activeRectList.erase(activeRectList.begin() + offset);
+    uint64_t& word = activeBits[index / 64];
+    const uint64_t bit = uint64_t{1} << (index % 64);
+    const bool listed = (word & bit) != 0;
+    if (child.gameObject().activeInHierarchy() != listed) {
+        word ^= bit;
+        activeListStale = true;
     }
 }
 

@@ -148,6 +148,7 @@ private:
     void ReportActivity();
     void ChildActivityChanged(RectTransform& child) const;
     void CollectActiveChildren() const;
+    void GatherActiveChildren() const;
 
     Vector2 Reference() const;
     // The anchors' reference point in the parent's rectangle `area`.
@@ -201,14 +202,18 @@ private:
     mutable uint64_t childrenLooked = 0;
     mutable std::vector<const Transform*> childPlaces;
     mutable std::vector<RectTransform*> childRectList;
-    // The children active in the hierarchy, as indices into `childRectList` (ascending) and as
-    // pointers, in the same order: collected with the children's list and then kept by the
+    // The children active in the hierarchy, as one bit per index into `childRectList` and as
+    // pointers in sibling order: collected with the children's list and then kept by the
     // children's own enabling and disabling, so that a walk over a pool of mostly inactive
-    // elements never reads the inactive ones. A disabled child's RectTransform hears nothing of
-    // its object's activity, so while one is disabled the list is collected anew on every ask.
-    mutable std::vector<uint32_t> activeIndices;
+    // elements never reads the inactive ones. A change flips its bit and leaves the pointers to
+    // be gathered from the bits at the next ask: a burst of pooled labels turning on and off
+    // under one canvas then costs a bit each rather than a shift of the whole list each. A
+    // disabled child's RectTransform hears nothing of its object's activity, so while one is
+    // disabled the list is collected anew on every ask.
+    mutable std::vector<uint64_t> activeBits;
     mutable std::vector<RectTransform*> activeRectList;
     mutable bool activeUnheard = false;
+    mutable bool activeListStale = false;
     // This element's index in its parent's `childRectList` as last found, and the parent that
     // last collected it, at the count of RectTransforms made then (so known to be alive while
     // the count stays).

@@ -143,8 +143,10 @@ void WorldSpaceTextManager::SpawnText(Engine::Vector2 worldPos, const std::strin
         camera ? Engine::Vector2(camera->WorldToViewportPoint(worldPos)) : Engine::Vector2{0.5f, 0.5f};
     label->shownBy = this;
     label->SetText(text);
-    label->SetAnchors(viewport);
-    label->SetPosition({0, 0});
+    // Pinned to the point with no offset: the anchors' move and the placing are one step, so a
+    // burst of hits measures the canvas once per number rather than three times.
+    if (Engine::RectTransform* rect = label->rectTransform.Get())
+        rect->SetAnchorsAndPosition(viewport, viewport, {0, 0});
     IndicatorData data{label, worldPos, Engine::Time::time()};
     if (isJobRunning)
         waitingIndicators.push_back(std::move(data));

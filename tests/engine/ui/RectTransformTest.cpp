@@ -335,3 +335,32 @@ TEST_F(RectTransformTest, ActiveChildrenFollowActivationDestructionMovesAndOrder
     parent.gameObject().SetActive(true);
     expectMatches("parent deactivated around a change");
 }
+
+// A pool of numbers under one canvas: many children turning on and off between two looks, on
+// both sides of every 64th child, come back in child order.
+TEST_F(RectTransformTest, ActiveChildrenOfABigPoolKeepChildOrderAcrossBursts) {
+    Canvas& canvas = MakeCanvas();
+    RectTransform& parent = Place(canvas, "Numbers", {0, 0, 500, 500});
+    std::vector<RectTransform*> made;
+    for (int i = 0; i < 200; ++i)
+        made.push_back(&Place(parent, "Number " + std::to_string(i), {0, 0, 10, 10}));
+    auto expectActive = [&](const std::vector<int>& indices, const char* step) {
+        SCOPED_TRACE(step);
+        std::vector<RectTransform*> expected;
+        for (int i : indices)
+            expected.push_back(made[static_cast<size_t>(i)]);
+        EXPECT_EQ(parent.activeChildRects(), expected);
+    };
+    for (RectTransform* child : made)
+        child->gameObject().SetActive(false);
+    expectActive({}, "all parked");
+    for (int i : {130, 63, 0, 64, 199, 127, 128})
+        made[static_cast<size_t>(i)]->gameObject().SetActive(true);
+    expectActive({0, 63, 64, 127, 128, 130, 199}, "a burst handed out");
+    made[64]->gameObject().SetActive(false);
+    made[199]->gameObject().SetActive(false);
+    made[65]->gameObject().SetActive(true);
+    made[65]->gameObject().SetActive(false);
+    made[1]->gameObject().SetActive(true);
+    expectActive({0, 1, 63, 127, 128, 130}, "some given back, one out and back between looks");
+}
