@@ -39,7 +39,7 @@ public:
     // The place of this class in every pass; a class may hide this with its own value.
     static constexpr int ExecutionOrder = 0;
 
-    Component() : Object(RecycledLife{}) {}
+    Component() = default;
     ~Component() override;
 
     virtual void OnCreate() {}
@@ -111,9 +111,6 @@ private:
     RoutineState* firstRoutine = nullptr;
     RoutineState* lastRoutine = nullptr;
 };
-
-// The name some component classes give their base: every component is recycled.
-using RecycledComponent = Component;
 
 // Which callbacks `T` overrides: taking the member's address names the class that declares it.
 template <class T> constexpr uint32_t CallbackBitsOf() {

@@ -17,10 +17,11 @@ struct ObjectLife {
 };
 
 // The base of everything that lives in a scene (game objects and components). It owns the life
-// record that `Ref` watches; destroying the object empties every `Ref` to it.
+// record that `Ref` watches; destroying the object empties every `Ref` to it. The record comes
+// from the recycler, made by the thousand as scenes are: it lies right after the object built.
 class Object {
 public:
-    Object() : life(std::make_shared<ObjectLife>(ObjectLife{this})) {}
+    Object() : life(std::allocate_shared<ObjectLife>(RecyclingAllocator<ObjectLife>{}, ObjectLife{this})) {}
     virtual ~Object() { life->target = nullptr; }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -31,11 +32,6 @@ public:
     const std::shared_ptr<ObjectLife>& Life() const { return life; }
 
 protected:
-    // Asks for the life record from the recycler, for kinds made by the thousand in a warm game.
-    struct RecycledLife {};
-    explicit Object(RecycledLife)
-        : life(std::allocate_shared<ObjectLife>(RecyclingAllocator<ObjectLife>{}, ObjectLife{this})) {}
-
     // Marks the object as gone for every reference, ahead of its deletion.
     void EndLife() { life->target = nullptr; }
 

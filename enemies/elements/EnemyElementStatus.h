@@ -18,7 +18,7 @@ namespace Quellhorn::Gameplay {
 // the pool; it forgets everything when its object is deactivated, so that an enemy taken again
 // from its pool never starts its new life burning or chilled by its last one. It owns the burn's
 // rhythm too, since the stacks and their end live here.
-class EnemyElementStatus : public Engine::RecycledComponent {
+class EnemyElementStatus : public Engine::Component {
 public:
     // The most burn stacks an enemy carries.
     static constexpr int32_t MaxBurnStacks = 3;

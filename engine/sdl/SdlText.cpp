@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 
@@ -35,6 +36,19 @@ struct Face {
     };
     std::vector<std::unique_ptr<Row>> glyphRows;
     std::vector<std::unique_ptr<Row>> outlineRows;
+    // The advances of the first code points and the kernings of their pairs, kept once asked
+    // (unknown is NaN): a label that lays itself out anew on every change (a kill counter, a
+    // timer) asks for every letter and pair each time, and the font library has no cache of its
+    // own for kernings.
+    struct Measures {
+        std::array<float, RowCodes> advances;
+        std::array<float, RowCodes * RowCodes> kernings;
+        Measures() {
+            advances.fill(std::numeric_limits<float>::quiet_NaN());
+            kernings.fill(std::numeric_limits<float>::quiet_NaN());
+        }
+    };
+    std::unique_ptr<Measures> firstMeasures = std::make_unique<Measures>();
 };
 
 // The row of `rows` for `pixelSize` (1 to 512), made on first use.
@@ -45,6 +59,13 @@ Face::Row& RowAt(std::vector<std::unique_ptr<Face::Row>>& rows, int pixelSize) {
     if (!row)
         row = std::make_unique<Face::Row>();
     return *row;
+}
+
+float MeasureAdvance(TTF_Font* font, char32_t codePoint) {
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (TTF_GlyphMetrics32(font, codePoint, &minX, &maxX, &minY, &maxY, &advance) != 0)
+        advance = 0;
+    return static_cast<float>(advance) / ReferenceSize;
 }
 
 struct TextState {
@@ -161,13 +182,16 @@ float SdlText::Advance(int face, char32_t codePoint) {
     Face* found = FaceAt(face);
     if (!found)
         return 0;
+    if (codePoint < RowCodes) {
+        float& kept = found->firstMeasures->advances[codePoint];
+        if (std::isnan(kept))
+            kept = MeasureAdvance(found->reference, codePoint);
+        return kept;
+    }
     auto cached = found->advances.find(codePoint);
     if (cached != found->advances.end())
         return cached->second;
-    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-    if (TTF_GlyphMetrics32(found->reference, codePoint, &minX, &maxX, &minY, &maxY, &advance) != 0)
-        advance = 0;
-    float value = static_cast<float>(advance) / ReferenceSize;
+    float value = MeasureAdvance(found->reference, codePoint);
     found->advances.emplace(codePoint, value);
     return value;
 }
@@ -176,7 +200,15 @@ float SdlText::Kerning(int face, char32_t left, char32_t right) {
     Face* found = FaceAt(face);
     if (!found)
         return 0;
-    return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(found->reference, left, right)) / ReferenceSize;
+    auto measure = [&] {
+        return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(found->reference, left, right)) / ReferenceSize;
+    };
+    if (left >= RowCodes || right >= RowCodes)
+        return measure();
+    float& kept = found->firstMeasures->kernings[left * RowCodes + right];
+    if (std::isnan(kept))
+        kept = measure();
+    return kept;
 }
 
 bool SdlText::HasGlyph(int face, char32_t codePoint) {

@@ -4,12 +4,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDrawList.h"
 
-#include <array>
 #include <cmath>
-#include <limits>
-#include <memory>
 #include <string_view>
-#include <vector>
 
 namespace Quellhorn::Engine {
 
@@ -98,51 +94,6 @@ bool ParseColorValue(std::string_view value, Color& color) {
 
 bool IsSpace(char32_t code) {
     return code == ' ' || code == '\t' || code == 0x3000;
-}
-
-// The advances of the code points below `MeasuredCodes` and the kerning of their pairs, per
-// face, kept once asked: the text service finds an advance in a hash map and asks the font
-// library for a kerning on every call, and a label that measures itself anew on every change
-// (a kill counter, a timer) would pay that for every letter and pair each time. Faces stay open,
-// and keep their ids, for the whole process.
-constexpr char32_t MeasuredCodes = 128;
-
-struct FaceMeasures {
-    std::array<float, MeasuredCodes> advances;
-    std::array<float, MeasuredCodes * MeasuredCodes> kernings;
-};
-
-// The table of `face` (at least 0), made on first use with every entry unknown (NaN).
-FaceMeasures& MeasuresOf(int face) {
-    static std::vector<std::unique_ptr<FaceMeasures>> tables;
-    const size_t index = static_cast<size_t>(face);
-    if (index >= tables.size())
-        tables.resize(index + 1);
-    std::unique_ptr<FaceMeasures>& table = tables[index];
-    if (!table) {
-        table = std::make_unique<FaceMeasures>();
-        table->advances.fill(std::numeric_limits<float>::quiet_NaN());
-        table->kernings.fill(std::numeric_limits<float>::quiet_NaN());
-    }
-    return *table;
-}
-
-float AdvanceOf(int face, char32_t code) {
-    if (face < 0 || code >= MeasuredCodes)
-        return SdlText::Advance(face, code);
-    float& advance = MeasuresOf(face).advances[code];
-    if (std::isnan(advance))
-        advance = SdlText::Advance(face, code);
-    return advance;
-}
-
-float KerningOf(int face, char32_t left, char32_t right) {
-    if (face < 0 || left >= MeasuredCodes || right >= MeasuredCodes)
-        return SdlText::Kerning(face, left, right);
-    float& kerning = MeasuresOf(face).kernings[left * MeasuredCodes + right];
-    if (std::isnan(kerning))
-        kerning = SdlText::Kerning(face, left, right);
-    return kerning;
 }
 
 } // namespace
@@ -255,9 +206,9 @@ void Label::Parse() {
 
 float Label::Advance(const Char& ch, const Char* previous, float atSize) const {
     int face = typeface.face(isBold || ch.bold);
-    float advance = AdvanceOf(face, ch.code);
+    float advance = SdlText::Advance(face, ch.code);
     if (previous && previous->bold == ch.bold)
-        advance += KerningOf(face, previous->code, ch.code);
+        advance += SdlText::Kerning(face, previous->code, ch.code);
     advance += letterSpacing / 100.0f;
     if (IsSpace(ch.code))
         advance += spaceSpacing / 100.0f;
