@@ -17,8 +17,10 @@ class GameObject;
 class Transform {
 public:
     explicit Transform(GameObject& object) : owner(&object) {}
-    // Where the values that moves write lie, for walks that ask the memory system ahead.
+    // Where the values that moves write lie, and where the cached world matrix lies (one line
+    // each), for walks that ask the memory system ahead.
     const void* movedValues() const { return &dirty; }
+    const void* worldValues() const { return &worldMatrix; }
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -56,11 +58,10 @@ public:
         return {m.m[12], m.m[13], m.m[14]};
     }
     void SetPosition(Vector3 value);
-    // World rotation.
+    // World rotation: made from the local rotations up the chain when asked, so that a world
+    // update writes only the matrix.
     Quaternion rotation() const {
-        if (dirty)
-            UpdateWorld();
-        return worldRot;
+        return parentTransform ? parentTransform->rotation() * localRot : localRot;
     }
     void SetRotation(Quaternion value);
     // The world scale, ignoring any skew from rotated parents.
@@ -129,8 +130,9 @@ private:
     Transform* parentTransform = nullptr;
     std::vector<Transform*> childList;
 
-    mutable Matrix4x4 worldMatrix;
-    mutable Quaternion worldRot;
+    // The cached world matrix fills a line of its own: a world update reads the first line and
+    // writes this one, and a read of the matrix touches those two only.
+    alignas(CacheLine) mutable Matrix4x4 worldMatrix;
 };
 
 } // namespace Quellhorn::Engine

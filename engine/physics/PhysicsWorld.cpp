@@ -41,7 +41,7 @@ void PrefetchObject(const GameObject* object) {
 // The matrix `transform.localToWorldMatrix()` holds or would make, bit for bit, made from the
 // transform's local values and its parent's matrix as its own update does. A root or a child of
 // a shared parent needs only the transform's first line this way, where its cached matrix
-// lies two lines further on: the crowd's thousands of colliders each cost a miss less.
+// lies in another line: the crowd's thousands of colliders each cost a miss less.
 Matrix4x4 WorldMatrixOf(const Transform& transform) {
     Matrix4x4 local = Matrix4x4::TRS(transform.localPosition(), transform.localRotation(), transform.localScale());
     const Transform* parent = transform.parent();

@@ -110,8 +110,24 @@ AnimatorStateInfo Animator::GetCurrentStateInfo() const {
     return {state.hash, stateTime / state.clip.length, state.clip.length, state.clip.loop};
 }
 
+Animator::~Animator() {
+    // While posing, the renderer is alive: its own end unbinds this animator.
+    if (sprite && posedFrame != NotPosing)
+        sprite->poser = nullptr;
+}
+
 void Animator::Rebind() {
+    if (sprite && posedFrame != NotPosing)
+        sprite->poser = nullptr;
     sprite = gameObject().GetComponent<SpriteRenderer>();
+    posedFrame = NotPosing;
+    if (sprite) {
+        // The last animator bound poses the renderer; one bound before writes every frame.
+        if (sprite->poser)
+            sprite->poser->posedFrame = NotPosing;
+        sprite->poser = this;
+        posedFrame = Unposed;
+    }
     place = &transform();
     SetTouched(place->movedValues(), sprite ? sprite->drawnValues() : nullptr);
     values.clear();
@@ -128,6 +144,8 @@ void Animator::Enter(int state, float normalizedTime) {
     stateTime = normalizedTime * played->states[static_cast<size_t>(state)].clip.length;
     freshState = true;
     conditionsChanged = true;
+    if (posedFrame != NotPosing)
+        posedFrame = Unposed;
 }
 
 inline bool Animator::TryTransitions() {
@@ -221,18 +239,35 @@ void Animator::DeliverEvents(const AnimationClip& clip, float from, float to, bo
                 return;
 }
 
-void Animator::ApplyPose() {
+void Animator::ApplyPose(float step) {
     const AnimationClip& clip = played->states[static_cast<size_t>(current)].clip;
     float t = Mathf::Clamp(stateTime, 0.0f, clip.length);
     // Within the first cycle the remainder is the time itself; fmod is exact, so this is too.
     if (clip.loop && t >= clip.length)
         t = clip.Wrap(std::max(stateTime, 0.0f));
+    touchesSecond = false;
     if (sprite && !clip.frames.empty()) {
-        const AnimationClip::Frame* shown = &clip.frames.front();
-        for (const AnimationClip::Frame& frame : clip.frames)
-            if (frame.time <= t)
-                shown = &frame;
-        sprite->SetSprite(shown->sprite);
+        const size_t frames = clip.frames.size();
+        size_t shown = 0;
+        for (size_t k = 1; k < frames; ++k)
+            if (clip.frames[k].time <= t)
+                shown = k;
+        const Sprite* value = clip.frames[shown].sprite;
+        if (posedFrame == NotPosing) {
+            sprite->SetSprite(value);
+            touchesSecond = true;
+        } else if (posedFrame != shown) {
+            sprite->Pose(value);
+            posedFrame = shown < Unposed ? static_cast<uint8_t>(shown) : Unposed;
+        }
+        // The renderer is wanted next frame when this one's step would carry the time past the
+        // shown frame's end (or the pose is unknown).
+        if (posedFrame == Unposed || step < 0)
+            touchesSecond = true;
+        else if (shown + 1 < frames)
+            touchesSecond = t + step >= clip.frames[shown + 1].time;
+        else if (clip.loop && frames > 1)
+            touchesSecond = t + step >= clip.length;
     }
     if (clip.curves.empty())
         return;
@@ -277,11 +312,14 @@ void Animator::ApplyPose() {
             if (sprite) {
                 Color c = sprite->color();
                 sprite->SetColor(Color{c.r, c.g, c.b, value});
+                touchesSecond = true;
             }
             break;
         case AnimatedProperty::Dissolve:
-            if (sprite)
+            if (sprite) {
                 sprite->SetFloat(SpriteRenderer::dissolveId, value);
+                touchesSecond = true;
+            }
             break;
         }
     }
@@ -304,10 +342,10 @@ void Animator::Update(float deltaSeconds) {
     float before = stateTime;
     stateTime += step;
     FireEvents(before, stateTime);
-    ApplyPose();
+    ApplyPose(step);
     if (TryTransitions()) {
         FireEvents(stateTime, stateTime);
-        ApplyPose();
+        ApplyPose(step);
     }
 }
 

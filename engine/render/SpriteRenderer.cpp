@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/DrawBuilder.h"
 #include "engine/render/RenderSystem.h"
@@ -57,6 +58,17 @@ Affine AffineOf(const Matrix4x4& m, bool flipX, bool flipY) {
 }
 
 } // namespace
+
+SpriteRenderer::~SpriteRenderer() {
+    if (poser) {
+        poser->sprite = nullptr;
+        poser->posedFrame = Animator::NotPosing;
+    }
+}
+
+void SpriteRenderer::PoseChanged() {
+    poser->ForgetPose();
+}
 
 void SpriteRenderer::SetSprite(std::string_view name) {
     const Sprite* found = Sprite::Find(name);
