@@ -52,8 +52,11 @@ public:
     // Sets position, rotation and scale back to the identity.
     void ResetLocal();
 
-    // World position.
+    // World position. A root's is its local one, bit for bit as its matrix holds it: read so,
+    // it costs the transform's first line only.
     Vector3 position() const {
+        if (!parentTransform)
+            return localPos;
         const Matrix4x4& m = localToWorldMatrix();
         return {m.m[12], m.m[13], m.m[14]};
     }
@@ -80,6 +83,13 @@ public:
         if (dirty)
             UpdateWorld();
         return worldMatrix;
+    }
+    // The same matrix, bit for bit, made from the local values and the parent's matrix without
+    // keeping it: a reader that wants it once (a collider's shape) reads only the first line of a
+    // root or of a child whose parent is up to date, where the kept matrix lies a line further.
+    Matrix4x4 MakeWorldMatrix() const {
+        Matrix4x4 local = Matrix4x4::TRS(localPos, localRot, localScl);
+        return parentTransform ? parentTransform->localToWorldMatrix() * local : local;
     }
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().InverseAffine(); }
     Vector3 TransformPoint(Vector3 local) const { return localToWorldMatrix().MultiplyPoint(local); }
