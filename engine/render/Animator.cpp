@@ -111,23 +111,41 @@ AnimatorStateInfo Animator::GetCurrentStateInfo() const {
 }
 
 Animator::~Animator() {
-    // While posing, the renderer is alive: its own end unbinds this animator.
-    if (sprite && posedFrame != NotPosing)
-        sprite->poser = nullptr;
+    UnbindSprite();
+}
+
+// Every animator bound to a renderer is on its list, so a renderer that ends unbinds them all
+// and `sprite` never outlives it.
+void Animator::BindSprite() {
+    nextBound = sprite->bound;
+    if (nextBound)
+        nextBound->posedFrame = NotPosing;
+    sprite->bound = this;
+    posedFrame = Unposed;
+}
+
+void Animator::UnbindSprite() {
+    if (!sprite)
+        return;
+    Animator** link = &sprite->bound;
+    while (*link && *link != this)
+        link = &(*link)->nextBound;
+    if (*link) {
+        const bool posing = link == &sprite->bound;
+        *link = nextBound;
+        if (posing && nextBound)
+            nextBound->posedFrame = Unposed;
+    }
+    nextBound = nullptr;
+    sprite = nullptr;
+    posedFrame = NotPosing;
 }
 
 void Animator::Rebind() {
-    if (sprite && posedFrame != NotPosing)
-        sprite->poser = nullptr;
+    UnbindSprite();
     sprite = gameObject().GetComponent<SpriteRenderer>();
-    posedFrame = NotPosing;
-    if (sprite) {
-        // The last animator bound poses the renderer; one bound before writes every frame.
-        if (sprite->poser)
-            sprite->poser->posedFrame = NotPosing;
-        sprite->poser = this;
-        posedFrame = Unposed;
-    }
+    if (sprite)
+        BindSprite();
     place = &transform();
     SetTouched(place->movedValues(), sprite ? sprite->drawnValues() : nullptr);
     values.clear();

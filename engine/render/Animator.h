@@ -103,6 +103,9 @@ private:
     void ApplyPose(float step);
     // Forgets which frame the renderer shows: something else set its sprite.
     void ForgetPose() { posedFrame = Unposed; }
+    // Joins and leaves the list of animators bound to `sprite`; the last to join poses it.
+    void BindSprite();
+    void UnbindSprite();
 
     // Store a parameter's value; a change lets the transitions on conditions be tried again.
     void SetFlag(size_t index, bool flag);
@@ -132,6 +135,7 @@ private:
 
     std::shared_ptr<const AnimatorController> held;
     std::vector<Value> values;
+    Animator* nextBound = nullptr; // the animator bound to the same renderer before this one
 };
 
 } // namespace Quellhorn::Engine

@@ -60,14 +60,17 @@ Affine AffineOf(const Matrix4x4& m, bool flipX, bool flipY) {
 } // namespace
 
 SpriteRenderer::~SpriteRenderer() {
-    if (poser) {
-        poser->sprite = nullptr;
-        poser->posedFrame = Animator::NotPosing;
+    for (Animator* animator = bound; animator;) {
+        Animator* next = animator->nextBound;
+        animator->nextBound = nullptr;
+        animator->sprite = nullptr;
+        animator->posedFrame = Animator::NotPosing;
+        animator = next;
     }
 }
 
 void SpriteRenderer::PoseChanged() {
-    poser->ForgetPose();
+    bound->ForgetPose();
 }
 
 void SpriteRenderer::SetSprite(std::string_view name) {

@@ -33,7 +33,7 @@ public:
             return;
         shown = value;
         RecordChanged();
-        if (poser)
+        if (bound)
             PoseChanged();
     }
     // Looks the sprite up by name; an unknown name logs an error and clears the sprite.
@@ -153,9 +153,9 @@ private:
     Vector2 drawSize{1, 1};
     Color overlayColor = Color::Clear();
     float dissolveAmount = 0;
-    // The animator that poses this renderer and keeps which frame it showed; told when the
-    // sprite is set otherwise.
-    Animator* poser = nullptr;
+    // The animators bound to this renderer, the last bound first: it poses the renderer and
+    // keeps which frame it showed, and is told when the sprite is set otherwise.
+    Animator* bound = nullptr;
 };
 
 } // namespace Quellhorn::Engine
