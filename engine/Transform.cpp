@@ -27,15 +27,9 @@ void Transform::MarkSubtreeDirty() {
 }
 
 void Transform::UpdateWorld() const {
-    Matrix4x4 local = Matrix4x4::TRS(localPos, localRot, localScl);
-    if (parentTransform) {
-        worldMatrix = parentTransform->localToWorldMatrix() * local;
-        worldRot = parentTransform->worldRot * localRot;
+    worldMatrix = MakeWorldMatrix();
+    if (parentTransform)
         parentTransform->childrenDirty = false;
-    } else {
-        worldMatrix = local;
-        worldRot = localRot;
-    }
     dirty = false;
 }
 

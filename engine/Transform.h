@@ -17,8 +17,10 @@ class GameObject;
 class Transform {
 public:
     explicit Transform(GameObject& object) : owner(&object) {}
-    // Where the values that moves write lie, for walks that ask the memory system ahead.
+    // Where the values that moves write lie, and where the cached world matrix lies (one line
+    // each), for walks that ask the memory system ahead.
     const void* movedValues() const { return &dirty; }
+    const void* worldValues() const { return &worldMatrix; }
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -50,17 +52,19 @@ public:
     // Sets position, rotation and scale back to the identity.
     void ResetLocal();
 
-    // World position.
+    // World position. A root's is its local one, bit for bit as its matrix holds it: read so,
+    // it costs the transform's first line only.
     Vector3 position() const {
+        if (!parentTransform)
+            return localPos;
         const Matrix4x4& m = localToWorldMatrix();
         return {m.m[12], m.m[13], m.m[14]};
     }
     void SetPosition(Vector3 value);
-    // World rotation.
+    // World rotation: made from the local rotations up the chain when asked, so that a world
+    // update writes only the matrix.
     Quaternion rotation() const {
-        if (dirty)
-            UpdateWorld();
-        return worldRot;
+        return parentTransform ? parentTransform->rotation() * localRot : localRot;
     }
     void SetRotation(Quaternion value);
     // The world scale, ignoring any skew from rotated parents.
@@ -79,6 +83,13 @@ public:
         if (dirty)
             UpdateWorld();
         return worldMatrix;
+    }
+    // The same matrix, bit for bit, made from the local values and the parent's matrix without
+    // keeping it: a reader that wants it once (a collider's shape) reads only the first line of a
+    // root or of a child whose parent is up to date, where the kept matrix lies a line further.
+    Matrix4x4 MakeWorldMatrix() const {
+        Matrix4x4 local = Matrix4x4::TRS(localPos, localRot, localScl);
+        return parentTransform ? parentTransform->localToWorldMatrix() * local : local;
     }
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().InverseAffine(); }
     Vector3 TransformPoint(Vector3 local) const { return localToWorldMatrix().MultiplyPoint(local); }
@@ -129,8 +140,9 @@ private:
     Transform* parentTransform = nullptr;
     std::vector<Transform*> childList;
 
-    mutable Matrix4x4 worldMatrix;
-    mutable Quaternion worldRot;
+    // The cached world matrix fills a line of its own: a world update reads the first line and
+    // writes this one, and a read of the matrix touches those two only.
+    alignas(CacheLine) mutable Matrix4x4 worldMatrix;
 };
 
 } // namespace Quellhorn::Engine

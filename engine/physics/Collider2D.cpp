@@ -85,7 +85,9 @@ bool Collider2D::OverlapPoint(Vector2 point) const {
 }
 
 Shape2D Collider2D::ShapeOn(const Transform& transform, ColliderShape2D kind, Vector2 offset, Vector2 extent) {
-    return ShapeOn(transform.localToWorldMatrix(), kind, offset, extent);
+    // Shapes are asked for once each (bounds, queries of the crowd): made from the locals, they
+    // leave a moved root's kept matrix unwritten.
+    return ShapeOn(transform.MakeWorldMatrix(), kind, offset, extent);
 }
 
 Shape2D CircleCollider2D::WorldShape() const {

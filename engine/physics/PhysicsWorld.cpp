@@ -30,22 +30,12 @@ bool Touch(const Rect& a, const Rect& b) {
 // Asking ahead hides most of that wait: the sources are one flat list, so the objects some
 // places ahead are known without waiting. Only the two lines the step reads are asked for: the
 // object's layer, in the line just before its transform, and the transform's own values with
-// its parent (see `WorldMatrixOf`). Asking for more queues lines nobody reads ahead of them.
+// its parent (see `Transform::MakeWorldMatrix`). Asking for more queues lines nobody reads ahead of them.
 constexpr size_t PrefetchAhead = 8;
 
 void PrefetchObject(const GameObject* object) {
     if (object)
         PrefetchLines(static_cast<const char*>(object->transform().movedValues()) - CacheLine, 2);
-}
-
-// The matrix `transform.localToWorldMatrix()` holds or would make, bit for bit, made from the
-// transform's local values and its parent's matrix as its own update does. A root or a child of
-// a shared parent needs only the transform's first line this way, where its cached matrix
-// lies two lines further on: the crowd's thousands of colliders each cost a miss less.
-Matrix4x4 WorldMatrixOf(const Transform& transform) {
-    Matrix4x4 local = Matrix4x4::TRS(transform.localPosition(), transform.localRotation(), transform.localScale());
-    const Transform* parent = transform.parent();
-    return parent ? parent->localToWorldMatrix() * local : local;
 }
 
 // The cell holding coordinate `v`, with `inverse` one over the cell size: rounds toward minus
@@ -356,7 +346,9 @@ void PhysicsWorld::Compact() {
 // Every field is written in place: a proxy made aside and copied in costs more than the rest of
 // its making, as the copy waits on the stores it reads.
 void PhysicsWorld::MakeProxy(const Source& source, float inverse, Proxy& p) const {
-    p.shape = Collider2D::ShapeOn(WorldMatrixOf(source.object->transform()), source.kind, source.offset,
+    // Made from the transform's first line: the crowd's thousands of colliders each cost a
+    // miss less than reading the kept matrix.
+    p.shape = Collider2D::ShapeOn(source.object->transform().MakeWorldMatrix(), source.kind, source.offset,
                                   source.extent);
     p.box = p.shape.Bounds();
     p.valid = Finite(p.box);

@@ -110,8 +110,42 @@ AnimatorStateInfo Animator::GetCurrentStateInfo() const {
     return {state.hash, stateTime / state.clip.length, state.clip.length, state.clip.loop};
 }
 
+Animator::~Animator() {
+    UnbindSprite();
+}
+
+// Every animator bound to a renderer is on its list, so a renderer that ends unbinds them all
+// and `sprite` never outlives it.
+void Animator::BindSprite() {
+    nextBound = sprite->bound;
+    if (nextBound)
+        nextBound->posedFrame = NotPosing;
+    sprite->bound = this;
+    posedFrame = Unposed;
+}
+
+void Animator::UnbindSprite() {
+    if (!sprite)
+        return;
+    Animator** link = &sprite->bound;
+    while (*link && *link != this)
+        link = &(*link)->nextBound;
+    if (*link) {
+        const bool posing = link == &sprite->bound;
+        *link = nextBound;
+        if (posing && nextBound)
+            nextBound->posedFrame = Unposed;
+    }
+    nextBound = nullptr;
+    sprite = nullptr;
+    posedFrame = NotPosing;
+}
+
 void Animator::Rebind() {
+    UnbindSprite();
     sprite = gameObject().GetComponent<SpriteRenderer>();
+    if (sprite)
+        BindSprite();
     place = &transform();
     SetTouched(place->movedValues(), sprite ? sprite->drawnValues() : nullptr);
     values.clear();
@@ -128,6 +162,8 @@ void Animator::Enter(int state, float normalizedTime) {
     stateTime = normalizedTime * played->states[static_cast<size_t>(state)].clip.length;
     freshState = true;
     conditionsChanged = true;
+    if (posedFrame != NotPosing)
+        posedFrame = Unposed;
 }
 
 inline bool Animator::TryTransitions() {
@@ -221,18 +257,35 @@ void Animator::DeliverEvents(const AnimationClip& clip, float from, float to, bo
                 return;
 }
 
-void Animator::ApplyPose() {
+void Animator::ApplyPose(float step) {
     const AnimationClip& clip = played->states[static_cast<size_t>(current)].clip;
     float t = Mathf::Clamp(stateTime, 0.0f, clip.length);
     // Within the first cycle the remainder is the time itself; fmod is exact, so this is too.
     if (clip.loop && t >= clip.length)
         t = clip.Wrap(std::max(stateTime, 0.0f));
+    touchesSecond = false;
     if (sprite && !clip.frames.empty()) {
-        const AnimationClip::Frame* shown = &clip.frames.front();
-        for (const AnimationClip::Frame& frame : clip.frames)
-            if (frame.time <= t)
-                shown = &frame;
-        sprite->SetSprite(shown->sprite);
+        const size_t frames = clip.frames.size();
+        size_t shown = 0;
+        for (size_t k = 1; k < frames; ++k)
+            if (clip.frames[k].time <= t)
+                shown = k;
+        const Sprite* value = clip.frames[shown].sprite;
+        if (posedFrame == NotPosing) {
+            sprite->SetSprite(value);
+            touchesSecond = true;
+        } else if (posedFrame != shown) {
+            sprite->Pose(value);
+            posedFrame = shown < Unposed ? static_cast<uint8_t>(shown) : Unposed;
+        }
+        // The renderer is wanted next frame when this one's step would carry the time past the
+        // shown frame's end (or the pose is unknown).
+        if (posedFrame == Unposed || step < 0)
+            touchesSecond = true;
+        else if (shown + 1 < frames)
+            touchesSecond = t + step >= clip.frames[shown + 1].time;
+        else if (clip.loop && frames > 1)
+            touchesSecond = t + step >= clip.length;
     }
     if (clip.curves.empty())
         return;
@@ -277,11 +330,14 @@ void Animator::ApplyPose() {
             if (sprite) {
                 Color c = sprite->color();
                 sprite->SetColor(Color{c.r, c.g, c.b, value});
+                touchesSecond = true;
             }
             break;
         case AnimatedProperty::Dissolve:
-            if (sprite)
+            if (sprite) {
                 sprite->SetFloat(SpriteRenderer::dissolveId, value);
+                touchesSecond = true;
+            }
             break;
         }
     }
@@ -304,10 +360,10 @@ void Animator::Update(float deltaSeconds) {
     float before = stateTime;
     stateTime += step;
     FireEvents(before, stateTime);
-    ApplyPose();
+    ApplyPose(step);
     if (TryTransitions()) {
         FireEvents(stateTime, stateTime);
-        ApplyPose();
+        ApplyPose(step);
     }
 }
 

@@ -78,11 +78,16 @@ public:
     // Advances by `deltaSeconds` (before `speed`), applying the pose and delivering events.
     void Update(float deltaSeconds);
 
+    ~Animator() override;
     void OnEnable() override;
     void OnDisable() override;
     void Animate() override;
 
 private:
+    friend class SpriteRenderer;
+    // What `posedFrame` holds besides a frame's index.
+    static constexpr uint8_t NotPosing = 255; // another animator poses the renderer, or none is bound
+    static constexpr uint8_t Unposed = 254;   // the renderer may show anything: the next pose writes
     struct Value {
         float number = 0;
         bool flag = false;
@@ -93,7 +98,14 @@ private:
     void Enter(int state, float normalizedTime);
     void FireEvents(float from, float to);
     void DeliverEvents(const AnimationClip& clip, float from, float to, bool includeStart);
-    void ApplyPose();
+    // Applies the pose at the current time; `step` is the clip time the frame advanced, from
+    // which the next frame's need of the renderer is guessed.
+    void ApplyPose(float step);
+    // Forgets which frame the renderer shows: something else set its sprite.
+    void ForgetPose() { posedFrame = Unposed; }
+    // Joins and leaves the list of animators bound to `sprite`; the last to join poses it.
+    void BindSprite();
+    void UnbindSprite();
 
     // Store a parameter's value; a change lets the transitions on conditions be tried again.
     void SetFlag(size_t index, bool flag);
@@ -101,24 +113,29 @@ private:
 
     // What a frame of playback reads fills the rest of the cache line the FrameAnimated part
     // starts (64 bytes with it): the animation step then reads one line per animator.
+    AnimatorUpdateMode mode = AnimatorUpdateMode::Normal;
+    // The index of the clip frame whose sprite this animator last gave its renderer, while it
+    // is the renderer's poser and nothing else has set the sprite since: a frame that shows the
+    // same sprite again leaves the renderer unread. The renderer forgets it on any other write.
+    uint8_t posedFrame = NotPosing;
+    bool freshState : 1 = true; // events at exactly time 0 are still due
+    // A transition on conditions alone can only start to hold when a parameter changed or the
+    // state did; until then only transitions that wait for an exit time are tried.
+    bool conditionsChanged : 1 = true;
     int current = -1;
-    const AnimatorController* played = nullptr; // held's controller
     float stateTime = 0;                        // seconds into the current state, before wrapping
+    const AnimatorController* played = nullptr; // held's controller
     float playbackSpeed = 1;
     // The last angle a curve set and its rotation (about z: the rest is 0), so that an angle held
     // between frames costs no sine.
     float turnedDegrees = 0;
     float turnZ = 0, turnW = 1;
-    AnimatorUpdateMode mode = AnimatorUpdateMode::Normal;
-    bool freshState = true; // events at exactly time 0 are still due
-    // A transition on conditions alone can only start to hold when a parameter changed or the
-    // state did; until then only transitions that wait for an exit time are tried.
-    bool conditionsChanged = true;
     SpriteRenderer* sprite = nullptr;
     Transform* place = nullptr; // the object's transform, found once
 
     std::shared_ptr<const AnimatorController> held;
     std::vector<Value> values;
+    Animator* nextBound = nullptr; // the animator bound to the same renderer before this one
 };
 
 } // namespace Quellhorn::Engine

@@ -115,7 +115,7 @@ void FrameAnimated::SetTouched(const void* first, const void* second) {
 
 void RenderSystem::AddAnimated(FrameAnimated& thing) {
     thing.animatedSlot = static_cast<int32_t>(animated.size());
-    animated.push_back({&thing, {nullptr, nullptr}});
+    animated.push_back({&thing, {nullptr, nullptr}, true});
 }
 
 void RenderSystem::RemoveAnimated(FrameAnimated& thing) {
@@ -153,11 +153,16 @@ void RenderSystem::OnAnimate() {
         if (i + animatedPrefetchDistance < count) {
             const AnimatedEntry& ahead = animated[i + animatedPrefetchDistance];
             PrefetchSpan(ahead.thing, animatedHotBytes);
-            for (const void* touched : ahead.touched)
-                PrefetchSpan(touched, CacheLine);
+            PrefetchSpan(ahead.touched[0], CacheLine);
+            if (ahead.touchesSecond)
+                PrefetchSpan(ahead.touched[1], CacheLine);
         }
-        if (FrameAnimated* thing = animated[i].thing)
+        if (FrameAnimated* thing = animated[i].thing) {
             thing->Animate();
+            // The thing's line is at hand now; its slot may have gone if it left in the call.
+            if (AnimatedEntry& entry = animated[i]; entry.thing == thing)
+                entry.touchesSecond = thing->touchesSecond;
+        }
     }
     --animating;
 }
@@ -217,7 +222,10 @@ const DrawFrame& RenderSystem::BuildFrame() {
             // packed records let the memory system be asked for them well ahead.
             if (i + prefetchDistance < count) {
                 const RendererRecord& ahead = records[i + prefetchDistance];
-                PrefetchLines(ahead.place, 3);
+                if (ahead.place) {
+                    PrefetchLines(ahead.place->movedValues());
+                    PrefetchLines(ahead.place->worldValues());
+                }
                 if (!ahead.plainSprite)
                     PrefetchLines(renderers[i + prefetchDistance], 3);
             }

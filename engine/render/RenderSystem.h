@@ -51,6 +51,11 @@ protected:
 private:
     friend class RenderSystem;
     int32_t animatedSlot = -1; // while registered
+
+protected:
+    // Whether the next Animate is likely to write the second thing named: the animation step
+    // asks for it ahead only then. A hint that costs a miss when wrong, never a wrong result.
+    bool touchesSecond = true;
 };
 
 // The drawing service of an engine. It keeps the live cameras, renderers and animated things,
@@ -114,6 +119,7 @@ private:
     struct AnimatedEntry {
         FrameAnimated* thing; // null: a hole
         const void* touched[2];
+        bool touchesSecond; // the thing's hint as its last Animate left it
     };
     friend class FrameAnimated;
     std::vector<AnimatedEntry> animated;

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/DrawBuilder.h"
 #include "engine/render/RenderSystem.h"
@@ -57,6 +58,20 @@ Affine AffineOf(const Matrix4x4& m, bool flipX, bool flipY) {
 }
 
 } // namespace
+
+SpriteRenderer::~SpriteRenderer() {
+    for (Animator* animator = bound; animator;) {
+        Animator* next = animator->nextBound;
+        animator->nextBound = nullptr;
+        animator->sprite = nullptr;
+        animator->posedFrame = Animator::NotPosing;
+        animator = next;
+    }
+}
+
+void SpriteRenderer::PoseChanged() {
+    bound->ForgetPose();
+}
 
 void SpriteRenderer::SetSprite(std::string_view name) {
     const Sprite* found = Sprite::Find(name);

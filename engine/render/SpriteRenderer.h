@@ -7,6 +7,7 @@
 
 namespace Quellhorn::Engine {
 
+class Animator;
 class Sprite;
 
 // How a sprite fills its renderer's rectangle.
@@ -32,6 +33,8 @@ public:
             return;
         shown = value;
         RecordChanged();
+        if (bound)
+            PoseChanged();
     }
     // Looks the sprite up by name; an unknown name logs an error and clears the sprite.
     void SetSprite(std::string_view name);
@@ -122,10 +125,21 @@ public:
                           PreparedQuad& quad);
     int sortTexture() const override;
 
+    ~SpriteRenderer() override;
+
 protected:
     void FillRecord(RendererRecord& record) const override;
 
 private:
+    friend class Animator;
+    // The animator's own write of a frame's sprite: as SetSprite, without telling the poser.
+    void Pose(const Sprite* value) {
+        if (shown == value)
+            return;
+        shown = value;
+        RecordChanged();
+    }
+    void PoseChanged();
     static void UnknownColorId(int propertyId);
     static void UnknownFloatId(int propertyId);
     Rect LocalRect() const;
@@ -139,6 +153,9 @@ private:
     Vector2 drawSize{1, 1};
     Color overlayColor = Color::Clear();
     float dissolveAmount = 0;
+    // The animators bound to this renderer, the last bound first: it poses the renderer and
+    // keeps which frame it showed, and is told when the sprite is set otherwise.
+    Animator* bound = nullptr;
 };
 
 } // namespace Quellhorn::Engine

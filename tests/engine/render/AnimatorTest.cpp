@@ -73,6 +73,59 @@ TEST_F(AnimatorTest, UpdateZeroAfterRebindAppliesTheFirstPoseAndStartEventsOnce)
     EXPECT_THAT(journal.lines, ElementsAre("Step 0 0 ", "Step 0 0 "));
 }
 
+// The animator skips writing a frame's sprite it has already shown; a sprite set any other way
+// (by hand, by a second animator on the object) is still replaced by the next update, and an
+// animator whose renderer went away stops drawing.
+TEST_F(AnimatorTest, SpritesSetBetweenFramesAreStillReplacedByThePose) {
+    const Sprite* slime = Sprite::Find("slime");
+    const Sprite* bat = Sprite::Find("bat");
+    ASSERT_TRUE(slime && bat);
+    animator->Update(0);
+    ASSERT_EQ(sprite->sprite(), slime);
+    sprite->SetSprite(bat);
+    animator->Update(0.1f);
+    EXPECT_EQ(sprite->sprite(), slime) << "set by hand within the same frame";
+    sprite->SetSprite(nullptr);
+    animator->Update(0);
+    EXPECT_EQ(sprite->sprite(), slime) << "cleared by hand";
+
+    // A state change shows its own first frame, and the way back shows the old one again.
+    animator->SetTrigger(hitHash);
+    animator->Update(0.05f);
+    EXPECT_EQ(sprite->sprite(), bat);
+    animator->Update(0.2f);
+    EXPECT_EQ(sprite->sprite(), slime);
+    animator->Update(0.2f);
+    ASSERT_TRUE(In("Idle"));
+    sprite->SetSprite(bat);
+    animator->Update(0.01f);
+    EXPECT_EQ(sprite->sprite(), slime) << "set by hand after a state change";
+
+    // A second animator bound later poses the renderer; the first still writes every frame.
+    Animator& second = animator->gameObject().AddComponent<Animator>();
+    second.SetController(animator->controller());
+    second.SetTrigger(hitHash);
+    second.Update(0.01f);
+    EXPECT_EQ(sprite->sprite(), bat);
+    animator->Update(0.01f);
+    EXPECT_EQ(sprite->sprite(), slime) << "the first animator over the second";
+    second.Update(0.01f);
+    EXPECT_EQ(sprite->sprite(), bat) << "the second animator over the first";
+
+    Destroy(second);
+    Step(0);
+    sprite->SetSprite(bat);
+    animator->Update(0.01f);
+    EXPECT_EQ(sprite->sprite(), slime) << "the first animator after the second is gone";
+
+    Destroy(*sprite);
+    Step(0);
+    animator->Update(0.3f);
+    animator->Rebind();
+    animator->Update(0.3f);
+    EXPECT_EQ(animator->gameObject().GetComponent<SpriteRenderer>(), nullptr);
+}
+
 TEST_F(AnimatorTest, TriggerIsConsumedAndExitTimeReturns) {
     animator->Update(0);
     animator->SetTrigger(hitHash);
