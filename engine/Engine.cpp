@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <iterator>
 
@@ -107,9 +108,14 @@ Engine::Engine(std::unique_ptr<Backend> backend) : platform(std::move(backend)) 
 Engine::~Engine() {
     Shutdown();
     systems.clear();
-    systemIndex.clear();
+    systemsBySlot.clear();
     if (current == this)
         current = nullptr;
+}
+
+size_t Engine::NextSystemSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
 Scene& Engine::persistentScene() {

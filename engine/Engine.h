@@ -10,8 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 namespace Quellhorn::Engine {
@@ -191,18 +189,20 @@ public:
     void NotifyFocus(bool focus);
 
     template <class T> T& System() {
-        auto found = systemIndex.find(typeid(T));
-        if (found != systemIndex.end())
-            return static_cast<T&>(*systems[found->second]);
+        if (T* found = FindSystem<T>())
+            return *found;
         auto made = std::make_unique<T>();
         T& system = *made;
-        systemIndex.emplace(typeid(T), systems.size());
+        const size_t slot = SystemSlot<T>();
+        if (slot >= systemsBySlot.size())
+            systemsBySlot.resize(slot + 1);
+        systemsBySlot[slot] = &system;
         systems.push_back(std::move(made));
         return system;
     }
     template <class T> T* FindSystem() {
-        auto found = systemIndex.find(typeid(T));
-        return found == systemIndex.end() ? nullptr : static_cast<T*>(systems[found->second].get());
+        const size_t slot = SystemSlot<T>();
+        return slot < systemsBySlot.size() ? static_cast<T*>(systemsBySlot[slot]) : nullptr;
     }
 
     // Queues destruction at the end of the frame.
@@ -266,8 +266,17 @@ private:
 
     std::unique_ptr<Backend> platform;
     RoutineScheduler scheduler;
+    // Systems in the order they were made (the order of every pass), and by their class's slot.
     std::vector<std::unique_ptr<EngineSystem>> systems;
-    std::unordered_map<std::type_index, size_t> systemIndex;
+    std::vector<EngineSystem*> systemsBySlot;
+    // Each system class's slot, numbered on first use and the same in every engine: systems are
+    // asked for in hot paths (a tween started, a collider turned off), where a lookup by type
+    // name would cost more than the work.
+    static size_t NextSystemSlot();
+    template <class T> static size_t SystemSlot() {
+        static const size_t slot = NextSystemSlot();
+        return slot;
+    }
 
     std::vector<std::unique_ptr<Scene>> scenes;
     Scene* active = nullptr;

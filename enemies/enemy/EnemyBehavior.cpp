@@ -123,9 +123,9 @@ void EnemyBehavior::OnUpdate() {
     currentSpeed *= EffectsModifier(EffectType::Speed);
 
     Engine::Transform& place = transform();
-    // A root's world position is its local one: reading and writing that skips the world matrix.
+    // A root's world position is its local one: writing that skips the world matrix.
     const bool root = place.parent() == nullptr;
-    const Engine::Vector3 position = root ? place.localPosition() : place.position();
+    const Engine::Vector3 position = place.position();
     Engine::Vector3 direction;
     if (IsRushing) {
         direction = Engine::Vector3(RushDirection);
