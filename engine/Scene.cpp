@@ -1,5 +1,6 @@
 #include "engine/Scene.h"
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 
 namespace Quellhorn::Engine {
@@ -15,8 +16,8 @@ GameObject& Scene::CreateObject(std::string name) {
     object.held = building;
     Adopt(std::move(made));
     roots.push_back(&object.transform());
-    std::vector<GameObject*> changed;
-    object.RefreshActiveTree(changed);
+    ScratchLists<GameObject*>::Lease changed(Engine::Current().objectLists());
+    object.RefreshActiveTree(*changed);
     return object;
 }
 

@@ -1,6 +1,8 @@
 #include "core/save/NameHash.h"
 
+#include <algorithm>
 #include <string>
+#include <type_traits>
 
 namespace Quellhorn::Core::Save {
 
@@ -59,22 +61,34 @@ std::u16string ToUtf16(std::string_view utf8) {
     return units;
 }
 
-} // namespace
-
-int32_t NameHash(std::u16string_view text) {
+// The hash of UTF-16 units, or of ASCII bytes, which are their own units.
+template <class Unit> int32_t HashUnits(std::basic_string_view<Unit> text) {
+    auto unit = [&](size_t i) {
+        return static_cast<uint32_t>(static_cast<std::make_unsigned_t<Unit>>(text[i]));
+    };
     uint32_t h1 = 5381;
     uint32_t h2 = 5381;
     for (size_t i = 0; i < text.size() && text[i] != 0; i += 2) {
-        h1 = (h1 * 33) ^ text[i];
+        h1 = (h1 * 33) ^ unit(i);
         if (i + 1 >= text.size() || text[i + 1] == 0)
             break;
-        h2 = (h2 * 33) ^ text[i + 1];
+        h2 = (h2 * 33) ^ unit(i + 1);
     }
     return static_cast<int32_t>(h1 + h2 * 1566083941u);
 }
 
+} // namespace
+
+int32_t NameHash(std::u16string_view text) {
+    return HashUnits(text);
+}
+
 int32_t NameHash(std::string_view utf8) {
-    return NameHash(std::u16string_view(ToUtf16(utf8)));
+    // Names are nearly always plain ASCII (pooled objects hash theirs as they are made): hashed
+    // as they stand, without a decoded copy.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; }))
+        return HashUnits(utf8);
+    return HashUnits(std::u16string_view(ToUtf16(utf8)));
 }
 
 } // namespace Quellhorn::Core::Save

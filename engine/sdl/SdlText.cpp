@@ -201,7 +201,8 @@ float SdlText::Kerning(int face, char32_t left, char32_t right) {
     if (!found)
         return 0;
     auto measure = [&] {
-        return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(found->reference, left, right)) / ReferenceSize;
+        return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(found->reference, left, right)) /
+               ReferenceSize;
     };
     if (left >= RowCodes || right >= RowCodes)
         return measure();
@@ -276,7 +277,8 @@ const GlyphBitmap* SdlText::OutlinedGlyph(int face, int pixelSize, char32_t code
         if (const std::unique_ptr<Face::Row>& row = found->outlineRows[static_cast<size_t>(pixelSize)];
             row && row->radius == radius && row->masks[codePoint])
             return row->masks[codePoint];
-    uint64_t key = (static_cast<uint64_t>(radius) << 48) | (static_cast<uint64_t>(pixelSize) << 32) | codePoint;
+    uint64_t key =
+        (static_cast<uint64_t>(radius) << 48) | (static_cast<uint64_t>(pixelSize) << 32) | codePoint;
     const GlyphBitmap* result = nullptr;
     if (auto cached = found->outlines.find(key); cached != found->outlines.end())
         result = cached->second.get();

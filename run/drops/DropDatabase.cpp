@@ -62,11 +62,11 @@ DropBehavior& AddBehavior(const DropTemplateData& data, Engine::GameObject& root
 
 // The sprite of a drop: its own, or, while its drawing is missing, the gem's or the coin's with a
 // warning given once per template.
-std::string SpriteOf(const DropTemplateData& data, bool& warned) {
+std::string_view SpriteOf(const DropTemplateData& data, bool& warned) {
     Engine::SpriteLibrary::LoadDefaultSheet();
     if (Engine::Sprite::Find(data.sprite))
         return data.sprite;
-    const std::string standIn = IsGem(data.kind) ? "gem" : "coin";
+    const std::string_view standIn = IsGem(data.kind) ? "gem" : "coin";
     if (!warned) {
         Engine::Log::Warning("{}: templates '{}': the sprite '{}' is missing; '{}' is drawn instead",
                              DropDatabase::FILE, data.name, data.sprite, standIn);

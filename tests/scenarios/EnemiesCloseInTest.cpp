@@ -8,6 +8,7 @@
 #include "tests/support/GameBuildTest.h"
 #include "tests/support/WeaponChoice.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
@@ -72,7 +73,18 @@ TEST_F(EnemiesCloseInTest, TheFirstStagesWavesBringEnemiesThatCloseInOnTheHero) 
         const float now = (Engine::Vector2(enemy->transform().position()) - HeroPosition()).Magnitude();
         EXPECT_LT(now, before[i]) << "enemy " << i;
     }
-    EXPECT_GT(spawner->AliveCount(), early);
+    // The weapon's kills are random (the game seeds its dice from the clock), so the newcomers are
+    // counted rather than the crowd compared: an enemy alive now that wasn't watched, or that died
+    // and came back from its pool.
+    int arrived = 0;
+    for (int i = 0; i < spawner->AliveCount(); ++i) {
+        const EnemyBehavior* enemy = spawner->EnemyAt(i);
+        const bool stayed =
+            std::any_of(watched.begin(), watched.end(),
+                        [&](const Engine::Ref<EnemyBehavior>& w) { return w.Get() == enemy; });
+        arrived += !stayed || died->contains(enemy);
+    }
+    EXPECT_GT(arrived, 0);
 
     // A blast as strong as the revive's clears them all; every one counts and drops its gem.
     const int alive = spawner->AliveCount();
