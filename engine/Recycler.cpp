@@ -85,7 +85,7 @@ unsigned char* TakePiece() {
     if (refusedNow)
         Log::Info("No memory could be mapped for object chunks; objects use the global allocator");
     if (!piece)
-        piece = static_cast<unsigned char*>(::operator new(PieceBytes, std::align_val_t{Line}));
+        piece = static_cast<unsigned char*>(::operator new (PieceBytes, std::align_val_t{Line}));
     return piece;
 }
 
@@ -110,18 +110,23 @@ void* Cut(Shelves& shelves, std::size_t bytes, std::size_t alignment) {
     shelves.next += pad + bytes;
     return block;
 }
+
+// A block of class `kind` from its free list in `heads`, or else cut anew; classes step by `step`.
+template <std::size_t Count>
+void* TakeFrom(Shelves& shelves, std::array<FreeBlock*, Count>& heads, std::size_t kind, std::size_t step) {
+    if (FreeBlock* block = heads[kind]) {
+        heads[kind] = block->next;
+        return block;
+    }
+    return Cut(shelves, kind * step, step);
+}
 } // namespace
 
 void* Recycler::Take(std::size_t size) {
     if (!Keeps || size > Largest)
         return ::operator new(size);
-    const std::size_t kind = ClassOf(size, Step);
     Shelves& shelves = Local();
-    if (FreeBlock* block = shelves.heads[kind]) {
-        shelves.heads[kind] = block->next;
-        return block;
-    }
-    return Cut(shelves, kind * Step, Step);
+    return TakeFrom(shelves, shelves.heads, ClassOf(size, Step), Step);
 }
 
 void* Recycler::Take(std::size_t size, std::align_val_t alignment) {
@@ -130,13 +135,8 @@ void* Recycler::Take(std::size_t size, std::align_val_t alignment) {
         return Take(size);
     if (!Keeps || size > Largest || align > Line)
         return ::operator new(size, alignment);
-    const std::size_t kind = ClassOf(size, Line);
     Shelves& shelves = Local();
-    if (FreeBlock* block = shelves.lineHeads[kind]) {
-        shelves.lineHeads[kind] = block->next;
-        return block;
-    }
-    return Cut(shelves, kind * Line, Line);
+    return TakeFrom(shelves, shelves.lineHeads, ClassOf(size, Line), Line);
 }
 
 void Recycler::Give(void* block, std::size_t size) noexcept {

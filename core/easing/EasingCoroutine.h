@@ -12,20 +12,6 @@
 
 namespace Quellhorn::Core::Easing {
 
-// The value a fraction `t` of the way from `a` to `b`, component by component, without clamping `t`.
-inline float LerpUnclamped(float a, float b, float t) {
-    return a + (b - a) * t;
-}
-inline Engine::Vector2 LerpUnclamped(const Engine::Vector2& a, const Engine::Vector2& b, float t) {
-    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
-}
-inline Engine::Vector3 LerpUnclamped(const Engine::Vector3& a, const Engine::Vector3& b, float t) {
-    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
-}
-inline Engine::Color LerpUnclamped(const Engine::Color& a, const Engine::Color& b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
 // A tween of a value of type T from `from` to `to` over `duration` seconds, delivering each
 // step's value to its callback. The easing, the authored curve, the time kind and the delay are
 // read at every step, so setters chained right after creation take effect. Neither the progress
@@ -63,6 +49,15 @@ protected:
 private:
     using Action = Engine::InlineFunction<void(T)>;
 
+    // The value a fraction `t` of the way from `a` to `b`, without clamping `t` (the vectors' and
+    // the colour's own Lerp don't clamp).
+    static T Between(const T& a, const T& b, float t) {
+        if constexpr (std::is_same_v<T, float>)
+            return Engine::Mathf::LerpUnclamped(a, b, t);
+        else
+            return T::Lerp(a, b, t);
+    }
+
     static T Load(const std::array<float, 4>& floats) {
         T value;
         std::memcpy(static_cast<void*>(&value), floats.data(), sizeof(T));
@@ -86,11 +81,12 @@ private:
         // In the frame in which the delay runs out the whole delta counts.
         step.elapsed += delta;
         float progress = step.elapsed / step.duration;
-        float eased = step.useCurve                             ? step.easingCurve.Evaluate(progress)
-                      : step.easingType == EasingType::Linear ? progress
-                                                                : EasingFunctions::ApplyEasing(progress, step.easingType);
+        float eased = step.useCurve ? step.easingCurve.Evaluate(progress)
+                      : step.easingType == EasingType::Linear
+                          ? progress
+                          : EasingFunctions::ApplyEasing(progress, step.easingType);
         if (const Action& action = *std::get_if<Action>(&step.action)) {
-            action(LerpUnclamped(Load(step.from), Load(step.to), eased));
+            action(Between(Load(step.from), Load(step.to), eased));
             if (step.stopped)
                 return true;
         }

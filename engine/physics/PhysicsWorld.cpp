@@ -46,6 +46,14 @@ int32_t CellOf(float v, float inverse) {
     return whole - (c < static_cast<float>(whole));
 }
 
+// The cells that `box` covers, with `inverse` one over the cell size.
+void CellRange(const Rect& box, float inverse, int32_t& minX, int32_t& minY, int32_t& maxX, int32_t& maxY) {
+    minX = CellOf(box.x, inverse);
+    minY = CellOf(box.y, inverse);
+    maxX = CellOf(box.x + box.width, inverse);
+    maxY = CellOf(box.y + box.height, inverse);
+}
+
 int64_t Span(int32_t minX, int32_t minY, int32_t maxX, int32_t maxY) {
     return (int64_t(maxX) - minX + 1) * (int64_t(maxY) - minY + 1);
 }
@@ -230,8 +238,8 @@ const PhysicsWorld::Contact* PhysicsWorld::FindContact(uint64_t key) const {
 // ---- Membership ----
 
 PhysicsWorld::Source PhysicsWorld::SourceOf(const Collider2D& collider) {
-    return {&collider.gameObject(), collider.pairOwner, collider.localOffset, collider.localExtent,
-            collider.shapeKind,     collider.trigger};
+    return {&collider.gameObject(), collider.pairOwner, collider.localOffset,
+            collider.localExtent,   collider.shapeKind, collider.trigger};
 }
 
 void PhysicsWorld::Resync(const Collider2D& collider) {
@@ -364,10 +372,7 @@ void PhysicsWorld::MakeProxy(const Source& source, float inverse, Proxy& p) cons
     p.meets = layerMeets[layer];
     p.trigger = source.trigger;
     p.owner = source.owner;
-    p.minX = CellOf(p.box.x, inverse);
-    p.minY = CellOf(p.box.y, inverse);
-    p.maxX = CellOf(p.box.x + p.box.width, inverse);
-    p.maxY = CellOf(p.box.y + p.box.height, inverse);
+    CellRange(p.box, inverse, p.minX, p.minY, p.maxX, p.maxY);
     p.big = Span(p.minX, p.minY, p.maxX, p.maxY) > MaxCellsPerCollider;
 }
 
@@ -394,7 +399,8 @@ void PhysicsWorld::BuildProxies() {
             continue;
         }
         const uint32_t layer = static_cast<uint32_t>(std::countr_zero(p.layerBit));
-        slotTags[i] = static_cast<uint8_t>(layer | TagValid | (p.trigger ? TagTrigger : 0) | (p.big ? TagBig : 0));
+        slotTags[i] =
+            static_cast<uint8_t>(layer | TagValid | (p.trigger ? TagTrigger : 0) | (p.big ? TagBig : 0));
         if (p.trigger)
             triggerLayers |= p.layerBit;
         if (p.big) {
@@ -418,7 +424,8 @@ void PhysicsWorld::BuildProxies() {
     uint32_t pairLayers = 0;
     for (uint32_t layer = 0; layer < 32; ++layer) {
         uint32_t smaller = 0;
-        for (uint32_t others = layerMeets[layer] & builtLayers & ~(1u << layer); others; others &= others - 1) {
+        for (uint32_t others = layerMeets[layer] & builtLayers & ~(1u << layer); others;
+             others &= others - 1) {
             uint32_t other = static_cast<uint32_t>(std::countr_zero(others));
             if (layerCounts[other] < layerCounts[layer] ||
                 (layerCounts[other] == layerCounts[layer] && other < layer))
@@ -433,21 +440,13 @@ void PhysicsWorld::BuildProxies() {
     BuildGrid(pairGrid, pairLayers);
 }
 
-void PhysicsWorld::CellRange(const Rect& box, int32_t& minX, int32_t& minY, int32_t& maxX,
-                             int32_t& maxY) const {
-    const float inverse = 1 / cell;
-    minX = CellOf(box.x, inverse);
-    minY = CellOf(box.y, inverse);
-    maxX = CellOf(box.x + box.width, inverse);
-    maxY = CellOf(box.y + box.height, inverse);
-}
-
 uint32_t PhysicsWorld::Grid::Bucket(int32_t x, int32_t y, uint32_t slot) const {
     if (dense) {
         // Lookers and queries may reach past the occupied rectangle; those cells hold nothing.
         if (x < minX || x > maxX || y < minY || y > maxY)
             return bucketMask + 1;
-        return (static_cast<uint32_t>(x - minX) + static_cast<uint32_t>(y - minY) * width) * layerSlotCount + slot;
+        return (static_cast<uint32_t>(x - minX) + static_cast<uint32_t>(y - minY) * width) * layerSlotCount +
+               slot;
     }
     uint32_t h =
         static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u ^ slot * 83492791u;
@@ -517,8 +516,8 @@ void PhysicsWorld::BuildGrid(Grid& grid, uint32_t layers) {
             uint32_t slot = grid.layerSlot[layer];
             for (int32_t y = p.minY; y <= p.maxY; ++y)
                 for (int32_t x = p.minX; x <= p.maxX; ++x)
-                    grid.entries[--grid.cellStart[grid.Bucket(x, y, slot)]] = {index, x, y, layer, x == p.minX,
-                                                                                y == p.minY};
+                    grid.entries[--grid.cellStart[grid.Bucket(x, y, slot)]] = {
+                        index, x, y, layer, x == p.minX, y == p.minY};
         }
 }
 
@@ -668,7 +667,7 @@ int PhysicsWorld::Query(const Shape2D& shape, uint32_t layerMask, std::vector<Co
             results.push_back(collider);
     };
     int32_t minX, minY, maxX, maxY;
-    CellRange(box, minX, minY, maxX, maxY);
+    CellRange(box, 1 / cell, minX, minY, maxX, maxY);
     if (Span(minX, minY, maxX, maxY) > MaxCellsPerCollider) {
         for (uint32_t slot = 0; slot < builtCount; ++slot)
             if (proxies[slot].valid)

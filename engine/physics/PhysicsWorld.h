@@ -180,7 +180,6 @@ private:
     void Deliver();
     // Makes the proxy in place; `inverse` is one over the cell size.
     void MakeProxy(const Source& source, float inverse, Proxy& p) const;
-    void CellRange(const Rect& box, int32_t& minX, int32_t& minY, int32_t& maxX, int32_t& maxY) const;
     // Tests slots `i` and `j` for a pair; `mutual` when `j` will test `i` in turn.
     void TestPair(uint32_t i, uint32_t j, bool mutual);
     int Query(const Shape2D& shape, uint32_t layerMask, std::vector<Collider2D*>& results);
@@ -203,7 +202,7 @@ private:
     // By body slot: 0 for a body at rest that the step skips until something wakes it. Most
     // bodies of a crowd are kinematic and moved by their behaviours, so this saves a visit to each.
     std::vector<uint8_t> bodyAwake;
-    float integratedDelta = 0; // the step length the resting bodies were found at rest with
+    float integratedDelta = 0;          // the step length the resting bodies were found at rest with
     std::vector<Collider2D*> colliders; // by slot; null where one left since the last step
     std::vector<Source> sources;        // by slot, alongside `colliders`
     std::vector<Proxy> proxies;         // by slot, for the slots the last step built
