@@ -424,14 +424,14 @@ template <class T> struct KeptObjects {
     void Sample() {
         std::map<std::string, size_t> active;
         for (T* one : Engine::FindObjectsOfType<T>(true))
-            active[one->gameObject().name()] += one->gameObject().activeSelf();
+            active[std::string(one->gameObject().name())] += one->gameObject().activeSelf();
         for (const auto& [name, count] : active)
             mostActive[name] = std::max(mostActive[name], count);
     }
     void Print() const {
         std::map<std::string, size_t> made;
         for (T* one : Engine::FindObjectsOfType<T>(true))
-            ++made[one->gameObject().name()];
+            ++made[std::string(one->gameObject().name())];
         for (const auto& [name, count] : made) {
             auto most = mostActive.find(name);
             std::fprintf(stderr, "%s '%s': %zu made, most active at once %zu\n", kind, name.c_str(), count,

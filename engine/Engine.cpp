@@ -404,7 +404,7 @@ bool Engine::ActivateScene(const std::string& name, LoadSceneMode mode) {
     scene.building = false;
 
     std::vector<GameObject*> changed;
-    for (Transform* root : std::vector<Transform*>(scene.roots)) {
+    for (Transform* root : TransformList(scene.roots)) {
         root->gameObject().held = false;
         root->gameObject().RefreshActiveTree(changed);
     }
@@ -416,7 +416,7 @@ bool Engine::ActivateScene(const std::string& name, LoadSceneMode mode) {
 
 void Engine::DestroyScene(Scene& scene) {
     // Take the roots out first: detaching each from the list as it goes would be quadratic.
-    std::vector<Transform*> roots = std::move(scene.roots);
+    TransformList roots = std::move(scene.roots);
     scene.roots.clear();
     for (Transform* root : roots)
         DestroyNow(root->gameObject());
@@ -492,7 +492,7 @@ void Engine::DestroyNow(Component& component) {
         component.startQueued = false;
         std::erase(startQueue, &component);
     }
-    std::vector<std::unique_ptr<Component>>& owned = component.owner->components;
+    auto& owned = component.owner->components;
     auto found =
         std::find_if(owned.begin(), owned.end(), [&](const auto& c) { return c.get() == &component; });
     std::unique_ptr<Component> gone = std::move(*found);
@@ -527,7 +527,7 @@ void Engine::DestroyNow(GameObject& object) {
             }
         }
     // Detach the subtree, then delete it deepest first.
-    std::vector<Transform*>& siblings =
+    TransformList& siblings =
         object.transform().parent() ? object.transform().parent()->childList : object.owningScene->roots;
     std::erase(siblings, &object.transform());
     object.transform().parentTransform = nullptr;

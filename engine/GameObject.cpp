@@ -14,8 +14,8 @@ constexpr size_t ListedListeners = 64;
 constexpr size_t FirstComponentRoom = 8;
 } // namespace
 
-GameObject::GameObject(std::string name, Scene& scene)
-    : objectName(std::move(name)), place(*this), owningScene(&scene) {}
+GameObject::GameObject(std::string_view name, Scene& scene)
+    : objectName(name), place(*this), owningScene(&scene) {}
 
 GameObject::~GameObject() {
     EndLife();
@@ -23,12 +23,12 @@ GameObject::~GameObject() {
         component.reset();
 }
 
-GameObject& GameObject::Create(std::string name) {
-    return Engine::Current().SceneForNewObjects().CreateObject(std::move(name));
+GameObject& GameObject::Create(std::string_view name) {
+    return Engine::Current().SceneForNewObjects().CreateObject(name);
 }
 
-GameObject& GameObject::Create(std::string name, Transform& parent) {
-    GameObject& made = parent.gameObject().scene().CreateObject(std::move(name));
+GameObject& GameObject::Create(std::string_view name, Transform& parent) {
+    GameObject& made = parent.gameObject().scene().CreateObject(name);
     made.transform().SetParent(&parent, false);
     return made;
 }
@@ -85,7 +85,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, int order, uint32_
         Engine::Current().RunCreationPass(added);
 }
 
-std::vector<Transform*>& GameObject::SceneRootTransforms() const {
+TransformList& GameObject::SceneRootTransforms() const {
     return owningScene->roots;
 }
 
@@ -100,7 +100,7 @@ void GameObject::MoveToScene(Scene& target) {
 }
 
 void GameObject::Reparent(GameObject* parentObject) {
-    std::vector<Transform*>& oldSiblings =
+    TransformList& oldSiblings =
         place.parentTransform ? place.parentTransform->childList : owningScene->roots;
     oldSiblings.erase(std::remove(oldSiblings.begin(), oldSiblings.end(), &place), oldSiblings.end());
     place.parentTransform = parentObject ? &parentObject->place : nullptr;

@@ -23,12 +23,12 @@ public:
 
     // Makes an empty, active object at the root of the active scene; its components' creation
     // callbacks run as they are added.
-    static GameObject& Create(std::string name = "GameObject");
+    static GameObject& Create(std::string_view name = "GameObject");
     // Makes an empty object under `parent` (in its scene).
-    static GameObject& Create(std::string name, Transform& parent);
+    static GameObject& Create(std::string_view name, Transform& parent);
 
-    const std::string& name() const { return objectName; }
-    void SetName(std::string value) { objectName = std::move(value); }
+    std::string_view name() const { return objectName; }
+    void SetName(std::string_view value) { objectName = value; }
     bool activeSelf() const { return activeOwn; }
     bool activeInHierarchy() const { return activeTree; }
     // Activation raises the creation and enable callbacks of the subtree, in execution order;
@@ -100,7 +100,7 @@ public:
                 return found;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+    const RecycledList<std::unique_ptr<Component>>& Components() const { return components; }
 
     // Delivers a trigger contact to every live component that listens for contacts.
     void SendTriggerEnter(Collider2D& other);
@@ -111,7 +111,7 @@ private:
     friend class Scene;
     friend class Transform;
     friend GameObject* Build(const class Template&, Transform*, const Vector3*, const Quaternion*);
-    GameObject(std::string name, Scene& scene);
+    GameObject(std::string_view name, Scene& scene);
 
     template <class T> void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
         if (!includeInactive && !activeTree)
@@ -128,13 +128,13 @@ private:
     void RecountTriggerListeners();
     void Reparent(GameObject* parent);
     void MoveToScene(Scene& scene);
-    std::vector<Transform*>& SceneRootTransforms() const;
+    TransformList& SceneRootTransforms() const;
     // Recomputes the cached hierarchy flag of this subtree; returns the objects whose flag changed.
     void RefreshActiveTree(std::vector<GameObject*>& changed);
     // Refreshes the subtree's flags and raises the creation, enable or disable callbacks it needs.
     void ApplyHierarchyChange();
 
-    std::string objectName;
+    RecycledString objectName;
     bool activeOwn = true;
     bool activeTree = false;
     bool held = false; // under construction: not live until its builder finishes
@@ -144,7 +144,7 @@ private:
     size_t sceneSlot = 0;
     Transform place;
     Scene* owningScene;
-    std::vector<std::unique_ptr<Component>> components;
+    RecycledList<std::unique_ptr<Component>> components;
     // Bit i is set when `components[i]` listens for contacts (for the first 64): a contact then
     // visits only those, not every component of a struck object.
     uint64_t triggerListeners = 0;

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <new>
+#include <string>
+#include <vector>
 
 namespace Quellhorn::Engine {
 
@@ -68,5 +70,10 @@ template <class T> struct RecyclingAllocator {
     void deallocate(T* p, std::size_t n) noexcept { Recycler::Give(p, n * sizeof(T)); }
     template <class U> bool operator==(const RecyclingAllocator<U>&) const noexcept { return true; }
 };
+
+// A list or a text over the recycler, for what each of thousands of objects keeps (its components,
+// its children, its name): a pooled copy made in play then takes nothing from the global heap.
+template <class T> using RecycledList = std::vector<T, RecyclingAllocator<T>>;
+using RecycledString = std::basic_string<char, std::char_traits<char>, RecyclingAllocator<char>>;
 
 } // namespace Quellhorn::Engine

@@ -10,8 +10,8 @@ Scene::Scene(std::string name, int buildIndex, bool isPersistentScene)
 
 Scene::~Scene() = default;
 
-GameObject& Scene::CreateObject(std::string name) {
-    std::unique_ptr<GameObject> made(new GameObject(std::move(name), *this));
+GameObject& Scene::CreateObject(std::string_view name) {
+    std::unique_ptr<GameObject> made(new GameObject(name, *this));
     GameObject& object = *made;
     object.held = building;
     Adopt(std::move(made));

@@ -1,16 +1,17 @@
 #pragma once
 
 #include "engine/Event.h"
+#include "engine/Transform.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Quellhorn::Engine {
 
 class GameObject;
-class Transform;
 
 // One loaded scene: its name and the objects that belong to it. The scene owns its objects;
 // its roots are kept in sibling order. The persistent scene holds the objects kept across loads.
@@ -29,8 +30,8 @@ public:
     bool isLoaded() const { return loaded; }
     // Makes an empty root object in this scene. While the scene is being built its objects are
     // held: their callbacks wait for the scene's creation pass.
-    GameObject& CreateObject(std::string name = "GameObject");
-    const std::vector<Transform*>& rootTransforms() const { return roots; }
+    GameObject& CreateObject(std::string_view name = "GameObject");
+    const TransformList& rootTransforms() const { return roots; }
     std::vector<GameObject*> GetRootGameObjects() const;
     int objectCount() const { return static_cast<int>(objects.size()); }
 
@@ -48,7 +49,7 @@ private:
     bool persistent;
     bool loaded = false;
     bool building = false;
-    std::vector<Transform*> roots;
+    TransformList roots;
     std::vector<std::unique_ptr<GameObject>> objects;
 };
 

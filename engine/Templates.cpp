@@ -4,14 +4,17 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 
+#include <memory>
 #include <unordered_map>
 
 namespace Quellhorn::Engine {
 
 namespace {
+// The builder is shared so that a build can hold it without copying what it captured: a builder may
+// register further templates, which moves the registry, or replace its own.
 struct Registered {
     std::string name;
-    TemplateBuilder builder;
+    std::shared_ptr<const TemplateBuilder> builder;
 };
 std::vector<Registered>& Registry() {
     static std::vector<Registered> registry;
@@ -26,11 +29,12 @@ std::unordered_map<std::string, int>& Index() {
 void Template::Register(const std::string& name, TemplateBuilder builder) {
     auto found = Index().find(name);
     if (found != Index().end()) {
-        Registry()[static_cast<size_t>(found->second)].builder = std::move(builder);
+        Registry()[static_cast<size_t>(found->second)].builder =
+            std::make_shared<const TemplateBuilder>(std::move(builder));
         return;
     }
     Index().emplace(name, static_cast<int>(Registry().size()));
-    Registry().push_back({name, std::move(builder)});
+    Registry().push_back({name, std::make_shared<const TemplateBuilder>(std::move(builder))});
 }
 
 bool Template::Exists(const std::string& name) {
@@ -64,9 +68,8 @@ GameObject* Build(const Template& source, Transform* parent, const Vector3* posi
         root.transform().SetParent(parent, false);
     root.held = true;
     root.activeTree = false;
-    // Copy the builder: a builder may register further templates.
-    TemplateBuilder builder = Registry()[static_cast<size_t>(source.index)].builder;
-    builder(root);
+    std::shared_ptr<const TemplateBuilder> builder = Registry()[static_cast<size_t>(source.index)].builder;
+    (*builder)(root);
     if (position)
         root.transform().SetPosition(*position);
     if (rotation)

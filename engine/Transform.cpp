@@ -79,14 +79,14 @@ Transform* Transform::root() {
 }
 
 int Transform::GetSiblingIndex() const {
-    const std::vector<Transform*>& siblings =
+    const TransformList& siblings =
         parentTransform ? parentTransform->childList : owner->SceneRootTransforms();
     auto found = std::find(siblings.begin(), siblings.end(), this);
     return found == siblings.end() ? 0 : static_cast<int>(found - siblings.begin());
 }
 
 void Transform::SetSiblingIndex(int index) {
-    std::vector<Transform*>& siblings =
+    TransformList& siblings =
         parentTransform ? parentTransform->childList : owner->SceneRootTransforms();
     auto found = std::find(siblings.begin(), siblings.end(), this);
     if (found == siblings.end())

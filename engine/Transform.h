@@ -2,6 +2,7 @@
 
 #include "engine/Math.h"
 #include "engine/Prefetch.h"
+#include "engine/Recycler.h"
 
 #include <cstring>
 #include <string_view>
@@ -10,6 +11,10 @@
 namespace Quellhorn::Engine {
 
 class GameObject;
+class Transform;
+
+// A transform's children, or a scene's roots, in sibling order.
+using TransformList = RecycledList<Transform*>;
 
 // The place of a game object: its parent and ordered children, and its local position, rotation
 // and scale. World values are cached and recomputed only when the transform or an ancestor has
@@ -104,7 +109,7 @@ public:
     Transform* root();
     int childCount() const { return static_cast<int>(childList.size()); }
     Transform* GetChild(int index) const { return childList.at(static_cast<size_t>(index)); }
-    const std::vector<Transform*>& children() const { return childList; }
+    const TransformList& children() const { return childList; }
     // The index among the parent's children (or among the scene's roots).
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -138,7 +143,7 @@ private:
     Vector3 localScl = Vector3::One();
     GameObject* owner;
     Transform* parentTransform = nullptr;
-    std::vector<Transform*> childList;
+    TransformList childList;
 
     // The cached world matrix fills a line of its own: a world update reads the first line and
     // writes this one, and a read of the matrix touches those two only.

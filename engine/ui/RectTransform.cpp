@@ -53,7 +53,7 @@ RectTransform* RectTransform::parentRect() const {
 const std::vector<RectTransform*>& RectTransform::childRects() const {
     // Components are only ever added to an object, so a child's first RectTransform stays the
     // same until one is made or destroyed somewhere.
-    const std::vector<Transform*>& children = Place().children();
+    const TransformList& children = Place().children();
     if (childrenLooked == rectsMade &&
         std::equal(children.begin(), children.end(), childPlaces.begin(), childPlaces.end()))
         return childRectList;
@@ -172,7 +172,7 @@ void RectTransform::PrefetchParts(bool drawing) const {
     if (!place)
         return;
     // The walk reads the local values and the list of children; the events only the list.
-    const std::vector<Transform*>& children = place->children();
+    const TransformList& children = place->children();
     PrefetchRange(drawing ? static_cast<const void*>(place) : &children, &children + 1);
     if (drawing)
         PrefetchLines(graphic, Graphic::prefetchedLines);

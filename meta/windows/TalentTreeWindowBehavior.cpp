@@ -39,7 +39,7 @@ void TalentTreeWindowBehavior::Refresh() {
     Engine::RectTransform* container = nodesContainer.Get();
     if (!container || !nodeButtonTemplate || !talentSave)
         return;
-    const std::vector<Engine::Transform*> children = container->transform().children();
+    const Engine::TransformList children = container->transform().children();
     for (auto child = children.rbegin(); child != children.rend(); ++child) {
         // Hidden at once: the destruction itself waits for the end of the frame.
         (*child)->gameObject().SetActive(false);

@@ -324,6 +324,24 @@ TEST_F(LifecycleTest, TemplatesRunCreationInsideInstantiate) {
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "Missing"));
 }
 
+TEST_F(LifecycleTest, ABuilderThatRegistersTemplatesWhileItRunsFinishesWithWhatItCaptured) {
+    // The registry moves as it grows, and the running builder replaces itself: what the build
+    // captured must outlive both.
+    std::string childName(40, 'c');
+    Template::Register("Self Replacing", [childName](GameObject& root) {
+        for (int i = 0; i < 64; ++i)
+            Template::Register("Registered While Building " + std::to_string(i), [](GameObject&) {});
+        Template::Register("Self Replacing", [](GameObject&) {});
+        GameObject::Create(childName, root.transform());
+    });
+    Start();
+    GameObject* made = InstantiateLocal(Template::Named("Self Replacing"), nullptr);
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->transform().childCount(), 1);
+    EXPECT_EQ(made->transform().GetChild(0)->gameObject().name(), childName);
+    EXPECT_EQ(InstantiateLocal(Template::Named("Self Replacing"), nullptr)->transform().childCount(), 0);
+}
+
 TEST_F(LifecycleTest, FindsMatchBaseClassesInterfacesAndOptionallyInactive) {
     Start();
     GameObject& parent = GameObject::Create("parent");

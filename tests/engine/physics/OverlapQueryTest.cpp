@@ -28,7 +28,7 @@ protected:
     static std::vector<std::string> Names(const std::vector<Collider2D*>& found) {
         std::vector<std::string> names;
         for (Collider2D* c : found)
-            names.push_back(c->gameObject().name());
+            names.emplace_back(c->gameObject().name());
         return names;
     }
     PhysicsWorld& world() { return PhysicsWorld::Current(); }

@@ -25,12 +25,12 @@ Journal* journal = nullptr;
 class ContactLog : public Component {
 public:
     void OnTriggerEnter(Collider2D& other) override {
-        journal->Add(gameObject().name() + " enter " + other.gameObject().name());
+        journal->Add(std::string(gameObject().name()) + " enter " + std::string(other.gameObject().name()));
         if (onEnter)
             onEnter(other);
     }
     void OnTriggerExit(Collider2D& other) override {
-        journal->Add(gameObject().name() + " exit " + other.gameObject().name());
+        journal->Add(std::string(gameObject().name()) + " exit " + std::string(other.gameObject().name()));
     }
     std::function<void(Collider2D&)> onEnter;
 };

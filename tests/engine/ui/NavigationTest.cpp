@@ -34,7 +34,7 @@ protected:
         input().SetNavigation({});
         Step();
         GameObject* selected = EventSystem::Current().currentSelectedGameObject();
-        return selected ? selected->name() : "none";
+        return std::string(selected ? selected->name() : "none");
     }
     Button* buttons[3][2] = {};
 };
