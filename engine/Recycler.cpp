@@ -111,11 +111,10 @@ void* Cut(Shelves& shelves, std::size_t bytes, std::size_t alignment) {
     return block;
 }
 
-// A block of class `kind` from its free list in `heads`, or else cut anew; classes step by `step`.
-template <std::size_t Count>
-void* TakeFrom(Shelves& shelves, std::array<FreeBlock*, Count>& heads, std::size_t kind, std::size_t step) {
-    if (FreeBlock* block = heads[kind]) {
-        heads[kind] = block->next;
+// A block of class `kind` from its free list `head`, or else cut anew; classes step by `step`.
+void* TakeFrom(Shelves& shelves, FreeBlock*& head, std::size_t kind, std::size_t step) {
+    if (FreeBlock* block = head) {
+        head = block->next;
         return block;
     }
     return Cut(shelves, kind * step, step);
@@ -126,7 +125,8 @@ void* Recycler::Take(std::size_t size) {
     if (!Keeps || size > Largest)
         return ::operator new(size);
     Shelves& shelves = Local();
-    return TakeFrom(shelves, shelves.heads, ClassOf(size, Step), Step);
+    const std::size_t kind = ClassOf(size, Step);
+    return TakeFrom(shelves, shelves.heads[kind], kind, Step);
 }
 
 void* Recycler::Take(std::size_t size, std::align_val_t alignment) {
@@ -136,7 +136,8 @@ void* Recycler::Take(std::size_t size, std::align_val_t alignment) {
     if (!Keeps || size > Largest || align > Line)
         return ::operator new(size, alignment);
     Shelves& shelves = Local();
-    return TakeFrom(shelves, shelves.lineHeads, ClassOf(size, Line), Line);
+    const std::size_t kind = ClassOf(size, Line);
+    return TakeFrom(shelves, shelves.lineHeads[kind], kind, Line);
 }
 
 void Recycler::Give(void* block, std::size_t size) noexcept {
