@@ -285,7 +285,7 @@ void UiSystem::Walk(Canvas& canvas, RectTransform& node, const RectTransform* pa
         // No child has a part the events read (thousands of floating texts): only those with
         // children of their own may hold one, and that is read off their transforms alone.
         const std::vector<const Transform*>& places = node.activeChildPlaces();
-        constexpr size_t ahead = 8;
+        constexpr size_t ahead = 32;
         for (size_t i = 0; i < places.size(); ++i) {
             if (i + ahead < places.size())
                 PrefetchLines(&places[i + ahead]->children());
