@@ -43,11 +43,13 @@ bool Canvas::isRootCanvas() const {
 
 void Canvas::OnCreate() {
     rectTransform().ownCanvas = this;
+    RectTransform::InputPartsChanged();
     UpdateRoot();
 }
 
 void Canvas::OnEnable() {
     rectTransform().ownCanvas = this;
+    RectTransform::InputPartsChanged();
     UiSystem::Current().Register(*this);
 }
 

@@ -10,19 +10,19 @@ void Graphic::SetRaycastTarget(bool value) {
     if (!isActiveAndEnabled())
         return;
     if (RectTransform* rect = existingRect(); rect && rect->graphic == this)
-        rect->graphicHits = value;
+        rect->SetGraphicHits(value);
 }
 
 void Graphic::OnEnable() {
     RectTransform& rect = rectTransform();
     rect.graphic = this;
-    rect.graphicHits = hitTarget;
+    rect.SetGraphicHits(hitTarget);
 }
 
 void Graphic::OnDisable() {
     if (RectTransform* rect = existingRect(); rect && rect->graphic == this) {
         rect->graphic = nullptr;
-        rect->graphicHits = false;
+        rect->SetGraphicHits(false);
     }
 }
 

@@ -31,7 +31,7 @@ public:
     // cannot be skipped when its rectangle is masked away.
     virtual bool DrawsOutsideRect() const { return false; }
     // The lines of a graphic object that drawing reads, asked for ahead of a walk.
-    static constexpr size_t prefetchedLines = 6;
+    static constexpr size_t prefetchedLines = 5;
     // Asks the processor for the memory outside the object that `Populate` reads (nothing by
     // default), for walks that prepare some elements ahead; `pixelScale` is the walk's guess of
     // the screen pixels per local unit it will draw at (0: no guess).

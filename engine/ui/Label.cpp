@@ -411,6 +411,8 @@ void Label::PrefetchForDraw(float pixelScale) const {
         return;
     PrefetchSpan(layout.glyphs.data(), layout.glyphs.size() * sizeof(Placed));
     PrefetchSpan(layout.lines.data(), layout.lines.size() * sizeof(Line));
+    // The settings placing reads lie past the lines a walk asks for.
+    PrefetchLines(&isBold);
 }
 
 void Label::Populate(const UiMeshContext& context) {

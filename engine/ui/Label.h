@@ -146,23 +146,25 @@ private:
     // Puts the quads for the layout into `drawn` for the rectangle `area` at `pixelScale`.
     void PlaceGlyphs(const Rect& area, float pixelScale, int pixels);
 
-    // What a draw of an unchanged label reads comes first, so that it shares few cache lines.
+    // What a draw of an unchanged label reads comes first, so that with the object's header and
+    // the graphic's colours it takes the object's first five cache lines: thousands of floating
+    // numbers are drawn every frame. The quads of the last draw are kept while the settings, the
+    // text, the rectangle, the glyphs' pixel size and the colour stay: a label that only moves
+    // or scales maps them anew.
     UiFont typeface;
     bool wraps = true;
+    bool drawnScaled = false;
     TextOverflow overflowMode = TextOverflow::Overflow;
+    int drawnPixels = 0;
     uint64_t version = 1;
     uint64_t parsedVersion = 0;
     uint64_t layoutVersion = 0;
     Vector2 layoutSize{-1, -1};
-    Layout layout;
-    // The quads of the last draw, kept while the settings, the text, the rectangle, the glyphs'
-    // pixel size and the colour stay: a label that only moves or scales maps them anew.
-    std::vector<DrawnGlyph> drawn;
     uint64_t drawnVersion = 0;
     Rect drawnArea;
     Color drawnBase;
-    int drawnPixels = 0;
-    bool drawnScaled = false;
+    std::vector<DrawnGlyph> drawn;
+    Layout layout;
     // Read when the quads are placed again (a growing label does so every frame).
     bool isBold = false;
     LabelAlignment align = LabelAlignment::TopLeft;

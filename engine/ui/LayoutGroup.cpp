@@ -9,6 +9,7 @@ namespace Quellhorn::Engine {
 
 void LayoutGroup::OnEnable() {
     rectTransform().layout = this;
+    RectTransform::InputPartsChanged();
 }
 
 void LayoutGroup::OnDisable() {

@@ -69,6 +69,8 @@ const std::vector<RectTransform*>& RectTransform::childRects() const {
 void RectTransform::CollectActiveChildren() const {
     activeBits.assign((childRectList.size() + 63) / 64, 0);
     activeRectList.clear();
+    activePlaceList.clear();
+    inputCheckedAt = 0;
     activeUnheard = false;
     activeListStale = false;
     for (size_t i = 0; i < childRectList.size(); ++i) {
@@ -82,6 +84,7 @@ void RectTransform::CollectActiveChildren() const {
         if (child->gameObject().activeInHierarchy()) {
             activeBits[i / 64] |= uint64_t{1} << (i % 64);
             activeRectList.push_back(child);
+            activePlaceList.push_back(childPlaces[i]);
         }
     }
 }
@@ -89,9 +92,24 @@ void RectTransform::CollectActiveChildren() const {
 void RectTransform::GatherActiveChildren() const {
     activeListStale = false;
     activeRectList.clear();
+    activePlaceList.clear();
     for (size_t word = 0; word < activeBits.size(); ++word)
-        for (uint64_t bits = activeBits[word]; bits != 0; bits &= bits - 1)
-            activeRectList.push_back(childRectList[word * 64 + static_cast<size_t>(std::countr_zero(bits))]);
+        for (uint64_t bits = activeBits[word]; bits != 0; bits &= bits - 1) {
+            const size_t index = word * 64 + static_cast<size_t>(std::countr_zero(bits));
+            activeRectList.push_back(childRectList[index]);
+            activePlaceList.push_back(childPlaces[index]);
+        }
+}
+
+bool RectTransform::childrenTakeInput() const {
+    // The children that came or went since the answer was kept told `inputEpoch` if they have
+    // such parts, so a list gathered anew from the bits keeps the answer.
+    if (inputCheckedAt == inputEpoch)
+        return childInput;
+    childInput = std::any_of(activeRectList.begin(), activeRectList.end(),
+                             [](const RectTransform* child) { return child->hasInputParts(); });
+    inputCheckedAt = inputEpoch;
+    return childInput;
 }
 
 bool RectTransform::hasChildren() const {
@@ -126,6 +144,9 @@ void RectTransform::ReportActivity() {
 }
 
 void RectTransform::ChildActivityChanged(RectTransform& child) const {
+    // Its parts' own enabling tells of most; a canvas keeps its mark while switched off.
+    if (child.hasInputParts())
+        InputPartsChanged();
     // Lists that no longer match the children are collected anew at the next ask anyway.
     if (childrenLooked != rectsMade || activeUnheard)
         return;

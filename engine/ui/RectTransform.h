@@ -82,8 +82,15 @@ public:
     const std::vector<RectTransform*>& childRects() const;
     // The children's RectTransforms whose objects are active in the hierarchy, in child order.
     const std::vector<RectTransform*>& activeChildRects() const;
+    // The transforms of `activeChildRects`, index for index, as of its last call: a walk that
+    // only asks whether each child has children of its own reads no child's RectTransform.
+    const std::vector<const Transform*>& activeChildPlaces() const { return activePlaceList; }
     // True when the object has any child, without bringing the children's list up to date.
     bool hasChildren() const;
+    // True when some child in `activeChildRects` has a part the events read (a selectable, a
+    // layout, a scroll view, a canvas or a graphic that takes hits), children not counted. The
+    // answer is kept until the lists are collected anew or some element's parts change.
+    bool childrenTakeInput() const;
     // The nearest canvas at or above this element, or null.
     Canvas* canvas() const;
     // The screen rectangle (pixels) found by the last UI layout; empty before the first.
@@ -127,6 +134,11 @@ public:
     Transform& Place() const;
     // True when the element's graphic takes hits (false without a graphic).
     bool graphicTakesHits() const { return graphicHits; }
+    // True when the element has a part the events read (see `childrenTakeInput`).
+    bool hasInputParts() const { return selectable || layout || scroll || ownCanvas || graphicHits; }
+    // The parts call it whenever one of those they set may have come or gone, so that every
+    // kept `childrenTakeInput` is asked again.
+    static void InputPartsChanged() { ++inputEpoch; }
     // Ask the processor for what the UI's walk reads, for a walk over many siblings that calls
     // them in turn some places ahead of each element: first the element itself, then its
     // transform and graphic (read from the element), then what the graphic draws from. Without
@@ -147,6 +159,12 @@ private:
     void SetAnchorValues(Vector2 min, Vector2 max);
     void ReportActivity();
     void ChildActivityChanged(RectTransform& child) const;
+    // Kept by the graphic; a change is one of the parts the events read.
+    void SetGraphicHits(bool value) {
+        if (value != graphicHits)
+            InputPartsChanged();
+        graphicHits = value;
+    }
     void CollectActiveChildren() const;
     void GatherActiveChildren() const;
 
@@ -167,6 +185,9 @@ private:
     // Moves whenever a RectTransform is made or destroyed: with the children's list, it tells
     // when the children's RectTransforms must be looked up again.
     static inline uint64_t rectsMade = 0;
+    // Moves whenever an element's parts the events read may have changed, or an element that has
+    // such parts came or went from its parent's active list.
+    static inline uint64_t inputEpoch = 1;
 
     // What the UI's walks and a per-frame placement read of an element comes first, right after
     // the parts above, so that thousands of floating texts cost a few cache lines each: the events
@@ -212,6 +233,10 @@ private:
     // disabled the list is collected anew on every ask.
     mutable std::vector<uint64_t> activeBits;
     mutable std::vector<RectTransform*> activeRectList;
+    mutable std::vector<const Transform*> activePlaceList;
+    // `childrenTakeInput`'s answer and the `inputEpoch` it holds for (0: none kept).
+    mutable uint64_t inputCheckedAt = 0;
+    mutable bool childInput = true;
     mutable bool activeUnheard = false;
     mutable bool activeListStale = false;
     // This element's index in its parent's `childRectList` as last found, and the parent that

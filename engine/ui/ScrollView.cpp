@@ -8,6 +8,7 @@ namespace Quellhorn::Engine {
 
 void ScrollView::OnEnable() {
     rectTransform().scroll = this;
+    RectTransform::InputPartsChanged();
 }
 
 void ScrollView::OnDisable() {

@@ -239,6 +239,7 @@ void Selectable::OnEnable() {
         target = gameObject().GetComponent<Graphic>();
     UiSystem::Current().AddSelectable(*this);
     rectTransform().selectable = this;
+    RectTransform::InputPartsChanged();
     groupsAllow = CanvasGroup::EffectAt(transform()).interactable;
     hasSelection = EventSystem::Current().currentSelectedGameObject() == &gameObject();
     RefreshState(true);

@@ -281,6 +281,19 @@ void UiSystem::Walk(Canvas& canvas, RectTransform& node, const RectTransform* pa
     if (!node.hasChildren())
         return;
     const std::vector<RectTransform*>& children = node.activeChildRects();
+    if (!drawLists && !node.childrenTakeInput()) {
+        // No child has a part the events read (thousands of floating texts): only those with
+        // children of their own may hold one, and that is read off their transforms alone.
+        const std::vector<const Transform*>& places = node.activeChildPlaces();
+        constexpr size_t ahead = 32;
+        for (size_t i = 0; i < places.size(); ++i) {
+            if (i + ahead < places.size())
+                PrefetchLines(&places[i + ahead]->children());
+            if (!places[i]->children().empty())
+                Walk(canvas, *children[i], &node, local, state, false);
+        }
+        return;
+    }
     for (size_t i = 0; i < children.size(); ++i) {
         if (i + 3 * step < children.size())
             children[i + 3 * step]->PrefetchSelf(drawLists);
@@ -327,8 +340,7 @@ bool UiSystem::DerivePlain(const Transform& place, WalkState& state) {
 
 bool UiSystem::TakesPartInInput(const RectTransform& node) {
     // The element's own fields first: the list of children lies in its transform.
-    return node.selectable || node.layout || node.scroll || node.ownCanvas || node.graphicTakesHits() ||
-           node.hasChildren();
+    return node.hasInputParts() || node.hasChildren();
 }
 
 GameObject* UiSystem::Raycast(Vector2 screen, const ICanvasCamera** camera) const {

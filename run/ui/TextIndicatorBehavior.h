@@ -5,6 +5,7 @@
 #include "engine/Object.h"
 #include "run/ui/IndicatorJob.h"
 
+#include <cstddef>
 #include <string>
 
 namespace Quellhorn::Engine {
@@ -48,6 +49,9 @@ private:
     friend class WorldSpaceTextManager;
     // The manager whose number this label shows, while it shows one.
     WorldSpaceTextManager* shownBy = nullptr;
+    // Its place in that manager's list of shown labels, kept as the list moves, so that a label
+    // going away is found there at once (a scene closing at the cap lets thousands go).
+    size_t shownAt = 0;
 };
 
 } // namespace Quellhorn::Core::UI

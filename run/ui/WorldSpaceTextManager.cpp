@@ -172,6 +172,8 @@ void WorldSpaceTextManager::AddIndicator(const IndicatorData& data) {
     }
     indicators.push_back(data);
     labels.push_back(ShownOf(data.indicator.Get()));
+    if (TextIndicatorBehavior* label = labels.back().label)
+        label->shownAt = labels.size() - 1;
     spawnTimes.push_back(data.spawnTime);
     worldPositions.push_back(data.worldPosition);
     scalePosition.push_back({0, 0, 0, 0});
@@ -185,6 +187,8 @@ void WorldSpaceTextManager::RemoveAt(size_t index) {
     if (index != last) {
         indicators[index] = std::move(indicators[last]);
         labels[index] = labels[last];
+        if (TextIndicatorBehavior* moved = labels[index].label)
+            moved->shownAt = index;
         spawnTimes[index] = spawnTimes[last];
         worldPositions[index] = worldPositions[last];
         scalePosition[index] = scalePosition[last];
@@ -270,9 +274,9 @@ void WorldSpaceTextManager::OnDestroy() {
 }
 
 void WorldSpaceTextManager::Forget(const TextIndicatorBehavior& label) {
-    for (Shown& shown : labels)
-        if (shown.label == &label)
-            shown = {};
+    // A label still waiting to join is not listed yet; its place may be another's by now.
+    if (label.shownAt < labels.size() && labels[label.shownAt].label == &label)
+        labels[label.shownAt] = {};
 }
 
 } // namespace Quellhorn::Core::UI

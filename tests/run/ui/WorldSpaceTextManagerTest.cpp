@@ -133,6 +133,26 @@ TEST_F(WorldSpaceTextTest, LabelsAndTheManagerMayGoInEitherOrder) {
     Step(0.25);
 }
 
+// A label destroyed after the list moved it (a number listed before it ended) is dropped where
+// it now is, and the others go on.
+TEST_F(WorldSpaceTextTest, ALabelMovedUpTheListIsDroppedWhereItNowIs) {
+    numbers->SpawnText({0, 0}, "1");
+    Steps(2, 0.25);
+    numbers->SpawnText({1, 0}, "2");
+    numbers->SpawnText({2, 0}, "3");
+    Step(0.25);
+    TextIndicatorBehavior& second = *numbers->Indicators()[1].indicator;
+    TextIndicatorBehavior& third = *numbers->Indicators()[2].indicator;
+    Step(0.25);
+    ASSERT_EQ(numbers->ActiveCount(), 2);
+    ASSERT_EQ(numbers->Indicators()[0].indicator.Get(), &third);
+    Destroy(third.gameObject());
+    Step(0.25);
+    EXPECT_NEAR(second.transform().localScale().x, 2 * 0.75f, 1e-4f);
+    Steps(2, 0.25);
+    EXPECT_EQ(numbers->ActiveCount(), 0);
+}
+
 // No job runs without numbers; a number spawned while the job runs waits, joins after the job
 // completes and is first animated in the next frame.
 TEST_F(WorldSpaceTextTest, ANumberSpawnedWhileTheJobRunsJoinsTheNextFrame) {
