@@ -78,6 +78,10 @@ void FrameRoutines::StepAll() {
     const float realDelta = Engine::Time::unscaledDeltaTime();
     const size_t count = entries.size();
     for (size_t i = 0; i < count && !abandoned; ++i) {
+        // The entries themselves are asked for further ahead still: the look-ahead below reads
+        // them, and a list of thousands outruns what the memory system streams in by itself.
+        if (i + 2 * FetchAhead < count)
+            Engine::PrefetchSpan(&entries[i + 2 * FetchAhead], sizeof(Entry));
         if (i + FetchAhead < count) {
             const Entry& entry = entries[i + FetchAhead];
             const StepState& ahead = entry.state;
