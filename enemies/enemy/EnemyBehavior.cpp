@@ -81,6 +81,7 @@ void EnemyBehavior::OnCreate() {
 }
 
 void EnemyBehavior::Play() {
+    SetWantsUpdate(true);
     Speed = speed;
     MaxHP = hp * StageController::ScaledEnemyHp();
     if (const Enemy::WaveOverride* wave = WaveOverride.get()) {
@@ -355,6 +356,9 @@ void EnemyBehavior::Die(bool flash) {
     StopAndRelease(fadeInTween);
     StartDissolve(flash);
     ClearRunState();
+    // The move does nothing for the dead: a dying crowd leaves the frame's update until `Play`
+    // starts its next life.
+    SetWantsUpdate(false);
 }
 
 void EnemyBehavior::StartDissolve(bool flash) {

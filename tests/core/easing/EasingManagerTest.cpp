@@ -482,4 +482,34 @@ TEST_F(EasingManagerTest, HandlesReachTheirRoutineAfterOthersEndOrStartDuringThe
     EXPECT_EQ(order.size(), 5u);
 }
 
+// An ended routine leaves a hole that later passes skip until enough have ended to close them
+// up: what its action captured goes at once, and the routines behind keep their order and their
+// handles reach them, before and after the list closes.
+TEST_F(EasingManagerTest, RoutinesBehindEndedOnesKeepTheirOrderAndHandles) {
+    std::vector<int> order;
+    auto captured = std::make_shared<int>(0);
+    std::vector<std::shared_ptr<IEasingCoroutine>> tweens;
+    tweens.push_back(EasingManager::DoFloat(0, 1, 0.1f, [captured](float) {}));
+    for (int i = 1; i < 8; ++i)
+        tweens.push_back(EasingManager::DoFloat(0, 1, 10, [&order, i](float) { order.push_back(i); }));
+    Step(0.25);
+    EXPECT_EQ(captured.use_count(), 1);
+
+    // One hole in eight stays open.
+    order.clear();
+    tweens[7]->SetDelay(100);
+    Step(0.25);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+
+    // Three in eight are closed up.
+    tweens[1]->Stop();
+    tweens[2]->Stop();
+    Step(0.25);
+    order.clear();
+    tweens[7]->SetDelay(0);
+    tweens[3]->Stop();
+    Step(0.25);
+    EXPECT_EQ(order, (std::vector<int>{4, 5, 6, 7}));
+}
+
 } // namespace

@@ -151,6 +151,24 @@ TEST_F(EnemyTest, KillDiesAtZeroHealthWithoutAFlash) {
     EXPECT_FALSE(enemy.gameObject().activeSelf());
 }
 
+// A dying enemy stands where it died; played again from its pool, it walks again.
+TEST_F(EnemyTest, ADyingEnemyStandsAndItsNextLifeWalksAgain) {
+    EnemyBehavior& enemy = MakeEnemy({3, 0}, 10, 2);
+    Step(0.1);
+    const float walked = enemy.transform().position().x;
+    EXPECT_LT(walked, 3);
+    enemy.Kill();
+    Steps(5, 0.02);
+    EXPECT_EQ(enemy.transform().position().x, walked);
+    Steps(40, 0.02);
+    ASSERT_FALSE(enemy.gameObject().activeSelf());
+
+    enemy.gameObject().SetActive(true);
+    enemy.Play();
+    Step(0.1);
+    EXPECT_LT(enemy.transform().position().x, walked);
+}
+
 // A hit that does not kill flashes the overlay and back, and punches the scale keeping the
 // facing; a second hit during either restarts neither.
 TEST_F(EnemyTest, AHitFlashesAndPunchesTheScaleKeepingTheFacing) {
