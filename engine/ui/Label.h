@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Recycler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiFont.h"
 
@@ -117,13 +118,15 @@ private:
         int begin, end;
         float width;
     };
+    // A label's lists are recycled memory: thousands of damage numbers each keep their own, and a
+    // copy made at a pool's new peak then takes nothing from the global heap.
     struct Layout {
         float fontSize = 0;
         float width = 0;
         float height = 0;
         bool truncated = false;
-        std::vector<Placed> glyphs;
-        std::vector<Line> lines;
+        RecycledList<Placed> glyphs;
+        RecycledList<Line> lines;
     };
 
     void Changed() { ++version; }
@@ -163,7 +166,7 @@ private:
     uint64_t drawnVersion = 0;
     Rect drawnArea;
     Color drawnBase;
-    std::vector<DrawnGlyph> drawn;
+    RecycledList<DrawnGlyph> drawn;
     Layout layout;
     // Read when the quads are placed again (a growing label does so every frame).
     bool isBold = false;
@@ -178,7 +181,7 @@ private:
     float sizeMin = 10, sizeMax = 24;
     float letterSpacing = 0, spaceSpacing = 0;
 
-    std::vector<Char> chars;
+    RecycledList<Char> chars;
     Layout measure;
     uint64_t widthVersion = 0;
     float cachedWidth = 0;
