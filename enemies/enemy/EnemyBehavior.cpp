@@ -124,8 +124,6 @@ void EnemyBehavior::OnUpdate() {
     currentSpeed *= EffectsModifier(EffectType::Speed);
 
     Engine::Transform& place = transform();
-    // A root's world position is its local one: writing that skips the world matrix.
-    const bool root = place.parent() == nullptr;
     const Engine::Vector3 position = place.position();
     Engine::Vector3 direction;
     if (IsRushing) {
@@ -136,10 +134,7 @@ void EnemyBehavior::OnUpdate() {
         direction = (target - position).Normalized();
     }
     const Engine::Vector3 moved = position + direction * (currentSpeed * Engine::Time::deltaTime());
-    if (root)
-        place.SetLocalPosition(moved);
-    else
-        place.SetPosition(moved);
+    place.SetPosition(moved);
 
     Engine::Vector3 scale = place.localScale();
     const bool turn = (direction.x > 0 && scale.x < 0) || (direction.x < 0 && scale.x > 0);

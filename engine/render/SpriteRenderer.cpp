@@ -60,13 +60,9 @@ Affine AffineOf(const Matrix4x4& m, bool flipX, bool flipY) {
 } // namespace
 
 SpriteRenderer::~SpriteRenderer() {
-    for (Animator* animator = bound; animator;) {
-        Animator* next = animator->nextBound;
-        animator->nextBound = nullptr;
-        animator->sprite = nullptr;
-        animator->posedFrame = Animator::NotPosing;
-        animator = next;
-    }
+    // Each leaves from the head of the list, so this costs one step per animator.
+    while (bound)
+        bound->UnbindSprite();
 }
 
 void SpriteRenderer::PoseChanged() {

@@ -28,6 +28,11 @@ protected:
         Layout();
         return UiSystem::Current().Raycast(at);
     }
+    // The hit after the layout the events run alone, before a frame's drawing.
+    GameObject* EventsHitAt(Vector2 at) {
+        UiSystem::Current().Rebuild(false);
+        return UiSystem::Current().Raycast(at);
+    }
     RectTransform* panel = nullptr;
     UiImage* back = nullptr;
     UiImage* front = nullptr;
@@ -105,68 +110,60 @@ TEST_F(RaycastTest, AButtonThatIsNotInteractableBlocksButIgnoresClicks) {
 // The layout before the events skips leaves whose graphic takes no hits; each way a graphic
 // starts or stops taking hits must reach it, as must a graphic made a target while it was off.
 TEST_F(RaycastTest, TheEventsSeeALeafOnceItsGraphicTakesHits) {
-    auto eventsHit = [](Vector2 at) {
-        UiSystem::Current().Rebuild(false);
-        return UiSystem::Current().Raycast(at);
-    };
     below->SetRaycastTarget(false);
     front->SetRaycastTarget(false);
-    EXPECT_EQ(eventsHit({150, 150}), &back->gameObject());
+    EXPECT_EQ(EventsHitAt({150, 150}), &back->gameObject());
     front->SetRaycastTarget(true);
-    EXPECT_EQ(eventsHit({150, 150}), &front->gameObject());
+    EXPECT_EQ(EventsHitAt({150, 150}), &front->gameObject());
     front->SetEnabled(false);
-    EXPECT_EQ(eventsHit({150, 150}), &back->gameObject());
+    EXPECT_EQ(EventsHitAt({150, 150}), &back->gameObject());
     front->SetRaycastTarget(false);
     front->SetEnabled(true);
-    EXPECT_EQ(eventsHit({150, 150}), &back->gameObject());
+    EXPECT_EQ(EventsHitAt({150, 150}), &back->gameObject());
     front->gameObject().SetActive(false);
     front->SetRaycastTarget(true);
     front->gameObject().SetActive(true);
-    EXPECT_EQ(eventsHit({150, 150}), &front->gameObject());
+    EXPECT_EQ(EventsHitAt({150, 150}), &front->gameObject());
     back->SetRaycastTarget(false);
     front->SetRaycastTarget(false);
-    EXPECT_EQ(eventsHit({150, 150}), nullptr);
+    EXPECT_EQ(EventsHitAt({150, 150}), nullptr);
 }
 
 // Under a parent none of whose children takes hits the layout before the events reads only
 // which children have children: a target that turns up below such a parent in any way (made
 // there, moved under a leaf, switched on, or a leaf taking hits again) must still be found.
 TEST_F(RaycastTest, TheEventsFindATargetThatTurnsUpAmongLeavesThatTakeNoHits) {
-    auto eventsHit = [](Vector2 at) {
-        UiSystem::Current().Rebuild(false);
-        return UiSystem::Current().Raycast(at);
-    };
     below->SetRaycastTarget(false);
     back->SetRaycastTarget(false);
     front->SetRaycastTarget(false);
     RectTransform& leaf = MakeImage(*panel, "Leaf", {100, 100, 200, 200}).rectTransform();
     leaf.gameObject().GetComponent<UiImage>()->SetRaycastTarget(false);
-    EXPECT_EQ(eventsHit({150, 150}), nullptr);
+    EXPECT_EQ(EventsHitAt({150, 150}), nullptr);
 
     // Moved in under a leaf, keeping its place on the screen.
     below->transform().SetParent(&leaf.transform(), false);
     below->rectTransform().Stretch();
     below->SetRaycastTarget(true);
-    EXPECT_EQ(eventsHit({150, 150}), &below->gameObject());
+    EXPECT_EQ(EventsHitAt({150, 150}), &below->gameObject());
     below->transform().SetParent(nullptr);
-    EXPECT_EQ(eventsHit({150, 150}), nullptr);
+    EXPECT_EQ(EventsHitAt({150, 150}), nullptr);
     UiImage& moved = MakeImage(*panel, "Moved", {100, 100, 200, 200});
     moved.gameObject().SetActive(false);
     moved.transform().SetParent(&leaf.transform(), false);
     moved.rectTransform().Stretch();
-    EXPECT_EQ(eventsHit({150, 150}), nullptr);
+    EXPECT_EQ(EventsHitAt({150, 150}), nullptr);
     moved.gameObject().SetActive(true);
-    EXPECT_EQ(eventsHit({150, 150}), &moved.gameObject());
+    EXPECT_EQ(EventsHitAt({150, 150}), &moved.gameObject());
     moved.gameObject().SetActive(false);
 
     // Switched on among the leaves, and a leaf taking hits again.
     UiImage& later = MakeImage(*panel, "Later", {100, 100, 200, 200});
     later.gameObject().SetActive(false);
-    EXPECT_EQ(eventsHit({150, 150}), nullptr);
+    EXPECT_EQ(EventsHitAt({150, 150}), nullptr);
     later.gameObject().SetActive(true);
-    EXPECT_EQ(eventsHit({150, 150}), &later.gameObject());
+    EXPECT_EQ(EventsHitAt({150, 150}), &later.gameObject());
     later.gameObject().SetActive(false);
-    EXPECT_EQ(eventsHit({150, 150}), nullptr);
+    EXPECT_EQ(EventsHitAt({150, 150}), nullptr);
     back->SetRaycastTarget(true);
-    EXPECT_EQ(eventsHit({150, 150}), &back->gameObject());
+    EXPECT_EQ(EventsHitAt({150, 150}), &back->gameObject());
 }
